@@ -1,0 +1,23 @@
+// Beep and message boxes go through replaceable hooks so tests can answer them.
+#pragma once
+
+#include <functional>
+#include <string>
+
+enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+struct DialogHooks {
+    std::function<void()> beep;
+    // Shows a message box and returns the button pressed.
+    std::function<int(const std::string& text, TMsgDlgType type, int buttons)> messageBox;
+};
+
+// The active hooks; the desktop backend installs real ones, tests their own.
+DialogHooks& Dialogs();
+
+void MessageBeep();
+// buttons: a mask of 1 << TModalResult values; 0 means OK only.
+int MessageDlg(const std::string& text, TMsgDlgType type = TMsgDlgType::mtInformation,
+               int buttons = 0);
+void ShowMessage(const std::string& text);

@@ -1,0 +1,10 @@
+// Headless label.
+#pragma once
+
+#include <string>
+
+class TLabel {
+public:
+    std::string Caption;
+    bool Enabled = true;
+};

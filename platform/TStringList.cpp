@@ -1,0 +1,188 @@
+#include "TStringList.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "SysUtils.h"
+
+void TStringList::CheckIndex(int index) const {
+    if (index < 0 || index >= Count())
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+std::string_view TStringList::Strings(int index) const {
+    CheckIndex(index);
+    const Span& s = lines_[static_cast<size_t>(index)];
+    return std::string_view(buffer_).substr(s.offset, s.length);
+}
+
+TStringList::Span TStringList::Append(std::string_view line) {
+    Span s{buffer_.size(), line.size()};
+    buffer_.append(line);
+    return s;
+}
+
+void TStringList::Add(std::string_view line) { lines_.push_back(Append(line)); }
+
+void TStringList::Insert(int index, std::string_view line) {
+    if (index < 0 || index > Count())
+        throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    lines_.insert(lines_.begin() + index, Append(line));
+}
+
+void TStringList::Put(int index, std::string_view line) {
+    CheckIndex(index);
+    lines_[static_cast<size_t>(index)] = Append(line);
+}
+
+void TStringList::Delete(int index) {
+    CheckIndex(index);
+    lines_.erase(lines_.begin() + index);
+}
+
+void TStringList::Clear() {
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    lines_.clear();
+    lines_.shrink_to_fit();
+}
+
+int TStringList::IndexOf(std::string_view text) const {
+    for (int i = 0; i < Count(); ++i)
+        if (Strings(i) == text) return i;
+    return -1;
+}
+
+std::string TStringList::Text() const {
+    std::string out;
+    size_t total = 0;
+    for (const Span& s : lines_) total += s.length + 2;
+    out.reserve(total);
+    for (const Span& s : lines_) {
+        out.append(buffer_, s.offset, s.length);
+        out.append("\r\n");
+    }
+    return out;
+}
+
+void TStringList::Reserve(size_t bytes, size_t lines) {
+    buffer_.reserve(bytes);
+    lines_.reserve(lines);
+}
+
+static void AppendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+static std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size());
+    auto unit = [&](size_t i) {
+        unsigned char a = static_cast<unsigned char>(bytes[i]);
+        unsigned char b = static_cast<unsigned char>(bytes[i + 1]);
+        return bigEndian ? (a << 8 | b) : (b << 8 | a);
+    };
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        unsigned cp = static_cast<unsigned>(unit(i));
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < bytes.size()) {
+            unsigned low = static_cast<unsigned>(unit(i + 2));
+            if (low >= 0xDC00 && low < 0xE000) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            } else {
+                cp = 0xFFFD;
+            }
+        } else if (cp >= 0xD800 && cp < 0xE000) {
+            cp = 0xFFFD;  // a lone surrogate has no UTF-8 form
+        }
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+void TStringList::SetText(std::string_view text) {
+    Clear();
+    std::string converted;
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    } else if (text.size() >= 2 && (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF")) {
+        converted = Utf16ToUtf8(text.substr(2), text[0] == '\xFE');
+        text = converted;
+    }
+    buffer_.assign(text);
+    size_t lines = 0;
+    for (char c : buffer_)
+        if (c == '\n' || c == '\r') ++lines;
+    lines_.reserve(lines + 1);
+    const char* data = buffer_.data();
+    size_t n = buffer_.size(), start = 0;
+    while (start < n) {
+        size_t i;
+        // Line ends are rare bytes: find the next one without testing every byte twice.
+        const char* lf = static_cast<const char*>(std::memchr(data + start, '\n', n - start));
+        size_t lfPos = lf ? static_cast<size_t>(lf - data) : n;
+        const char* cr = static_cast<const char*>(std::memchr(data + start, '\r', lfPos - start));
+        i = cr ? static_cast<size_t>(cr - data) : lfPos;
+        lines_.push_back(Span{start, i - start});
+        if (i >= n) break;
+        start = i + ((data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1);
+    }
+}
+
+void TStringList::LoadFromFile(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw Exception("Cannot open file \"" + path + "\". " + std::strerror(errno));
+    std::string data;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) data.reserve(static_cast<size_t>(st.st_size));
+    char chunk[1 << 16];
+    for (;;) {
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            close(fd);
+            throw Exception("Cannot read file \"" + path + "\". " + std::strerror(err));
+        }
+        if (got == 0) break;
+        data.append(chunk, static_cast<size_t>(got));
+    }
+    close(fd);
+    SetText(data);
+}
+
+void TStringList::SaveToFile(const std::string& path) const {
+    std::string data = Text();
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) throw Exception("Cannot create file \"" + path + "\". " + std::strerror(errno));
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t put = write(fd, data.data() + done, data.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            close(fd);
+            throw Exception("Cannot write file \"" + path + "\". " + std::strerror(err));
+        }
+        done += static_cast<size_t>(put);
+    }
+    if (close(fd) != 0) throw Exception("Cannot write file \"" + path + "\". " + std::strerror(errno));
+}

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "SysUtils.h"
+#include "TStringList.h"
+
+TEST(Text, PosAndCopyClamp) {
+    EXPECT_EQ(Pos("b", "abc"), 2);
+    EXPECT_EQ(Pos("", "abc"), 0);
+    EXPECT_EQ(Pos("x", ""), 0);
+    EXPECT_EQ(Pos("abcd", "abc"), 0);
+    struct Case {
+        const char* text;
+        int index, count;
+        const char* expected;
+    } cases[] = {
+        {"abcdef", 2, 3, "bcd"}, {"abcdef", 0, 2, "ab"},  {"abcdef", -5, 2, "ab"},
+        {"abcdef", 5, 99, "ef"}, {"abcdef", 7, 1, ""},    {"abcdef", 1, 0, ""},
+        {"abcdef", 1, -1, ""},   {"", 1, 1, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Copy(c.text, c.index, c.count), c.expected) << c.text << c.index << c.count;
+}
+
+TEST(Text, TrimKeepsHighBytes) {
+    EXPECT_EQ(Trim(" \t\x01 ab c\r\n"), "ab c");
+    EXPECT_EQ(Trim("\xC3\xA9t\xC3\xA9"), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(TrimLeft("  a "), "a ");
+    EXPECT_EQ(TrimRight("  a "), "  a");
+    EXPECT_EQ(ReplaceFirst("a-b-c", "-", "+"), "a+b-c");
+}
+
+TEST(Numbers, StrToInt) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    } cases[] = {
+        {"12", true, 12},        {"  -7", true, -7},           {"+0042", true, 42},
+        {"$FF", true, 255},      {"0x10", true, 16},           {"x1F", true, 31},
+        {"$FFFFFFFF", true, -1}, {"2147483647", true, 2147483647}, {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0}, {"", false, 0},             {"12 ", false, 0},
+        {"1.5", false, 0},       {"abc", false, 0},            {"-", false, 0},
+    };
+    for (const Case& c : cases) {
+        int v = 0;
+        EXPECT_EQ(TryStrToInt(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+            EXPECT_EQ(StrToInt(c.text), c.value);
+        } else {
+            EXPECT_THROW(StrToInt(c.text), EConvertError) << c.text;
+        }
+    }
+}
+
+TEST(Numbers, StrToFloatReadsPointWhateverTheLocale) {
+    FormatSettings().DecimalSeparator = ',';
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"1.5", true, 1.5},      {" -2.25 ", true, -2.25}, {"+3", true, 3},
+        {"1e3", true, 1000},     {"-1.5E-2", true, -0.015}, {".5", true, 0.5},
+        {"5.", true, 5},         {"1,5", false, 0},        {"", false, 0},
+        {"nan", false, 0},       {"inf", false, 0},        {"1e", false, 0},
+        {"0x10", false, 0},      {"1.2.3", false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = 0;
+        EXPECT_EQ(TryStrToFloat(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        } else {
+            EXPECT_THROW(StrToFloat(c.text), EConvertError) << c.text;
+        }
+    }
+    FormatSettings().DecimalSeparator = '.';
+}
+
+TEST(Numbers, FloatToStrFFixedPrecisionSeven) {
+    struct Case {
+        double value;
+        int digits;
+        char sep;
+        const char* expected;
+    } cases[] = {
+        {127.5, 2, '.', "127.50"},       {127.5, 2, ',', "127,50"},
+        {0, 2, '.', "0.00"},             {-0.001, 2, '.', "0.00"},
+        {123456.789, 2, '.', "123456.80"}, {1234567.891, 2, '.', "1234568.00"},
+        {1234.4, 0, '.', "1234"},        {-56789.7, 0, '.', "-56790"},
+        {12345678, 0, '.', "1.234568E+007"}, {2.5, 3, ',', "2,500"},
+    };
+    for (const Case& c : cases) {
+        FormatSettings().DecimalSeparator = c.sep;
+        EXPECT_EQ(FloatToStrF(c.value, TFloatFormat::ffFixed, 7, c.digits), c.expected)
+            << c.value;
+    }
+    FormatSettings().DecimalSeparator = '.';
+}
+
+TEST(Dates, FormatDateTimeSubset) {
+    TDateTime t = EncodeDateTime(2024, 3, 7, 9, 5, 4);
+    EXPECT_EQ(FormatDateTime(".yyyymmdd_hhnnss", t), ".20240307_090504");
+    EXPECT_EQ(FormatDateTime(" yyyy-mmm-dd '/' hh:mm:ss", t), " 2024-Mar-07 / 09:05:04");
+    int y, mo, d, h, mi, s;
+    DecodeDateTime(EncodeDateTime(1899, 12, 30, 0, 0, 0), y, mo, d, h, mi, s);
+    EXPECT_EQ(y * 10000 + mo * 100 + d, 18991230);
+    EXPECT_DOUBLE_EQ(EncodeDateTime(1899, 12, 31, 12, 0, 0), 1.5);
+}
+
+TEST(FileNames, SplitAndChange) {
+    EXPECT_EQ(ExtractFilePath("/a/b/c.miz"), "/a/b/");
+    EXPECT_EQ(ExtractFileName("/a/b/c.miz"), "c.miz");
+    EXPECT_EQ(ExtractFileName("c.miz"), "c.miz");
+    EXPECT_EQ(ExtractFileExt("/a.b/c"), "");
+    EXPECT_EQ(ChangeFileExt("/a/b/c.miz", ".csv"), "/a/b/c.csv");
+    EXPECT_EQ(ChangeFileExt("/a.d/noext", ".log"), "/a.d/noext.log");
+}
+
+static std::vector<std::string> Lines(const TStringList& l) {
+    std::vector<std::string> out;
+    for (int i = 0; i < l.Count(); ++i) out.emplace_back(l[i]);
+    return out;
+}
+
+TEST(StringList, LineEndsAndMarks) {
+    using V = std::vector<std::string>;
+    struct Case {
+        std::string bytes;
+        V lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\rb\nc", {"a", "b", "c"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"\xEF\xBB\xBFmission = \r\n", {"mission = "}},
+        {std::string("\xFF\xFE" "a\0\xE9\0\r\0\n\0b\0", 12), {"a\xC3\xA9", "b"}},
+        {std::string("\xFE\xFF\0a\0\n", 6), {"a"}},
+        {"\xC3\xA9\xFF", {"\xC3\xA9\xFF"}},
+    };
+    for (const Case& c : cases) {
+        TStringList l;
+        l.SetText(c.bytes);
+        EXPECT_EQ(Lines(l), c.lines);
+    }
+}
+
+TEST(StringList, IndexErrorAndSave) {
+    TStringList l;
+    l.Add("one");
+    l.Add("two");
+    EXPECT_EQ(l[1], "two");
+    EXPECT_THROW(l.Strings(2), EStringListError);
+    EXPECT_THROW(l.Strings(-1), EStringListError);
+    l.Put(0, "uno");
+    l.Insert(1, "mid");
+    EXPECT_EQ(Lines(l), (std::vector<std::string>{"uno", "mid", "two"}));
+    l.Delete(1);
+    std::string path = testing::TempDir() + "sl_save.txt";
+    l.SaveToFile(path);
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, "uno\r\ntwo\r\n");
+    TStringList back;
+    back.LoadFromFile(path);
+    EXPECT_EQ(Lines(back), Lines(l));
+    std::remove(path.c_str());
+    EXPECT_THROW(back.LoadFromFile(path), Exception);
+}

@@ -1,0 +1,41 @@
+#include "ArchiveIntake.h"
+
+#include "Dialogs.h"
+#include "Intake.h"
+#include "ProcessRun.h"
+
+void TakeArchivePath(TalvoraApp& app, const std::string& path) {
+    app.archivePath = path;
+    app.missionPath = FolderOf(path);
+}
+
+void DropFiles(TalvoraApp& app, const std::vector<std::string>& files) {
+    DroppedFile drop = TakeDroppedFile(files);
+    if (!drop.single) {
+        MessageBeep();
+        ShowMessage("Naah... Only one DCS World .miz file at a time please!");
+        if (app.scan.ui.barStatus)
+            app.scan.ui.barStatus->SimpleText = "Drop failure! Only one .miz file please!";
+        return;
+    }
+    TakeArchivePath(app, drop.path);
+    const std::string ext = ArchiveExtension(app.archivePath);
+    if (ext == ".miz" || (app.acceptTrk && ext == ".trk")) {
+        ProcessArchive(app, app.archivePath);
+    } else {
+        MessageBeep();
+        ShowMessage("Uhm... No, please drop a DCS World .miz file!");
+    }
+}
+
+void OpenArchive(TalvoraApp& app, const std::optional<std::string>& chosen) {
+    if (!chosen) return;
+    TakeArchivePath(app, *chosen);
+    ProcessArchive(app, app.archivePath);
+}
+
+void RepeatLastArchive(TalvoraApp& app) {
+    RepeatArchive(
+        app.archivePath, [&](const std::string& path) { ProcessArchive(app, path); },
+        [&](std::string_view line) { app.scan.AddLog(line); });
+}

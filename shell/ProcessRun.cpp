@@ -1,0 +1,186 @@
+#include "ProcessRun.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "AboutInfo.h"
+#include "Dialogs.h"
+#include "Intake.h"
+#include "SevenZip.h"
+
+namespace fs = std::filesystem;
+
+const char* const kWorkFolderName = "tmp-overview-7z";
+
+namespace {
+
+const char* const kSeparator =
+    "//-----------------------------------------------------------------";
+
+std::string CurrentFolder() {
+    std::error_code ec;
+    std::string cwd = fs::current_path(ec).string();
+    return ec ? std::string() : cwd;
+}
+
+void SetCurrentFolder(const std::string& folder) {
+    if (folder.empty() || !DirectoryExists(folder)) return;
+    std::error_code ec;
+    fs::current_path(fs::path(folder), ec);
+}
+
+void Log(TalvoraApp& app, std::string_view line) {
+    app.scan.AddLog(line);
+}
+
+}  // namespace
+
+void ClearResults(TalvoraApp& app) {
+    ScanState& s = app.scan;
+    if (s.ui.lstAnalysis) {
+        s.ui.lstAnalysis->Items().Clear();
+        s.ui.lstAnalysis->SetItemIndex(-1);
+    }
+    s.missionLines.Clear();
+    s.dictLines.Clear();
+    s.csvLines.Clear();
+    for (TMemo* memo : {s.ui.memMission, s.ui.memBlues, s.ui.memReds, s.ui.memNeutrals})
+        if (memo) memo->Lines().Clear();
+    s.linkUnits.clear();
+    s.totalUnits = 0;
+}
+
+bool LockCheckArchive(const std::string& path, TDateTime& value) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    if (!ok) return false;
+    std::tm local{};
+    time_t t = st.st_mtime;
+    if (!localtime_r(&t, &local)) return false;
+    int year = local.tm_year + 1900;
+    if (year < 1980 || year > 2107) return false;
+    // The packed file date keeps seconds in steps of two.
+    value = EncodeDateTime(year, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                           local.tm_sec / 2 * 2);
+    return true;
+}
+
+std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
+    const std::string name = ExtractFileName(path);
+    const std::string ext = ArchiveExtension(path);
+    std::string result = "invalid";
+    if (!(ext == ".miz" || (app.acceptTrk && ext == ".trk"))) return result;
+
+    app.workFolder = app.missionPath + kWorkFolderName + "/";
+    switch (PrepareWorkFolder(app.workFolder)) {
+        case WorkFolderResult::Raised:
+            Log(app, "Error: Working directory creation failure");
+            return result;
+        case WorkFolderResult::Missing:
+            return result;
+        case WorkFolderResult::Ready:
+            break;
+    }
+    try {
+        fs::copy_file(fs::path(path), fs::path(app.workFolder + name), fs::copy_options::none);
+        fs::current_path(fs::path(app.workFolder));
+        app.archiveName = name;
+        app.sevenZipArgs = SevenZipExtractArgs(app.archiveName);
+        SevenZipRun run = RunSevenZip(app.sevenZipExe, app.sevenZipArgs);
+        if (!run.started) {
+            Log(app, "Error CreateProcess : Could not start 7-Zip extract :(");
+        } else if (!run.exitKnown) {
+            Log(app, ":( GetExitCodeProcess failure :(");
+        } else if (run.exitCode != 0) {
+            Log(app, "Ooops :( 7-Zip exit code = " + IntToStr(run.exitCode) + " :(");
+            result = "";
+        } else {
+            result = IsPlainFile(app.workFolder + "mission") ? "mission" : "";
+        }
+    } catch (const std::exception&) {
+        Log(app, ":( Unsolicited error during processing :(");
+    }
+    return result;
+}
+
+void ProcessArchive(TalvoraApp& app, std::string path) {
+    ScanState& s = app.scan;
+    if (app.busyCursor) app.busyCursor(true);
+    ClearResults(app);
+    const std::string fileName = ExtractFileName(path);
+    if (app.setRepeatHint) app.setRepeatHint("Repeat archive '" + fileName + "'");
+
+    TDateTime stamp = 0;
+    if (LockCheckArchive(path, stamp)) {
+        s.archiveDateTime = stamp;
+    } else {
+        Log(app, "");
+        Log(app, "*** Outch :( ***");
+        Log(app, "");
+        Log(app, "<" + path + "> is open ???");
+        Log(app, "");
+        Log(app, "-> Close archive and try again!");
+        Log(app, "");
+        path = "abort further processing";
+        MessageBeep();
+    }
+
+    app.missionFile = ExtractArchive(app, path);
+    if (app.missionFile == "invalid") {
+        Log(app, ":( Processing cancelled :(");
+        Log(app, "");
+    } else if (app.missionFile != "mission") {
+        Log(app, "Outch: Something went wrong :(");
+        Log(app, "       misFile = '" + app.missionFile + "'");
+        MessageBeep();
+    } else {
+        if (s.ui.barStatus) s.ui.barStatus->SimpleText = "Processing '" + fileName + "' ...";
+        if (app.lockControls) app.lockControls(true);
+        try {
+            Log(app, kSeparator);
+            Log(app, "Program: " + UpperCase(GetExeFileName()) + " - Ruvadid Idorazov Eduzovuvi");
+            Log(app, "Version: " + app.versionText);
+            Log(app, "User:    " + GetUserAtComputer());
+            Log(app, kSeparator);
+            Log(app, "Mission file : '" + fileName + "'");
+            s.missionLines.LoadFromFile(app.workFolder + app.missionFile);
+            if (IsPlainFile(app.workFolder + "dictionary"))
+                s.dictLines.LoadFromFile(app.workFolder + "dictionary");
+            Log(app, "Lines read   : " + IntToStr(s.missionLines.Count()));
+            Log(app, "Mission path : '" + app.missionPath + "'");
+            Log(app, "Working dir  : '" + CurrentFolder() + "'");
+            Log(app, kSeparator);
+            if (app.scanMission)
+                app.scanMission(app);
+            else
+                RunMissionScan(app);
+        } catch (const std::exception& e) {
+            // The run cannot go on: say so, give the controls back, keep the work folder.
+            if (app.lockControls) app.lockControls(false);
+            SetCurrentFolder(app.missionPath);
+            if (app.busyCursor) app.busyCursor(false);
+            MessageDlg("Processing of '" + fileName + "' stopped with an error:\n" + e.what() +
+                           "\n\nThe extracted files are kept in '" + app.workFolder + "'.",
+                       TMsgDlgType::mtError);
+            return;
+        }
+        if (app.lockControls) app.lockControls(false);
+        if (s.ui.barStatus) s.ui.barStatus->SimpleText += " done";
+        SetCurrentFolder(app.missionPath);
+        Log(app, "");
+        struct stat st {};
+        std::string folder = app.workFolder;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        if (lstat(folder.c_str(), &st) == 0) DeleteFolderTree(folder);
+        Log(app, "");
+    }
+    if (app.busyCursor) app.busyCursor(false);
+}

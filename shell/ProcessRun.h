@@ -1,0 +1,21 @@
+// One processing run: clear, lock check, extraction, header, load, scan, clean-up.
+#pragma once
+
+#include <string>
+
+#include "SysUtils.h"
+#include "TalvoraApp.h"
+
+// Empties the log, the line lists, the description memos and the link units.
+void ClearResults(TalvoraApp& app);
+
+// Opens the archive for reading and reads its last-write time, to two seconds, into value;
+// false when it cannot be opened, is no regular file or its date is outside 1980 to 2107.
+bool LockCheckArchive(const std::string& path, TDateTime& value);
+
+// Extracts the archive into the work folder: "mission", "" or "invalid".
+std::string ExtractArchive(TalvoraApp& app, const std::string& path);
+
+void ProcessArchive(TalvoraApp& app, std::string path);
+
+extern const char* const kWorkFolderName;

@@ -1,0 +1,64 @@
+#include "SaveResults.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+SaveNames SaveNamesFor(const std::string& archivePath) {
+    return {ChangeFileExt(archivePath, ".log"), ChangeFileExt(archivePath, ".csv"),
+            ChangeFileExt(archivePath, ".txt")};
+}
+
+TStringList DescriptionText(const ScanView& ui) {
+    const std::string dashes(22, '-');
+    TStringList text;
+    text.Add(ui.lblMizName ? ui.lblMizName->Caption : "");
+    text.Add(ui.lblDateTime ? ui.lblDateTime->Caption : "");
+    text.Add(ui.lblTheatre ? ui.lblTheatre->Caption : "");
+    const std::pair<const char*, TMemo*> sections[] = {{" DESCRIPTION", ui.memMission},
+                                                       {" BLUES TASKING", ui.memBlues},
+                                                       {" REDS TASKING", ui.memReds},
+                                                       {" NEUTRALS TASKING", ui.memNeutrals}};
+    bool first = true;
+    for (const auto& [heading, memo] : sections) {
+        if (!first) text.Add("");
+        first = false;
+        text.Add(dashes);
+        text.Add(heading);
+        text.Add(dashes);
+        text.Add("");
+        if (memo)
+            for (int i = 0; i < memo->Lines().Count(); ++i)
+                text.Add(memo->Lines()[i]);
+    }
+    return text;
+}
+
+bool IsSameFileAs(const std::string& target, const std::string& archivePath) {
+    if (archivePath.empty()) return false;
+    std::error_code ec;
+    if (fs::exists(target, ec) && fs::exists(archivePath, ec))
+        return fs::equivalent(target, archivePath, ec);
+    return fs::absolute(target, ec).lexically_normal() ==
+           fs::absolute(archivePath, ec).lexically_normal();
+}
+
+void SaveResults(TalvoraApp& app) {
+    ScanState& s = app.scan;
+    const SaveNames names = SaveNamesFor(app.archivePath);
+    s.AddLog("Saving Overview to     '" + names.csv + "'.");
+    s.AddLog("Saving Log to          '" + names.log + "'.");
+    s.AddLog("Saving Descriptions to '" + names.txt + "'.");
+    s.AddLog("");
+    auto save = [&](const std::string& name, const TStringList& lines) {
+        // The archive is the user's own file: a result is never written over it.
+        if (IsSameFileAs(name, app.archivePath)) {
+            s.AddLog("Not saved: '" + name + "' is the archive itself :(");
+            return;
+        }
+        lines.SaveToFile(name);
+    };
+    save(names.log, s.ui.lstAnalysis->Items());
+    save(names.csv, s.csvLines);
+    save(names.txt, DescriptionText(s.ui));
+}

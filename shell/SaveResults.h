@@ -1,0 +1,20 @@
+// Saving the log, the overview CSV and the description text beside the archive.
+#pragma once
+
+#include <string>
+
+#include "TalvoraApp.h"
+
+struct SaveNames {
+    std::string log, csv, txt;
+};
+SaveNames SaveNamesFor(const std::string& archivePath);
+
+// The description text: the three title lines, then the four memos under their headings.
+TStringList DescriptionText(const ScanView& ui);
+
+// True when writing to target would replace the archive itself (the dropped file).
+bool IsSameFileAs(const std::string& target, const std::string& archivePath);
+
+// Writes the three files; a name that is the archive itself is left alone and logged.
+void SaveResults(TalvoraApp& app);

@@ -1,0 +1,27 @@
+// Taking one archive in. Talvora and Quenwick both use ArchiveExtension, FolderOf,
+// TakeDroppedFile (the routing of a drop: exactly one file goes on, anything else is a
+// drop failure) and RepeatArchive (the Repeat button).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The extension of the file-name part, dot included, lower-cased; "" when the file name
+// has no dot (a dot in a folder name does not count).
+std::string ArchiveExtension(std::string_view path);
+// The path up to and including its last separator.
+std::string FolderOf(std::string_view path);
+
+// A drop of exactly one file yields its whole path; any other count yields nothing.
+struct DroppedFile {
+    bool single = false;
+    std::string path;
+};
+DroppedFile TakeDroppedFile(const std::vector<std::string>& files);
+
+// Repeats the last archive taken in, or logs that there is none.
+void RepeatArchive(const std::string& archivePath,
+                   const std::function<void(const std::string&)>& process,
+                   const std::function<void(std::string_view)>& log);

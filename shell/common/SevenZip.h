@@ -1,0 +1,55 @@
+// Finding and running the 7-Zip command-line program. Shared by Talvora and Quenwick:
+// Quenwick uses Find7ZipExe, RunSevenZip, SevenZipExtractArgs and SevenZipUpdateArgs, the
+// work-folder helpers and IsPlainFile.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using LogFn = std::function<void(std::string_view)>;
+
+// What the registry says about 7-Zip: HKLM "SOFTWARE\7-Zip", value "Path".
+struct SevenZipRegistryAnswer {
+    enum Kind { KeyMissing, OpenFailed, Found } kind = KeyMissing;
+    std::string path;  // the folder, expected to end with a separator
+};
+
+// The registry's answer on this system.
+SevenZipRegistryAnswer Query7ZipRegistry();
+
+// Logs the search and returns the 7-Zip program (folder + "7z"), or "" when the key is
+// missing or cannot be opened.
+std::string Find7ZipExe(const LogFn& log, const SevenZipRegistryAnswer& answer);
+inline std::string Find7ZipExe(const LogFn& log) {
+    return Find7ZipExe(log, Query7ZipRegistry());
+}
+
+// Arguments that extract every entry of the archive without folder names, answer yes to
+// every query and fail at once on an encrypted entry (an empty password is given, so 7-Zip
+// never waits for one). The name is given as "./name" after "--", so a name beginning
+// with "-" or "@" is never read as a switch or a list file.
+std::vector<std::string> SevenZipExtractArgs(const std::string& archiveName);
+// Arguments that put the file "mission" of the current folder into the archive.
+std::vector<std::string> SevenZipUpdateArgs(const std::string& archiveName);
+
+// Outcome of one 7-Zip run.
+struct SevenZipRun {
+    bool started = false;    // the program could be started
+    bool exitKnown = false;  // it ended normally and its exit code was read
+    int exitCode = 0;        // a child killed by a signal is never exitKnown
+};
+
+// Runs the program with the arguments (never through a shell) in the current folder,
+// standard input from /dev/null, and waits for it without a time limit.
+SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::string>& args);
+
+// The work folder is deleted (without following links) and created afresh.
+enum class WorkFolderResult { Ready, Raised, Missing };
+WorkFolderResult PrepareWorkFolder(const std::string& workFolder);
+// Deletes a folder tree what it can; links are removed, never followed.
+void DeleteFolderTree(const std::string& folder);
+
+// A regular file that is not a link: only such files taken out of an archive are read.
+bool IsPlainFile(const std::string& path);

@@ -19,10 +19,8 @@ TStringList DescriptionText(const ScanView& ui) {
                                                        {" BLUES TASKING", ui.memBlues},
                                                        {" REDS TASKING", ui.memReds},
                                                        {" NEUTRALS TASKING", ui.memNeutrals}};
-    bool first = true;
     for (const auto& [heading, memo] : sections) {
-        if (!first) text.Add("");
-        first = false;
+        text.Add("");
         text.Add(dashes);
         text.Add(heading);
         text.Add(dashes);

@@ -11,8 +11,8 @@
 
 TMizGroup ParseAircraftGroup(ScanState& s, AirbaseData& ab, int entryCount,
                              std::string_view endMarker, int category, int column);
-TMizGroup ParseShipGroup(ScanState& s, AirbaseData& ab, int entryCount,
-                         std::string_view endMarker, int category, int column);
+TMizGroup ParseShipGroup(ScanState& s, AirbaseData& ab, int entryCount, std::string_view endMarker,
+                         int category, int column);
 TMizGroup ParseStaticGroup(ScanState& s, AirbaseData& ab, int entryCount,
                            std::string_view endMarker, int category, int column);
 TMizGroup ParseVehicleGroup(ScanState& s, AirbaseData& ab, int entryCount,

@@ -1,0 +1,141 @@
+// Group entries of planes, helicopters, ships and statics: the group's own keys, its route
+// and its units table.
+#include "GroupParsers.h"
+
+#include "MizCountry.h"
+#include "ParseText.h"
+#include "RouteParsers.h"
+#include "UnitParsers.h"
+
+namespace {
+
+const std::string_view kRoute = "[\"route\"] = ";
+const std::string_view kName = "[\"name\"] = \"";
+const std::string_view kHidden = "[\"hidden\"] = ";
+const std::string_view kLateActivation = "[\"lateActivation\"] = ";
+const std::string_view kUnits = "[\"units\"] = ";
+const std::string_view kFrequency = "[\"frequency\"] = ";
+const std::string_view kTasks = "[\"tasks\"] = ";
+const std::string_view kRouteEnd = "}, -- end of [\"route\"]";
+const std::string_view kUnitsEnd = "}, -- end of [\"units\"]";
+
+enum class GroupKind { Aircraft, Ship, Static };
+
+// What every group parser reads of the group's own keys.
+struct GroupKeys {
+    std::string name = "undefined";
+    bool hidden = false;
+    bool lateActivation = false;
+    float frequency = 0;
+};
+
+const char* NameLabel(GroupKind kind) {
+    switch (kind) {
+        case GroupKind::Ship:
+            return ">>>> 'name' of the ship group: '";
+        case GroupKind::Static:
+            return ">>>> 'name' of the static group: '";
+        default:
+            return ">>>> 'name' of the group: '";
+    }
+}
+
+// The ship group walks its route itself and hands its first tasks line to the tasks reader,
+// which reads on to the route's end.
+void ReadShipRoute(ScanState& s, TMizGroup& working) {
+    while (!LineContains(kRouteEnd, s.currentLine)) {
+        Advance(s);
+        if (LineContains(kTasks, s.currentLine)) ParseShipTasks(s, kRouteEnd, working);
+    }
+}
+
+TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, std::string_view endMarker, int category,
+                     int column, GroupKind kind) {
+    TMizGroup result;
+    TMizGroup working;
+    GroupKeys keys;
+    std::string prefix;
+    int keyColumn = 0;
+    std::string value;
+    auto atEnd = [&] { return KeyAtColumn(s.currentLine, endMarker, column); };
+    while (!atEnd()) {
+        if (prefix.empty()) {
+            // The first key line fixes the key column; an entry without keys ends here.
+            while (s.currentLine.find("[\"") == std::string_view::npos) {
+                Advance(s);
+                if (atEnd()) break;
+            }
+            if (atEnd()) break;
+            size_t p = s.currentLine.find("[\"");
+            prefix = std::string(s.currentLine.substr(0, p));
+            keyColumn = static_cast<int>(p) + 1;
+        }
+        std::string_view line = s.currentLine;
+        if (kind != GroupKind::Static && KeyAtColumn(line, kRoute, keyColumn)) {
+            if (kind == GroupKind::Aircraft)
+                ParseRoute(s, ab, kRouteEnd, working);
+            else
+                ReadShipRoute(s, working);
+        } else if (ValueAtColumn(line, kName, keyColumn, 2, value)) {
+            keys.name = ResolveDictName(s, std::move(value));
+            s.AddLog(NameLabel(kind) + keys.name + "' (at line " + LineNo(s) + ")");
+        } else if (ValueAtColumn(line, kHidden, keyColumn, 1, value)) {
+            keys.hidden = value == "true";
+        } else if (ValueAtColumn(line, kLateActivation, keyColumn, 1, value)) {
+            keys.lateActivation = value == "true";
+        } else if (KeyAtColumn(line, kUnits, keyColumn)) {
+            if (kind == GroupKind::Ship) {
+                result = ParseUnitsBlock(s, ab, kUnitsEnd, keyColumn, working, catShip);
+            } else {
+                int unitsColumn = static_cast<int>(line.find('[')) + 1;
+                if (kind == GroupKind::Static) s.AddLog("'units' detected at line " + LineNo(s));
+                result = ParseUnitsBlock(s, ab, kUnitsEnd, unitsColumn, working, category);
+                if (kind == GroupKind::Static)
+                    s.AddLog("'end-of-units' detected at line " + LineNo(s));
+            }
+        } else if (kind == GroupKind::Aircraft &&
+                   ValueAtColumn(line, kFrequency, keyColumn, 1, value)) {
+            keys.frequency = static_cast<float>(StrToFloat(value));
+        }
+        Advance(s);
+    }
+
+    if (kind == GroupKind::Aircraft) {
+        for (int i = 1; i <= working.GetPointCount(); ++i)
+            result.AddPoint(working.PointRef(i));
+        result.SetTakeOffLinkUnit(working.GetTakeOffLinkUnit());
+        result.SetLandingLinkUnit(working.GetLandingLinkUnit());
+    }
+    if (kind != GroupKind::Static) {
+        result.SetBeaconName(working.GetBeaconName());
+        result.SetBeaconSign(working.GetBeaconSign());
+        result.SetBeaconChannel(working.GetBeaconChannel());
+        result.SetBeaconMode(working.GetBeaconMode());
+    }
+    if (kind == GroupKind::Ship) {
+        result.SetIclsName(working.GetIclsName());
+        result.SetIclsChannel(working.GetIclsChannel());
+    }
+    result.SetName(std::move(keys.name));
+    result.SetHidden(keys.hidden);
+    result.SetLateActivation(keys.lateActivation);
+    if (kind == GroupKind::Aircraft) result.SetFrequency(keys.frequency);
+    return result;
+}
+
+}  // namespace
+
+TMizGroup ParseAircraftGroup(ScanState& s, AirbaseData& ab, int, std::string_view endMarker,
+                             int category, int column) {
+    return ParseGroup(s, ab, endMarker, category, column, GroupKind::Aircraft);
+}
+
+TMizGroup ParseShipGroup(ScanState& s, AirbaseData& ab, int, std::string_view endMarker,
+                         int category, int column) {
+    return ParseGroup(s, ab, endMarker, category, column, GroupKind::Ship);
+}
+
+TMizGroup ParseStaticGroup(ScanState& s, AirbaseData& ab, int, std::string_view endMarker,
+                           int category, int column) {
+    return ParseGroup(s, ab, endMarker, category, column, GroupKind::Static);
+}

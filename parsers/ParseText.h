@@ -1,0 +1,73 @@
+// Small text tools the parsers share: where a key stands in a line and how its value is
+// cut from the rest of the line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ScanState.h"
+
+// 1-based position of the first occurrence of key in line; 0 when absent.
+inline int KeyPos(std::string_view line, std::string_view key) {
+    size_t p = line.find(key);
+    return p == std::string_view::npos ? 0 : static_cast<int>(p) + 1;
+}
+
+// The first occurrence of key begins exactly at the 1-based column. Compared at the column;
+// only the stretch in front of it is searched for an earlier occurrence.
+inline bool KeyAtColumn(std::string_view line, std::string_view key, int column) {
+    if (column < 1 || key.empty()) return false;
+    size_t c = static_cast<size_t>(column) - 1;
+    if (line.size() < c + key.size() || line.compare(c, key.size(), key) != 0) return false;
+    return line.substr(0, c + key.size() - 1).find(key) == std::string_view::npos;
+}
+
+// The value after a key found at 1-based position p: the rest of the line without its last
+// `drop` characters (1: the comma of a number, 2: the closing quote and comma of a text).
+// Nothing is trimmed; too short a line gives "".
+inline std::string CutValue(std::string_view line, int p, int keyLength, int drop) {
+    long start = static_cast<long>(p) + keyLength - 1;
+    long count = static_cast<long>(line.size()) - start - drop;
+    if (start < 0 || count < 1) return std::string();
+    return std::string(line.substr(static_cast<size_t>(start), static_cast<size_t>(count)));
+}
+
+// Looks for key anywhere in line; on a hit stores the cut value and returns true.
+inline bool ValueAfter(std::string_view line, std::string_view key, int drop, std::string& value) {
+    int p = KeyPos(line, key);
+    if (p == 0) return false;
+    value = CutValue(line, p, static_cast<int>(key.size()), drop);
+    return true;
+}
+
+// As ValueAfter, but the key counts only where its first occurrence begins at column.
+inline bool ValueAtColumn(std::string_view line, std::string_view key, int column, int drop,
+                          std::string& value) {
+    if (!KeyAtColumn(line, key, column)) return false;
+    value = CutValue(line, column, static_cast<int>(key.size()), drop);
+    return true;
+}
+
+inline void Advance(ScanState& s) {
+    s.currentLine = s.NextLine();
+}
+
+// The 1-based line number of the cursor, as the trace writes it.
+inline std::string LineNo(const ScanState& s) {
+    return IntToStr(s.lineIndex + 1);
+}
+
+// A position as a whole number of metres, a frequency with two decimals.
+std::string WholeNumber(double value);
+std::string TwoDecimals(double value);
+
+// A name that is a dictionary key becomes its dictionary text.
+std::string ResolveDictName(ScanState& s, std::string name);
+
+// "}, -- end of [" + number + "]", the end marker of a numbered entry.
+inline std::string EntryEndMarker(std::string_view number) {
+    std::string m = "}, -- end of [";
+    m += number;
+    m += ']';
+    return m;
+}

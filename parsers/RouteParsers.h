@@ -1,0 +1,23 @@
+// Route readers of aircraft and ship groups and the route point kinds.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "AirbaseData.h"
+#include "MizGroup.h"
+#include "ScanState.h"
+
+// Reads an aircraft group's route from its "["route"] = " line to endMarker into group:
+// airborne, take-off and landing points (in that order), the first beacon and the link
+// units. Leaves the cursor on the end-marker line.
+void ParseRoute(ScanState& s, const AirbaseData& ab, std::string_view endMarker, TMizGroup& group);
+
+// Reads the beacon and ICLS actions of a ship group's route into group, from the route's
+// first tasks line to endMarker, where it leaves the cursor.
+void ParseShipTasks(ScanState& s, std::string_view endMarker, TMizGroup& group);
+
+// The AfbStatus code of a start or end text of the mission ("Runway", "Parking Area", ...).
+int AfbStatusCode(std::string_view text);
+// The short text of an AfbStatus code; " - " for none.
+std::string AfbStatusText(int code);

@@ -1,0 +1,52 @@
+// TACAN and ICLS settings from the tasks of a ship group's route.
+#include "ParseText.h"
+#include "RouteParsers.h"
+
+namespace {
+
+const std::string_view kActionEnd = "}, -- end of [\"action\"]";
+const std::string_view kName = "[\"name\"] = \"";
+const std::string_view kCallsign = "[\"callsign\"] = \"";
+const std::string_view kChannel = "[\"channel\"] = ";
+const std::string_view kModeChannel = "[\"modeChannel\"] = \"";
+
+// Reads one action up to its end, but never past the route's end.
+template <typename KeyHandler>
+void ReadAction(ScanState& s, std::string_view routeEnd, KeyHandler handle) {
+    while (!LineContains(kActionEnd, s.currentLine)) {
+        Advance(s);
+        if (LineContains(routeEnd, s.currentLine)) return;
+        handle(s.currentLine);
+    }
+}
+
+}  // namespace
+
+void ParseShipTasks(ScanState& s, std::string_view endMarker, TMizGroup& group) {
+    std::string value;
+    while (!LineContains(endMarker, s.currentLine)) {
+        Advance(s);
+        if (LineContains("ActivateBeacon", s.currentLine)) {
+            ReadAction(s, endMarker, [&](std::string_view line) {
+                if (ValueAfter(line, kName, 2, value)) {
+                    group.SetBeaconName(value);
+                } else if (ValueAfter(line, kCallsign, 2, value)) {
+                    group.SetBeaconSign(value);
+                    s.AddLog("_BeaconSign = " + group.GetBeaconSign());
+                } else if (ValueAfter(line, kChannel, 1, value)) {
+                    group.SetBeaconChannel(StrToInt(value));
+                } else if (ValueAfter(line, kModeChannel, 2, value)) {
+                    group.SetBeaconMode(value);
+                }
+            });
+        } else if (LineContains("ActivateICLS", s.currentLine)) {
+            ReadAction(s, endMarker, [&](std::string_view line) {
+                if (ValueAfter(line, kName, 2, value)) {
+                    group.SetIclsName(value);
+                } else if (ValueAfter(line, kChannel, 1, value)) {
+                    group.SetIclsChannel(StrToInt(value));
+                }
+            });
+        }
+    }
+}

@@ -1,0 +1,46 @@
+// One unit entry of a ship group.
+#include "ParseText.h"
+#include "UnitParsers.h"
+
+TMizUnit ParseShipUnit(ScanState& s, int k, std::string_view endMarker, int column) {
+    TMizUnit unit;
+    std::string value;
+    while (!KeyAtColumn(s.currentLine, endMarker, column)) {
+        std::string_view line = s.currentLine;
+        if (ValueAfter(line, "[\"unitId\"] = ", 1, value)) {
+            try {
+                int id = StrToInt(value);
+                s.AddLog("the ship's ID              = '" + value + "' (" + IntToStr(id) + ")");
+                unit.SetUnitId(id);
+            } catch (const std::exception&) {
+                s.AddLog("the ship's ID              = '" + value + "' :(");
+            }
+        } else if (ValueAfter(line, "[\"name\"] = \"", 2, value)) {
+            value = ResolveDictName(s, std::move(value));
+            s.AddLog("the ship's name            = '" + value + "'");
+            unit.SetName(std::move(value));
+        } else if (ValueAfter(line, "[\"type\"] = \"", 2, value)) {
+            s.AddLog("the ship's type is         = '" + value + "'");
+            unit.SetType(std::move(value));
+        } else if (ValueAfter(line, "[\"skill\"] = \"", 2, value)) {
+            s.AddLog("the ship's skill is        = '" + value + "'");
+            unit.SetSkill(std::move(value));
+        } else if (ValueAfter(line, "[\"heading\"] = ", 1, value)) {
+            s.AddLog("the ship's heading is      = '" + value + "'");
+            // Radians to degrees, not reduced to any range.
+            long double radians = StrToFloat(value);
+            unit.SetHeading(
+                static_cast<float>(radians * 180.0L / static_cast<long double>(3.141592653589793)));
+        } else if (ValueAfter(line, "[\"frequency\"] = ", 1, value)) {
+            s.AddLog("the ship's frequency is    = '" + value + "'");
+            long double hertz = StrToFloat(value);
+            unit.SetFrequency(static_cast<float>(hertz / 1000000.0L));
+        } else if (ValueAfter(line, "[\"livery_id\"] = \"", 2, value)) {
+            s.AddLog("the ship's skin is         = '" + value + "'");
+            unit.SetLivery(std::move(value));
+        }
+        Advance(s);
+    }
+    s.AddLog("'end-of-ship [" + IntToStr(k) + "]' detected at line " + LineNo(s));
+    return unit;
+}

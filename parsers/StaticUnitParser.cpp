@@ -1,0 +1,81 @@
+// One unit entry of a static group; FARPs and helipads are read in detail.
+#include <array>
+
+#include "Airbase.h"
+#include "MizCountry.h"
+#include "ParseText.h"
+#include "UnitParsers.h"
+
+namespace {
+
+struct FarpType {
+    std::string_view typeLine;
+    std::string_view kind;
+};
+
+// The FARP-plain line keeps its closing quote and comma, so FARP_SINGLE_01 never matches it.
+const std::array<FarpType, 4> farpTypes = {{
+    {"[\"type\"] = \"FARP\",", "FARP"},
+    {"[\"type\"] = \"SINGLE_HELIPAD\",", "Single FARP"},
+    {"[\"type\"] = \"Invisible FARP\",", "Invisible FARP"},
+    {"[\"type\"] = \"FARP_SINGLE_01\",", "Single PAD"},
+}};
+
+const FarpType* FindFarpType(std::string_view line) {
+    for (const FarpType& t : farpTypes)
+        if (line.find(t.typeLine) != std::string_view::npos) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+TMizUnit ParseStaticUnit(ScanState& s, AirbaseData& ab, int k, std::string_view endMarker,
+                         TMizGroup& group, int column) {
+    TMizUnit unit;
+    unit.SetCategory(catStatic);
+    bool farpSeen = false;
+    double x = 0;
+    double y = 0;
+    std::string value;
+    while (!KeyAtColumn(s.currentLine, endMarker, column)) {
+        std::string_view line = s.currentLine;
+        if (const FarpType* t = FindFarpType(line)) {
+            farpSeen = true;
+            s.AddLog(">>>> Found '" + std::string(t->kind) + "' at line " + LineNo(s));
+            unit.SetFarp(true);
+            unit.SetType(std::string(t->kind));
+        } else if (!farpSeen) {
+            // Values count only after a FARP type line.
+        } else if (ValueAfter(line, "[\"unitId\"] = ", 1, value)) {
+            try {
+                int id = StrToInt(value);
+                s.AddLog("the farp's ID              = '" + value + "' (" + IntToStr(id) + ")");
+                unit.SetUnitId(id);
+            } catch (const std::exception&) {
+                s.AddLog("the farps's ID             = '" + value + "' :(");
+            }
+        } else if (ValueAfter(line, "[\"name\"] = \"", 2, value)) {
+            value = ResolveDictName(s, std::move(value));
+            s.AddLog("the farps's name           = '" + value + "'");
+            unit.SetName(std::move(value));
+        } else if (ValueAfter(line, "[\"heliport_frequency\"] = \"", 2, value)) {
+            float frequency = static_cast<float>(StrToFloat(value));
+            s.AddLog("the farp's frequency is    = '" + TwoDecimals(frequency) + "'");
+            if (frequency > 1.0f) group.SetFrequency(frequency);
+        } else if (ValueAfter(line, "[\"x\"] = ", 1, value)) {
+            x = StrToFloat(value);
+            s.AddLog("the farp's 'pos-x' is      = '" + WholeNumber(x) + "'");
+        } else if (ValueAfter(line, "[\"y\"] = ", 1, value)) {
+            y = StrToFloat(value);
+            s.AddLog("the farp's 'pos-y' is      = '" + WholeNumber(y) + "'");
+        }
+        Advance(s);
+    }
+    s.AddLog("'end-of-unit [" + IntToStr(k) + "]' detected at line " + LineNo(s));
+    if (farpSeen && (x != 0 || y != 0)) {
+        unit.SetSitePos(Coord{x, y});
+        s.AddLog("the farp's 'position' is (x, y) = " + WholeNumber(x) + ", " + WholeNumber(y));
+        AddCustomLocation(ab, unit.GetName(), unit.GetSitePos());
+    }
+    return unit;
+}

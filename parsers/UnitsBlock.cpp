@@ -1,0 +1,76 @@
+// The units table of a group: each entry goes to the unit parser of the group's category.
+#include "MizCountry.h"
+#include "ParseText.h"
+#include "UnitParsers.h"
+
+namespace {
+
+const char* LogLabel(int category) {
+    switch (category) {
+        case catShip:
+            return "ship [";
+        case catStatic:
+            return "static unit [";
+        case catVehicle:
+            return "vehicle unit [";
+        default:
+            return "unit [";
+    }
+}
+
+// The number between the header's brackets, which its end marker repeats; the running
+// count stands in for a header without a closing bracket.
+std::string HeaderNumber(std::string_view header, size_t bracket, int k) {
+    size_t close = header.find(']', bracket + 1);
+    if (close == std::string_view::npos) return IntToStr(k);
+    return std::string(header.substr(bracket + 1, close - bracket - 1));
+}
+
+}  // namespace
+
+TMizGroup ParseUnitsBlock(ScanState& s, AirbaseData& ab, std::string_view endMarker, int column,
+                          TMizGroup& group, int category) {
+    TMizGroup result;
+    std::string prefix;
+    int k = 0;
+    auto atEnd = [&] { return KeyAtColumn(s.currentLine, endMarker, column); };
+    while (!atEnd()) {
+        if (prefix.empty()) {
+            // Over the "{" line to the first header; an empty table ends right there.
+            Advance(s);
+            if (atEnd()) break;
+            Advance(s);
+            if (atEnd()) break;
+            prefix = std::string(s.currentLine.substr(0, s.currentLine.find('[')));
+        }
+        std::string_view line = s.currentLine;
+        size_t bracket = line.find('[');
+        if (bracket == prefix.size() && line.compare(0, prefix.size(), prefix) == 0) {
+            ++k;
+            int headerColumn = static_cast<int>(bracket) + 1;
+            s.AddLog(LogLabel(category) + IntToStr(k) + "] found at line " + LineNo(s));
+            std::string unitEnd = EntryEndMarker(HeaderNumber(line, bracket, k));
+            TMizUnit unit;
+            switch (category) {
+                case catShip:
+                    unit = ParseShipUnit(s, k, unitEnd, headerColumn);
+                    break;
+                case catStatic:
+                    unit = ParseStaticUnit(s, ab, k, unitEnd, group, headerColumn);
+                    break;
+                case catVehicle:
+                    unit = ParseVehicleUnit(s, k, unitEnd, headerColumn);
+                    break;
+                default:
+                    unit = ParseAircraftUnit(s, k, unitEnd, group, headerColumn);
+                    break;
+            }
+            if (category == catStatic && group.GetFrequency() > 1.0f)
+                result.SetFrequency(group.GetFrequency());
+            unit.SetCategory(category);
+            result.AddUnit(std::move(unit));
+        }
+        Advance(s);
+    }
+    return result;
+}

@@ -1,0 +1,50 @@
+// One unit entry of a vehicle group; TACAN beacons are read in detail.
+#include "MizCountry.h"
+#include "ParseText.h"
+#include "UnitParsers.h"
+
+TMizUnit ParseVehicleUnit(ScanState& s, int k, std::string_view endMarker, int column) {
+    TMizUnit unit;
+    unit.SetTacan(false);
+    unit.SetCategory(catVehicle);
+    bool tacanSeen = false;
+    double x = 0;
+    double y = 0;
+    std::string value;
+    while (!KeyAtColumn(s.currentLine, endMarker, column)) {
+        std::string_view line = s.currentLine;
+        if (line.find("[\"type\"] = \"TACAN_beacon\",") != std::string_view::npos) {
+            tacanSeen = true;
+            s.AddLog(">>>> Found 'TACAN' at line " + LineNo(s));
+            unit.SetTacan(true);
+            unit.SetType("TACAN_beacon");
+        } else if (!tacanSeen) {
+            // Values count only after the beacon's type line.
+        } else if (ValueAfter(line, "[\"unitId\"] = ", 1, value)) {
+            try {
+                int id = StrToInt(value);
+                s.AddLog("the TACAN's ID             = '" + value + "' (" + IntToStr(id) + ")");
+                unit.SetUnitId(id);
+            } catch (const std::exception&) {
+                s.AddLog("the TACAN's ID             = '" + value + "' :(");
+            }
+        } else if (ValueAfter(line, "[\"name\"] = \"", 2, value)) {
+            value = ResolveDictName(s, std::move(value));
+            s.AddLog("the TACAN's name           = '" + value + "'");
+            unit.SetName(std::move(value));
+        } else if (ValueAfter(line, "[\"x\"] = ", 1, value)) {
+            x = StrToFloat(value);
+            s.AddLog("the TACAN's 'pos-x' is     = '" + WholeNumber(x) + "'");
+        } else if (ValueAfter(line, "[\"y\"] = ", 1, value)) {
+            y = StrToFloat(value);
+            s.AddLog("the TACAN's 'pos-y' is     = '" + WholeNumber(y) + "'");
+        }
+        Advance(s);
+    }
+    s.AddLog("'end-of-unit [" + IntToStr(k) + "]' detected at line " + LineNo(s));
+    if (tacanSeen && (x != 0 || y != 0)) {
+        unit.SetSitePos(Coord{x, y});
+        s.AddLog("the TACAN's 'position' is (x, y) = " + WholeNumber(x) + ", " + WholeNumber(y));
+    }
+    return unit;
+}

@@ -30,7 +30,7 @@ void WriteShipRows(DetailsWriter& w, const TMizGroup& g) {
         if (first) {
             w.row += tasks;
             w.row += FloatToStrF(unit.GetHeading(), TFloatFormat::ffFixed, 7, 0);
-            w.row += " \xB0;";  // the degree sign of the CSV's 8-bit code page
+            w.row += " \xC2\xB0;";  // degree sign, UTF-8 like the mission texts around it
         } else {
             w.row += ";;;";
         }

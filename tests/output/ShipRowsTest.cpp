@@ -35,28 +35,29 @@ TEST_F(ShipRowsTest, BeaconAndIclsOnFirstRowsOnlyUnlessShowAll) {
               (Row{"ship", "g1/2", "CSG", "", "", "", "", "", "", "", ""}));
     EXPECT_EQ(Tail(rows[0]),
               (Row{"u1/3", "1", "CVN_71", "", "", "Roosevelt", "default", "undefined", "Excellent",
-                   "127.50 MHz", "BCN - 74X", "ICLS - 11", "90 \xB0"}));
+                   "127.50 MHz", "BCN - 74X", "ICLS - 11", "90 \u00B0"}));
     EXPECT_EQ(Tail(rows[1]), (Row{"u2/3", "2", "CVN_71", "", "", "Escort", "default", "",
                                   "Excellent", "251.00 MHz", "", "", ""}));
     EXPECT_EQ(rows[1][2], "");
     EXPECT_EQ(rows[3][3], "g2/2");
     // No beacon or ICLS task: " - 0" in both columns.
-    EXPECT_EQ(Row(rows[3].begin() + 23, rows[3].end()), (Row{" - 0", " - 0", "0 \xB0"}));
-    EXPECT_NE(std::string(s.csvLines[2]).find(" \xB0;"), std::string::npos);
+    EXPECT_EQ(Row(rows[3].begin() + 23, rows[3].end()), (Row{" - 0", " - 0", "0 \u00B0"}));
+    EXPECT_NE(std::string(s.csvLines[2]).find(" \xC2\xB0;"), std::string::npos);
 
     s.csvLines.Clear();
     rows = WriteOne({{catShip, carrier}, {catShip, lone}}, true);
     EXPECT_EQ(rows[1][1], "Norway");
     EXPECT_EQ(rows[1][4], "CSG");
-    EXPECT_EQ(Tail(rows[2]), (Row{"u3/3", "3", "CVN_71", "", "", "Oiler", "default", "undefined",
-                                  "Excellent", "0.00 MHz", "BCN - 74X", "ICLS - 11", "360 \xB0"}));
+    EXPECT_EQ(Tail(rows[2]),
+              (Row{"u3/3", "3", "CVN_71", "", "", "Oiler", "default", "undefined", "Excellent",
+                   "0.00 MHz", "BCN - 74X", "ICLS - 11", "360 \u00B0"}));
 }
 
 TEST_F(ShipRowsTest, CommaDecimalSeparator) {
     DecimalSeparatorGuard comma(',');
     auto rows = WriteOne({{catShip, MakeGroup("G", {Ship(1, "A", 127.5f, 45.4f)})}});
     EXPECT_EQ(rows[0][22], "127,50 MHz");
-    EXPECT_EQ(rows[0][25], "45 \xB0");
+    EXPECT_EQ(rows[0][25], "45 \u00B0");
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+// Every mission of the corpus, unpacked with the real 7z and analysed by the whole scan,
+// gives an overview CSV whose rows all have 26 fields, one row per plane, helicopter and
+// ship unit, per FARP and per TACAN beacon, numbered without gaps.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+
+#include "Dialogs.h"
+#include "OutputFixture.h"
+#include "ScanMission.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs 7z without a shell; its chatter goes to /dev/null.
+int Extract(const fs::path& archive, const fs::path& folder) {
+    std::string out = "-o" + folder.string();
+    std::string file = archive.string();
+    const char* argv[] = {"7z", "e", file.c_str(), out.c_str(), "-y", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "7z", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Analysis {
+    std::vector<std::string> csv;
+    std::vector<std::string> log;
+    int totalUnits = 0;
+};
+
+class EndToEndTest : public OutputTest {
+  protected:
+    TStatusBar bar;
+    TMemo mission, blues, reds, neutrals;
+    TLabel name, date, theatre;
+    fs::path work;
+
+    void SetUp() override {
+        s.ui.barStatus = &bar;
+        s.ui.memMission = &mission;
+        s.ui.memBlues = &blues;
+        s.ui.memReds = &reds;
+        s.ui.memNeutrals = &neutrals;
+        s.ui.lblMizName = &name;
+        s.ui.lblDateTime = &date;
+        s.ui.lblTheatre = &theatre;
+        s.abDataFolder = SOURCE_DIR "/data/abData/";
+        Dialogs().beep = [] {};
+        Dialogs().messageBox = [](const std::string&, TMsgDlgType, int) { return int(mrOk); };
+        work = fs::temp_directory_path() / ("output-e2e-" + std::to_string(getpid()));
+    }
+    void TearDown() override { fs::remove_all(work); }
+
+    Analysis Analyse(const fs::path& archive, bool all) {
+        s.missionLines.Clear();
+        s.dictLines.Clear();
+        s.csvLines.Clear();
+        s.linkUnits.clear();
+        s.totalUnits = 0;
+        log.Items().Clear();
+        s.archivePath = archive.string();
+        fs::path mission = work / "mission";
+        s.missionLines.LoadFromFile(mission.string());
+        if (fs::exists(work / "dictionary"))
+            s.dictLines.LoadFromFile((work / "dictionary").string());
+        showAll.SetChecked(all);
+        reduceSpam.SetChecked(false);
+        ScanMission(s, ab);
+        Analysis a;
+        a.csv = Csv();
+        a.log = Log();
+        a.totalUnits = s.totalUnits;
+        return a;
+    }
+};
+
+// Units per outline category over the whole log.
+std::map<std::string, int> OutlineUnits(const std::vector<std::string>& log) {
+    static const std::regex outline(
+        ">> (airplane|helicopter|ship|static|vehicle) group \\d+ named "
+        "'.*' - index \\[-?\\d+\\] - has (\\d+) .*unit\\(s\\)");
+    std::map<std::string, int> units;
+    std::smatch m;
+    for (const std::string& line : log)
+        if (std::regex_match(line, m, outline)) units[m[1]] += std::stoi(m[2]);
+    return units;
+}
+
+int CountLines(const TStringList& lines, const std::vector<std::string>& needles) {
+    int n = 0;
+    for (int i = 0; i < lines.Count(); ++i)
+        for (const std::string& needle : needles)
+            if (lines[i].find(needle) != std::string_view::npos) ++n;
+    return n;
+}
+
+TEST_F(EndToEndTest, EveryCorpusMissionGivesAWellFormedCsv) {
+    std::vector<fs::path> archives;
+    for (const auto& entry : fs::directory_iterator(CORPUS_DIR))
+        if (entry.path().extension() == ".miz") archives.push_back(entry.path());
+    std::sort(archives.begin(), archives.end());
+    ASSERT_FALSE(archives.empty());
+
+    for (const fs::path& archive : archives) {
+        SCOPED_TRACE(archive.filename().string());
+        fs::remove_all(work);
+        fs::create_directories(work);
+        ASSERT_EQ(Extract(archive, work), 0);
+        ASSERT_TRUE(fs::exists(work / "mission"));
+
+        for (bool all : {true, false}) {
+            SCOPED_TRACE(all ? "ShowAll on" : "ShowAll off");
+            Analysis a = Analyse(archive, all);
+            const bool isMission = s.missionLines.Count() > 0 && s.missionLines[0] == "mission = ";
+
+            std::map<std::string, int> rows;
+            int blocks = 0, expected = 0;
+            for (size_t i = 0; i < a.csv.size(); ++i) {
+                const std::string& line = a.csv[i];
+                if (line.rfind("Coalition:;'", 0) == 0) {
+                    ++blocks;
+                    ASSERT_LT(i + 1, a.csv.size());
+                    EXPECT_EQ(SplitCsv(a.csv[++i]).size(), 26u);
+                    expected = 1;
+                    continue;
+                }
+                if (blocks == 0) continue;  // head lines and required modules
+                auto fields = SplitCsv(line);
+                ASSERT_EQ(fields.size(), 26u) << line;
+                EXPECT_EQ(fields[0], std::to_string(expected++)) << line;
+                if (all) ++rows[fields[2]];
+            }
+            if (!isMission) {
+                EXPECT_EQ(blocks, 0);
+                continue;
+            }
+            EXPECT_GT(blocks, 0);
+            if (!all) continue;
+
+            // Every unit the walk counted stands in the outline.
+            std::map<std::string, int> units = OutlineUnits(a.log);
+            int outlined = 0;
+            for (auto& [category, n] : units)
+                outlined += n;
+            EXPECT_EQ(outlined, a.totalUnits);
+            EXPECT_EQ(rows["airplane"], units["airplane"]);
+            EXPECT_EQ(rows["helicopter"], units["helicopter"]);
+            EXPECT_EQ(rows["ship"], units["ship"]);
+            EXPECT_EQ(rows["farp"],
+                      CountLines(s.missionLines,
+                                 {"[\"type\"] = \"FARP\",", "[\"type\"] = \"SINGLE_HELIPAD\",",
+                                  "[\"type\"] = \"Invisible FARP\",",
+                                  "[\"type\"] = \"FARP_SINGLE_01\","}));
+            EXPECT_EQ(rows["tacan"],
+                      CountLines(s.missionLines, {"[\"type\"] = \"TACAN_beacon\","}));
+        }
+    }
+}
+
+}  // namespace

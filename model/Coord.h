@@ -6,4 +6,6 @@ struct Coord {
     double y = 0;
 };
 
-inline bool operator==(const Coord& a, const Coord& b) { return a.x == b.x && a.y == b.y; }
+inline bool operator==(const Coord& a, const Coord& b) {
+    return a.x == b.x && a.y == b.y;
+}

@@ -8,7 +8,7 @@
 #include "MizCountry.h"
 
 class TMizCoalition {
-public:
+  public:
     TMizCoalition() = default;
     explicit TMizCoalition(std::string label) : Label(std::move(label)) {}
     // Coalition records are lent, never copied.
@@ -27,7 +27,7 @@ public:
     // The country index is not guarded: outside 1..count raises EOutOfRange.
     TMizGroup GroupAt(int country, int group, int category) const;
 
-private:
+  private:
     std::vector<TMizCountry> Countries;
     std::string Key;
     std::string Label;

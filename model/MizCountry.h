@@ -14,7 +14,7 @@ enum MizCategory { catPlane = 0, catHelicopter = 1, catShip = 2, catVehicle = 3,
 std::string CategoryName(int category);
 
 class TMizCountry {
-public:
+  public:
     explicit TMizCountry(std::string name) : Name(std::move(name)) {}
 
     const std::string& GetName() const { return Name; }
@@ -36,7 +36,7 @@ public:
     int GetVehicleUnitCount() const { return GetCategoryUnitCount(catVehicle); }
     int GetUnitCount() const;
 
-private:
+  private:
     std::string Name;
     std::vector<TMizGroup> PlaneGroups;
     std::vector<TMizGroup> HelicopterGroups;

@@ -9,7 +9,7 @@
 #include "MizUnit.h"
 
 class TMizGroup {
-public:
+  public:
     int GetIndex() const { return Index; }
     void SetIndex(int index) { Index = index; }
     const std::string& GetName() const { return Name; }
@@ -55,7 +55,7 @@ public:
     const TMizRoutePoint& PointRef(int index) const;
     void ClearPoints() { Points.clear(); }
 
-private:
+  private:
     std::vector<TMizUnit> Units;
     std::vector<TMizRoutePoint> Points;
     int Index = 0;

@@ -32,12 +32,18 @@ static const TMizCountry& InvalidCountry() {
 
 std::string CategoryName(int category) {
     switch (category) {
-        case catPlane: return "plane";
-        case catHelicopter: return "helicopter";
-        case catShip: return "ship";
-        case catVehicle: return "vehicle";
-        case catStatic: return "static";
-        default: return "";
+        case catPlane:
+            return "plane";
+        case catHelicopter:
+            return "helicopter";
+        case catShip:
+            return "ship";
+        case catVehicle:
+            return "vehicle";
+        case catStatic:
+            return "static";
+        default:
+            return "";
     }
 }
 
@@ -46,23 +52,33 @@ const TMizUnit& TMizGroup::UnitRef(int index) const {
     return Units[static_cast<size_t>(index) - 1];
 }
 
-TMizUnit TMizGroup::UnitAt(int index) const { return UnitRef(index); }
+TMizUnit TMizGroup::UnitAt(int index) const {
+    return UnitRef(index);
+}
 
 const TMizRoutePoint& TMizGroup::PointRef(int index) const {
     if (index < 1 || index > GetPointCount()) return UnknownPoint();
     return Points[static_cast<size_t>(index) - 1];
 }
 
-TMizRoutePoint TMizGroup::PointAt(int index) const { return PointRef(index); }
+TMizRoutePoint TMizGroup::PointAt(int index) const {
+    return PointRef(index);
+}
 
 const std::vector<TMizGroup>* TMizCountry::List(int category) const {
     switch (category) {
-        case catPlane: return &PlaneGroups;
-        case catHelicopter: return &HelicopterGroups;
-        case catShip: return &ShipGroups;
-        case catVehicle: return &VehicleGroups;
-        case catStatic: return &StaticGroups;
-        default: return nullptr;
+        case catPlane:
+            return &PlaneGroups;
+        case catHelicopter:
+            return &HelicopterGroups;
+        case catShip:
+            return &ShipGroups;
+        case catVehicle:
+            return &VehicleGroups;
+        case catStatic:
+            return &StaticGroups;
+        default:
+            return nullptr;
     }
 }
 
@@ -79,7 +95,9 @@ const TMizGroup& TMizCountry::GroupRef(int index, int category) const {
     return (*list)[static_cast<size_t>(index) - 1];
 }
 
-TMizGroup TMizCountry::GroupAt(int index, int category) const { return GroupRef(index, category); }
+TMizGroup TMizCountry::GroupAt(int index, int category) const {
+    return GroupRef(index, category);
+}
 
 int TMizCountry::GetCategoryGroupCount(int category) const {
     const std::vector<TMizGroup>* list = List(category);
@@ -95,7 +113,8 @@ int TMizCountry::GetCategoryUnitCount(int category) const {
     const std::vector<TMizGroup>* list = List(category);
     int count = 0;
     if (list)
-        for (const TMizGroup& g : *list) count += g.GetUnitCount();
+        for (const TMizGroup& g : *list)
+            count += g.GetUnitCount();
     return count;
 }
 
@@ -109,7 +128,9 @@ const TMizCountry& TMizCoalition::CountryRef(int index) const {
     return Countries[static_cast<size_t>(index) - 1];
 }
 
-TMizCountry TMizCoalition::CountryAt(int index) const { return CountryRef(index); }
+TMizCountry TMizCoalition::CountryAt(int index) const {
+    return CountryRef(index);
+}
 
 TMizGroup TMizCoalition::GroupAt(int country, int group, int category) const {
     if (country < 1 || country > GetCountryCount())

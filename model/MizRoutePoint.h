@@ -17,7 +17,7 @@ enum AfbStatus {
 };
 
 class TMizRoutePoint {
-public:
+  public:
     TMizRoutePoint(int id, std::string name, int kind)
         : Id(id), Name(std::move(name)), Kind(kind) {}
 
@@ -28,11 +28,13 @@ public:
     int GetKind() const { return Kind; }
     void SetKind(int kind) { Kind = kind; }
 
-private:
+  private:
     int Id;
     std::string Name;
     int Kind;
 };
 
 // The empty point: what a route starts from and what an out-of-range lookup yields.
-inline TMizRoutePoint UnknownRoutePoint() { return TMizRoutePoint(0, "unknown", 0); }
+inline TMizRoutePoint UnknownRoutePoint() {
+    return TMizRoutePoint(0, "unknown", 0);
+}

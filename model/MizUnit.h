@@ -7,7 +7,7 @@
 #include "Coord.h"
 
 class TMizUnit {
-public:
+  public:
     void SetCategory(int category) { Category = category; }
     int GetCategory() const { return Category; }
 
@@ -41,7 +41,7 @@ public:
     Coord GetSitePos() const { return SitePos; }
     void SetSitePos(Coord pos) { SitePos = pos; }
 
-private:
+  private:
     int Category = 6;  // claimed by no group list yet
     std::string Skill = "unknown";
     std::string Type = "unknown";

@@ -10,7 +10,9 @@ void ScanState::AddLogAlways(std::string_view line) {
     log.SetItemIndex(log.Items().Count() - 1);
 }
 
-void ScanState::AddCsvLine(std::string_view line) { csvLines.Add(line); }
+void ScanState::AddCsvLine(std::string_view line) {
+    csvLines.Add(line);
+}
 
 std::string_view ScanState::NextLine() {
     ++lineIndex;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "DictIndex.h"
 #include "MizLinkUnit.h"
 #include "SysUtils.h"
 #include "TCheckBox.h"
@@ -51,6 +52,18 @@ struct ScanState {
     // Set by the shell before a run.
     std::string archivePath;
     TDateTime archiveDateTime = 0;
+    // Folder of the theatres' airbase files, ending in a separator; empty means the
+    // abData folder beside the executable.
+    std::string abDataFolder;
+
+    // The coalition walk's own values; they live as long as the program.
+    std::string coalitionKey;
+    int coalitionMask = 0;
+    int currentCoalitionCode = 8;
+    int coalitionKeyPos = 0;  // column of the first coalition key line ever met
+
+    // Built from dictLines for the length of one scan.
+    DictIndex dictIndex;
 
     // Appends to the log and moves the caret to the new line, only while logEnabled.
     void AddLog(std::string_view line);

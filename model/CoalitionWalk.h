@@ -1,0 +1,16 @@
+// The walk over the mission's coalition table: each side's key and its countries.
+#pragma once
+
+#include <string>
+
+#include "AirbaseData.h"
+#include "ScanRun.h"
+#include "ScanState.h"
+
+// Moves to the next coalition key line (the current line counts) and returns its key.
+// Stops without a key (and without a log line) on the coalition table's end marker.
+std::string FindCoalition(ScanState& s, int keyPos);
+// 1 blue, 2 red, 4 neutrals, 8 anything else; keeps coalitionMask.
+int CoalitionCode(ScanState& s, const std::string& key);
+// Starts on the line holding `["coalition"] =`, returns on its end marker.
+void WalkCoalitions(ScanState& s, AirbaseData& ab, ScanRun& run);

@@ -1,0 +1,89 @@
+#include "MissionSettings.h"
+
+#include <array>
+
+#include "Airbase.h"
+#include "Dictionary.h"
+#include "QuotedValue.h"
+#include "SysUtils.h"
+
+namespace {
+
+constexpr std::string_view kTheatreKey = "[\"theatre\"] = ";
+constexpr std::string_view kSortieKey = "[\"sortie\"] = ";
+
+struct DescriptionKey {
+    std::string_view key;
+    TMemo* ScanView::*memo;
+};
+
+// In the order the keys are tested.
+constexpr std::array<DescriptionKey, 4> kDescriptions = {{
+    {"[\"descriptionText\"] = ", &ScanView::memMission},
+    {"[\"descriptionBlueTask\"] = ", &ScanView::memBlues},
+    {"[\"descriptionRedTask\"] = ", &ScanView::memReds},
+    {"[\"descriptionNeutralsTask\"] = ", &ScanView::memNeutrals},
+}};
+
+void LoadTheatre(ScanState& s, AirbaseData& ab, ScanRun& run) {
+    run.theatreName = QuotedValueAfterKey(s, kTheatreKey);
+    s.AddLog("The mission theatre is '" + run.theatreName + "'");
+    s.AddLog("");
+    const std::string folder = AbDataFolder(s);
+    const std::string airfields = folder + run.theatreName + ".csv";
+    const std::string coordinates = folder + run.theatreName + "-Coords.csv";
+    s.AddLog("The airbase files:");
+    s.AddLog("'" + airfields + "'");
+    s.AddLog("'" + coordinates + "'");
+    s.AddLog("");
+    // A theatre that names another folder never reaches the file system.
+    const bool plain = !UnsafeTheatreName(run.theatreName);
+    if (plain && FileExists(airfields)) {
+        LoadAirfieldTable(s, ab, airfields);
+    } else {
+        s.AddLog("Uhm :( Missing airbase data file :(");
+        s.AddLog("       '" + airfields + "'");
+    }
+    if (plain && FileExists(coordinates)) {
+        LoadAirbaseCoordinates(s, ab, coordinates);
+    } else {
+        s.AddLog("Uhm :( Missing airbase coodinates file");
+        s.AddLog("       '" + coordinates + "'");
+    }
+}
+
+}  // namespace
+
+std::string AbDataFolder(const ScanState& s) {
+    if (s.abDataFolder.empty()) return ApplicationFolder() + "abData/";
+    return IncludeTrailingPathDelimiter(s.abDataFolder);
+}
+
+bool UnsafeTheatreName(std::string_view theatre) {
+    if (theatre.find("..") != std::string_view::npos) return true;
+    for (char c : theatre) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) return true;
+    }
+    return false;
+}
+
+void ReadMissionSettings(ScanState& s, AirbaseData& ab, ScanRun& run) {
+    for (const DescriptionKey& d : kDescriptions)
+        (s.ui.*d.memo)->Lines().Clear();
+    while (!LineContains(kCoalitionOpen, s.currentLine)) {
+        if (LineContains(kTheatreKey, s.currentLine)) {
+            LoadTheatre(s, ab, run);
+        } else if (LineContains(kSortieKey, s.currentLine)) {
+            run.sortieText = QuotedValueAfterKey(s, kSortieKey);
+            s.AddLog("The mission sortie is '" + run.sortieText + "'");
+        } else {
+            for (const DescriptionKey& d : kDescriptions) {
+                if (!LineContains(d.key, s.currentLine)) continue;
+                FillMemoFromDict(s, DictNeedle(QuotedValueAfterKey(s, d.key)), *(s.ui.*d.memo));
+                break;
+            }
+        }
+        s.currentLine = s.NextLine();
+    }
+}

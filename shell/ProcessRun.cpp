@@ -1,18 +1,10 @@
 #include "ProcessRun.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <ctime>
-#include <filesystem>
-
 #include "AboutInfo.h"
 #include "Dialogs.h"
+#include "FileUtils.h"
 #include "Intake.h"
 #include "SevenZip.h"
-
-namespace fs = std::filesystem;
 
 const char* const kWorkFolderName = "tmp-overview-7z";
 
@@ -20,18 +12,6 @@ namespace {
 
 const char* const kSeparator =
     "//-----------------------------------------------------------------";
-
-std::string CurrentFolder() {
-    std::error_code ec;
-    std::string cwd = fs::current_path(ec).string();
-    return ec ? std::string() : cwd;
-}
-
-void SetCurrentFolder(const std::string& folder) {
-    if (folder.empty() || !DirectoryExists(folder)) return;
-    std::error_code ec;
-    fs::current_path(fs::path(folder), ec);
-}
 
 void Log(TalvoraApp& app, std::string_view line) {
     app.scan.AddLog(line);
@@ -55,21 +35,7 @@ void ClearResults(TalvoraApp& app) {
 }
 
 bool LockCheckArchive(const std::string& path, TDateTime& value) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    close(fd);
-    if (!ok) return false;
-    std::tm local{};
-    time_t t = st.st_mtime;
-    if (!localtime_r(&t, &local)) return false;
-    int year = local.tm_year + 1900;
-    if (year < 1980 || year > 2107) return false;
-    // The packed file date keeps seconds in steps of two.
-    value = EncodeDateTime(year, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                           local.tm_sec / 2 * 2);
-    return true;
+    return FileAgeDos(path, value);
 }
 
 std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
@@ -89,8 +55,8 @@ std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
             break;
     }
     try {
-        fs::copy_file(fs::path(path), fs::path(app.workFolder + name), fs::copy_options::none);
-        fs::current_path(fs::path(app.workFolder));
+        CopyFile(path, app.workFolder + name, false);
+        ChDir(app.workFolder);
         app.archiveName = name;
         app.sevenZipArgs = SevenZipExtractArgs(app.archiveName);
         SevenZipRun run = RunSevenZip(app.sevenZipExe, app.sevenZipArgs);
@@ -155,7 +121,7 @@ void ProcessArchive(TalvoraApp& app, std::string path) {
                 s.dictLines.LoadFromFile(app.workFolder + "dictionary");
             Log(app, "Lines read   : " + IntToStr(s.missionLines.Count()));
             Log(app, "Mission path : '" + app.missionPath + "'");
-            Log(app, "Working dir  : '" + CurrentFolder() + "'");
+            Log(app, "Working dir  : '" + GetCurrentDir() + "'");
             Log(app, kSeparator);
             if (app.scanMission)
                 app.scanMission(app);
@@ -164,7 +130,7 @@ void ProcessArchive(TalvoraApp& app, std::string path) {
         } catch (const std::exception& e) {
             // The run cannot go on: say so, give the controls back, keep the work folder.
             if (app.lockControls) app.lockControls(false);
-            SetCurrentFolder(app.missionPath);
+            SetCurrentDir(app.missionPath);
             if (app.busyCursor) app.busyCursor(false);
             MessageDlg("Processing of '" + fileName + "' stopped with an error:\n" + e.what() +
                            "\n\nThe extracted files are kept in '" + app.workFolder + "'.",
@@ -173,13 +139,9 @@ void ProcessArchive(TalvoraApp& app, std::string path) {
         }
         if (app.lockControls) app.lockControls(false);
         if (s.ui.barStatus) s.ui.barStatus->SimpleText += " done";
-        SetCurrentFolder(app.missionPath);
+        SetCurrentDir(app.missionPath);
         Log(app, "");
-        struct stat st {};
-        std::string folder = app.workFolder;
-        while (folder.size() > 1 && folder.back() == '/')
-            folder.pop_back();
-        if (lstat(folder.c_str(), &st) == 0) DeleteFolderTree(folder);
+        DeleteFolderTree(app.workFolder);
         Log(app, "");
     }
     if (app.busyCursor) app.busyCursor(false);

@@ -22,8 +22,7 @@ struct TalvoraApp {
     std::string missionFile;  // "mission", "" or "invalid"
     std::string archiveName;  // the archive's file name in the work folder
     std::vector<std::string> sevenZipArgs;
-    std::string versionText;   // the About window's version caption, for the log header
-    std::string abDataFolder;  // folder of the airbase data files, with a trailing separator
+    std::string versionText;  // the About window's version caption, for the log header
 
     // What the run asks of the windows; each may be left empty.
     std::function<void(bool locked)> lockControls;  // the nine controls of a run

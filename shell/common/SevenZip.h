@@ -20,11 +20,10 @@ struct SevenZipRegistryAnswer {
 SevenZipRegistryAnswer Query7ZipRegistry();
 
 // Logs the search and returns the 7-Zip program (folder + "7z"), or "" when the key is
-// missing or cannot be opened.
+// missing or cannot be opened. A registry error passes on to the caller.
+std::string Find7ZipExe(const LogFn& log);
+// The same on a given registry answer.
 std::string Find7ZipExe(const LogFn& log, const SevenZipRegistryAnswer& answer);
-inline std::string Find7ZipExe(const LogFn& log) {
-    return Find7ZipExe(log, Query7ZipRegistry());
-}
 
 // Arguments that extract every entry of the archive without folder names, answer yes to
 // every query and fail at once on an encrypted entry (an empty password is given, so 7-Zip

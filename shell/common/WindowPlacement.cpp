@@ -1,0 +1,17 @@
+#include "WindowPlacement.h"
+
+WindowBounds ReadWindowBounds(const TIniFile& ini, const std::string& section,
+                              WindowBounds current) {
+    current.top = ini.ReadInteger(section, "Top", current.top);
+    current.left = ini.ReadInteger(section, "Left", current.left);
+    current.height = ini.ReadInteger(section, "Height", current.height);
+    current.width = ini.ReadInteger(section, "Width", current.width);
+    return current;
+}
+
+void WriteWindowBounds(TIniFile& ini, const std::string& section, const WindowBounds& bounds) {
+    ini.WriteInteger(section, "Top", bounds.top);
+    ini.WriteInteger(section, "Left", bounds.left);
+    ini.WriteInteger(section, "Height", bounds.height);
+    ini.WriteInteger(section, "Width", bounds.width);
+}

@@ -194,7 +194,8 @@ NvgPassResult RewriteNvgLines(const MissionText& mission, const NvgSelection& se
 }
 
 bool ApplyNvgSettings(const MissionText& mission, const NvgSelection& selection,
-                      const std::string& missionFile, const NvgPassHooks& hooks) {
+                      const std::string& missionFile, const NvgPassHooks& hooks,
+                      std::vector<LineChange>* changes) {
     NvgPassResult pass = RewriteNvgLines(mission, selection, hooks);
     auto log = [&](const std::string& line) {
         if (hooks.addLog) hooks.addLog(line);
@@ -207,5 +208,6 @@ bool ApplyNvgSettings(const MissionText& mission, const NvgSelection& selection,
         log("Updated 'mission' file");
     }
     if (hooks.showCounts) hooks.showCounts(mission.Count(), pass.changeCount);
+    if (changes) *changes = std::move(pass.changes);
     return pass.changeCount > 0;
 }

@@ -82,6 +82,7 @@ NvgPassResult RewriteNvgLines(const MissionText& mission, const NvgSelection& se
 
 // The whole pass: the rules, the closing summary, and, when anything changed, the new
 // mission saved to missionFile (the work folder's "mission", by absolute path). Returns
-// whether anything changed.
+// whether anything changed; the changed lines go to changes when given.
 bool ApplyNvgSettings(const MissionText& mission, const NvgSelection& selection,
-                      const std::string& missionFile, const NvgPassHooks& hooks);
+                      const std::string& missionFile, const NvgPassHooks& hooks,
+                      std::vector<LineChange>* changes = nullptr);

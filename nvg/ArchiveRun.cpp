@@ -1,0 +1,278 @@
+// Intake, the processing run and the extraction.
+#include <sys/stat.h>
+
+#include <exception>
+#include <filesystem>
+
+#include "AboutInfo.h"
+#include "Dialogs.h"
+#include "FileUtils.h"
+#include "Intake.h"
+#include "MainNVG.h"
+#include "ReqMods.h"
+#include "SevenZip.h"
+#include "SevenZipCall.h"
+#include "SysUtils.h"
+
+const char* const kNvgWorkFolderName = "tmp-nvg-7z";
+
+namespace {
+
+const char* const kSeparatorLine =
+    "//-----------------------------------------------------------------";
+
+// Marks the run under way; a close asked for meanwhile happens once it is over.
+class RunGuard {
+  public:
+    explicit RunGuard(TfrmMainNVG& w) : w_(w), exceptions_(std::uncaught_exceptions()) {
+        w_.running = true;
+    }
+    ~RunGuard() {
+        w_.running = false;
+        // A run that ended in an error leaves the window open; the user may close again.
+        if (std::uncaught_exceptions() > exceptions_) w_.closeRequested = false;
+    }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+
+  private:
+    TfrmMainNVG& w_;
+    int exceptions_;
+};
+
+void LockControls(TfrmMainNVG& w, bool locked) {
+    w.controlsLocked = locked;
+    if (w.controlsChanged) w.controlsChanged();
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.string();
+}
+
+// The file's identity and last change, to tell whether 7-Zip wrote over it.
+struct FileStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    bool operator==(const FileStamp& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+FileStamp StampOf(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return {};
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+void LogSelection(TfrmMainNVG& w) {
+    static const char* const kNames[nvgModuleCount] = {" - Hornets", " - Vipers",   " - Harriers",
+                                                       " - Eagles",  " - Mirages",  " - Hinds",
+                                                       " - Apaches", " - Skyhawks", " - Phantoms"};
+    if (AllModulesChecked(w)) {
+        AddLog(w, " - All modules");
+    } else if (NoModuleChecked(w)) {
+        AddLog(w, " - None");
+    } else {
+        for (int m = 0; m < nvgModuleCount; ++m)
+            if (w.modules[static_cast<size_t>(m)].Checked()) AddLog(w, kNames[m]);
+    }
+    AddLog(w, "");
+}
+
+}  // namespace
+
+void btnClearClick(TfrmMainNVG& w) {
+    w.missionLines = MissionText{};
+    w.outputLines.clear();
+    w.lstChanges.Items().Clear();
+    w.lstChanges.SetItemIndex(-1);
+    if (w.reqMods) w.reqMods->chkReqMods.clear();
+}
+
+void WMDropFiles(TfrmMainNVG& w, const std::vector<std::string>& files) {
+    if (w.running) {  // one run at a time
+        MessageBeep();
+        return;
+    }
+    DroppedFile dropped = TakeDroppedFile(files);
+    if (!dropped.single) {
+        w.barStatus.SimpleText = "Drop failure! Select one 'mission' file!";
+        return;
+    }
+    w.archivePath = dropped.path;
+    w.missionPath = FolderOf(w.archivePath);
+    w.dlgInitialDir = w.missionPath;
+    if (ArchiveExtension(w.archivePath) == ".miz") {
+        ProcessArchive(w, w.archivePath);
+    } else {
+        MessageBeep();
+        ShowMessage("Uhm... No, a DCS World .miz file please!");
+    }
+}
+
+void btnOpenClick(TfrmMainNVG& w) {
+    if (w.running || !w.openDialog) return;
+    std::string chosen = w.openDialog();
+    if (chosen.empty()) return;
+    w.archivePath = chosen;
+    w.missionPath = FolderOf(chosen);
+    ProcessArchive(w, w.archivePath);
+}
+
+void btnRepeatClick(TfrmMainNVG& w) {
+    if (w.running) {
+        MessageBeep();
+        return;
+    }
+    RepeatArchive(
+        w.archivePath, [&](const std::string& path) { ProcessArchive(w, path); },
+        [&](std::string_view line) { AddLog(w, std::string(line)); });
+}
+
+std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
+    const std::string name = ExtractFileName(path);
+    std::string result = "invalid";
+    w.missionExtracted = false;
+    if (ArchiveExtension(path) != ".miz") return result;
+
+    // Everything by absolute path in the archive's own folder; the process's current
+    // folder is never changed.
+    path = AbsolutePath(path);
+    w.workFolder = FolderOf(path) + kNvgWorkFolderName + "/";
+    switch (PrepareWorkFolder(w.workFolder)) {
+        case WorkFolderResult::Raised:
+            AddLog(w, "*** Error: Working directory creation failure");
+            return result;
+        case WorkFolderResult::Missing:
+            return result;
+        case WorkFolderResult::Ready:
+            break;
+    }
+    try {
+        const std::string copy = w.workFolder + name;
+        CopyFile(path, copy, false);
+        // The copy is ours to update, whatever protection the archive has.
+        struct stat st;
+        if (stat(copy.c_str(), &st) == 0) chmod(copy.c_str(), (st.st_mode & 07777) | S_IWUSR);
+        w.archiveName = name;
+        w.sevenZipArgs = SevenZipExtractArgs(w.archiveName);
+        const FileStamp before = StampOf(copy);
+        SevenZipRun run = RunSevenZipIn(w.sevenZipExe, w.sevenZipArgs, w.workFolder);
+        if (!run.started) {
+            AddLog(w, "*** Error CreateProcess : could not start 7_zip archiving :(");
+            return result;
+        }
+        if (!run.exitKnown) {
+            AddLog(w, "*** Error: GetExitCodeProcess failure :(");
+            return result;
+        }
+        if (run.exitCode != 0) {
+            AddLog(w, "Ooops :( 7-Zip exit code = " + IntToStr(run.exitCode) + " :(");
+            result = "failure";
+        } else if (!(StampOf(copy) == before)) {
+            // An entry named like the archive took the place of its copy; packing into it
+            // would put a different archive in the user's place.
+            AddLog(w, "Ooops :( The archive holds an entry named '" + name + "' :(");
+            result = "failure";
+        } else if (IsPlainFile(w.workFolder + "mission")) {
+            w.missionExtracted = true;
+            result = "mission";
+        } else {
+            AddLog(w, "Ooops :( No 'mission' file in zip archive ?? :(");
+            result = "failure";
+        }
+    } catch (const std::exception&) {
+        AddLog(w, ":( Unsolicited error during processing :(");
+    }
+    return result;
+}
+
+static void RunOnce(TfrmMainNVG& w, const std::string& path) {
+    if (w.busyCursor) w.busyCursor(true);
+    btnClearClick(w);
+    w.missionFile = ExtractArchive(w, path);
+
+    if (w.missionFile == "invalid") {
+        AddLog(w, ":( Processing cancelled :(");
+        AddLog(w, "");
+    } else if (w.missionFile != "mission") {
+        AddLog(w, "Outch: Something went wrong :(");
+        AddLog(w, "       misFile = '" + w.missionFile + "'");
+        MessageBeep();
+    } else {
+        const std::string absolute = AbsolutePath(path);
+        LockControls(w, true);
+        w.barStatus.SimpleText = "Processing '" + ExtractFileName(path) + "' ...";
+
+        AddLog(w, kSeparatorLine);
+        AddLog(w, "Program: " + UpperCase(GetExeFileName()) + " - DCS: Duzazu Zidar Azodararoduz");
+        AddLog(w, "Version: " + w.versionCaption);
+        AddLog(w, "User:    " + GetUserAtComputer());
+        AddLog(w, kSeparatorLine);
+        AddLog(w, "");
+        AddLog(w, "Mission file : '" + ExtractFileName(path) + "'");
+
+        w.missionLines = LoadMissionText(w.workFolder + w.missionFile);
+        std::string workDir = w.workFolder.substr(0, w.workFolder.size() - 1);
+        AddLog(w, "Lines read   : " + IntToStr(w.missionLines.Count()));
+        AddLog(w, "Mission path : '" + FolderOf(absolute) + "'");
+        AddLog(w, "Working dir  : '" + workDir + "'");
+        AddLog(w, kSeparatorLine);
+
+        AddLog(w, w.chkEnableNVG.Checked() ? "Apply Night Operation" : "Apply Day Operation");
+        AddLog(w, "to");
+        LogSelection(w);
+
+        if (NoModuleChecked(w)) {
+            AddLog(w, "Ooops, nothing to toggle?!");
+            AddLog(w, "");
+        } else if (w.missionLines.Count() == 0 ||
+                   !StartsStr("mission = ", w.missionLines.Strings(0))) {
+            ShowMessage("Ooops, not a proper mission file??\nPlease verify and try again!");
+        } else {
+            NvgPassHooks hooks;
+            hooks.addLog = [&](const std::string& line) { AddLog(w, line); };
+            hooks.showCounts = [&](int lines, int replacements) {
+                w.lblLineCount.Caption = "Line count = " + IntToStr(lines);
+                w.lblReplacements.Caption = "Replacements = " + IntToStr(replacements);
+            };
+            hooks.processMessages = w.processMessages;
+            bool changed = ApplyNvgSettings(w.missionLines, CurrentSelection(w),
+                                            w.workFolder + "mission", hooks, &w.outputLines);
+            if (changed && w.missionExtracted) {
+                bool ok = UpdateArchive(w, absolute);
+                AddLog(w, ok ? "Updated .miz file with modified 'mission' :)"
+                             : "Archive update failed :(");
+                AddLog(w, "");
+            }
+        }
+
+        LockControls(w, false);
+        w.barStatus.SimpleText += " done";
+        DeleteFolderTree(w.workFolder);
+        AddLog(w, "");
+    }
+    w.lstChanges.SetItemIndex(w.lstChanges.Items().Count() - 1);
+    if (w.busyCursor) w.busyCursor(false);
+}
+
+void ProcessArchive(TfrmMainNVG& w, std::string path) {
+    if (w.running) {  // a run never starts inside another
+        MessageBeep();
+        return;
+    }
+    {
+        RunGuard guard(w);
+        RunOnce(w, path);
+    }
+    if (w.closeRequested) {
+        w.closeRequested = false;
+        if (w.closeWindow) w.closeWindow();
+    }
+}

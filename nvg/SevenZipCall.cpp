@@ -1,0 +1,16 @@
+#include "SevenZipCall.h"
+
+#include "Process.h"
+
+SevenZipRun RunSevenZipIn(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& folder) {
+    SevenZipRun run;
+    if (program.empty()) return run;
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ProcessResult r = RunProcess(argv, folder);
+    run.started = r.started;
+    run.exitKnown = r.exited;
+    run.exitCode = r.exitCode;
+    return run;
+}

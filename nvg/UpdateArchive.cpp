@@ -1,0 +1,80 @@
+// Packing the rewritten mission back, the dated backup and the replacement of the archive.
+#include <cerrno>
+#include <cstdio>
+
+#include "Dialogs.h"
+#include "FileReplace.h"
+#include "FileUtils.h"
+#include "MainNVG.h"
+#include "SevenZip.h"
+#include "SevenZipCall.h"
+#include "SysUtils.h"
+
+namespace {
+
+void LogExitCodeBlock(TfrmMainNVG& w, int code) {
+    AddLog(w, std::string(60, 'v'));
+    AddLog(w, "Ooops :( 7-Zip exit code = " + IntToStr(code) + " :(");
+    AddLog(w, " - ? .miz archive open in 7-Zip");
+    AddLog(w, " - ? readonly .miz archive");
+    AddLog(w, " - ? locked files");
+    AddLog(w, std::string(60, '^'));
+}
+
+}  // namespace
+
+std::string BackupFileName(const std::string& archivePath, double archiveDateTime) {
+    int year, month, day, hour, minute, second;
+    DecodeDateTime(archiveDateTime, year, month, day, hour, minute, second);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, ".%04d%02d%02d_%02d%02d%02d", year, month, day, hour, minute,
+                  second);
+    return ChangeFileExt(archivePath, stamp);
+}
+
+bool UpdateArchive(TfrmMainNVG& w, std::string path) {
+    if (!w.missionExtracted) return false;
+    w.sevenZipArgs = SevenZipUpdateArgs(w.archiveName);
+    SevenZipRun run = RunSevenZipIn(w.sevenZipExe, w.sevenZipArgs, w.workFolder);
+    if (!run.started) {
+        AddLog(w, "*** Error CreateProcess: could not start 7-Zip archiving :(");
+        return false;
+    }
+    if (!run.exitKnown) {
+        AddLog(w, ":( GetExitCodeProcess failure :(");
+        return false;
+    }
+    if (run.exitCode != 0) {
+        LogExitCodeBlock(w, run.exitCode);
+        return false;
+    }
+
+    bool result = false;
+    try {
+        if (w.chkBackupMiz.Checked()) {
+            TDateTime date;
+            if (!FileAgeDos(path, date))
+                throw EInOutError("Cannot read the date of '" + path + "'");
+            w.backupFile = BackupFileName(path, date);
+            // A backup the user made read-only is kept; the archive then stays as it was.
+            if (IsReadOnlyFile(w.backupFile)) {
+                AddLog(w, "Error deleting existing backup file :(");
+                AddLog(w, " - ReadOnly file ? ");
+                MessageDlg("Error deleting existing backup file :(\n'" +
+                               ExtractFileName(w.backupFile) + "'\n - ? ReadOnly attribute\n" +
+                               SysErrorMessage(EACCES),
+                           TMsgDlgType::mtError, 0);
+                return false;
+            }
+            // The old backup of that name stays until the new one is complete.
+            ReplaceFileAtomically(path, w.backupFile);
+            AddLog(w, "Saved original .miz archive as '" + ExtractFileName(w.backupFile) + "'.");
+        }
+        ReplaceFileAtomically(w.workFolder + w.archiveName, path);
+        result = true;
+    } catch (const std::exception&) {
+        AddLog(w, "Error during archive update :(");
+        LogExitCodeBlock(w, 0);
+    }
+    return result;
+}

@@ -1,0 +1,459 @@
+// The archive pipeline end to end with the real 7z and with fake ones that fail.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Dialogs.h"
+#include "FileUtils.h"
+#include "MainNVG.h"
+#include "ReqMods.h"
+#include "SevenZipCall.h"
+#include "SysUtils.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+const std::string kSevenZip = "/usr/bin/7z";
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+time_t LocalTime(int y, int mo, int d, int h, int mi, int s) {
+    struct tm t {};
+    t.tm_year = y - 1900;
+    t.tm_mon = mo - 1;
+    t.tm_mday = d;
+    t.tm_hour = h;
+    t.tm_min = mi;
+    t.tm_sec = s;
+    t.tm_isdst = -1;
+    return mktime(&t);
+}
+
+void SetFileTime(const std::string& path, time_t when) {
+    struct utimbuf times {
+        when, when
+    };
+    ASSERT_EQ(utime(path.c_str(), &times), 0);
+}
+
+// A mission with a hornet and a viper in day setup, and a harrier in night setup.
+std::string SampleMission(int padding = 0) {
+    std::string m = "mission = \n{\n";
+    for (int i = 0; i < padding; ++i)
+        m += "\t[\"pad\"] = " + std::to_string(i) + ",\n";
+    m += "\t\t\t\t[\"AddPropAircraft\"] = \n\t\t\t\t{\n";
+    m += "\t\t\t\t\t[\"HelmetMountedDevice\"] = 1,\n";
+    m += "\t\t\t\t}, -- end of [\"AddPropAircraft\"]\n";
+    m += "\t\t\t\t[\"type\"] = \"FA-18C_hornet\",\n";
+    m += "\t\t\t\t[\"name\"] = \"Hornet \xC3\xA9\xE5\x90\x8D\",\r\n";
+    m += "\t\t\t\t\t[\"HelmetMountedDevice\"] = 0,\n";
+    m += "\t\t\t\t[\"type\"] = \"F-16C_50\",\n";
+    m += "\t\t\t\t\t[\"MountNVG\"] = false,\n";
+    m += "\t\t\t\t[\"type\"] = \"AV8BNA\",\n";
+    m += "} -- end of mission\n";
+    return m;
+}
+
+class Pipeline : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = testing::TempDir() + "nvg_pipeline_XXXXXX";
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        ASSERT_NE(mkdtemp(buf.data()), nullptr);
+        dir = std::string(buf.data()) + "/";
+        savedHooks = Dialogs();
+        Dialogs().beep = [this] { ++beeps; };
+        Dialogs().messageBox = [this](const std::string& text, TMsgDlgType, int) {
+            boxes.push_back(text);
+            return static_cast<int>(mrOk);
+        };
+        cwd = GetCurrentDir();
+        w.sevenZipExe = kSevenZip;
+        w.reqMods = &reqMods;
+        w.chkEnableNVG.SetChecked(true);
+        w.modules[nvgHornets].SetChecked(true);
+        w.modules[nvgVipers].SetChecked(true);
+        w.modules[nvgHarriers].SetChecked(true);
+    }
+    void TearDown() override {
+        Dialogs() = savedHooks;
+        EXPECT_EQ(GetCurrentDir(), cwd);  // the run never moves the process's folder
+        DeleteDirectoryTree(dir);
+    }
+
+    // Packs the files (name, contents) into dir + name as a zip archive.
+    std::string MakeArchive(const std::string& name,
+                            const std::vector<std::pair<std::string, std::string>>& files,
+                            const std::vector<std::string>& extra = {}) {
+        std::string src = dir + "src-" + name + "/";
+        ForceDirectories(src);
+        std::vector<std::string> args = {"a", "-tzip"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back("--");
+        args.push_back(dir + name);
+        for (const auto& [file, bytes] : files) {
+            ForceDirectories(ExtractFilePath(src + file));
+            WriteAll(src + file, bytes);
+            args.push_back(file);
+        }
+        SevenZipRun run = RunSevenZipIn(kSevenZip, args, src);
+        EXPECT_TRUE(run.started && run.exitKnown && run.exitCode == 0);
+        DeleteDirectoryTree(src);
+        return dir + name;
+    }
+
+    // Unpacks the archive with folder names into a new folder and returns it.
+    std::string Unpack(const std::string& archive) {
+        std::string out = dir + "out-" + std::to_string(++unpacks) + "/";
+        ForceDirectories(out);
+        SevenZipRun run = RunSevenZipIn(kSevenZip, {"x", "-y", "--", archive}, out);
+        EXPECT_TRUE(run.started && run.exitKnown && run.exitCode == 0);
+        return out;
+    }
+
+    // A fake 7z: a shell script that runs the real one for extraction and does body for
+    // the update (or the other way round).
+    std::string FakeSevenZip(const std::string& onExtract, const std::string& onUpdate) {
+        std::string path = dir + "fake7z";
+        WriteAll(path, "#!/bin/sh\ncase \"$1\" in\n e) " + onExtract + " ;;\n a) " + onUpdate +
+                           " ;;\nesac\n");
+        chmod(path.c_str(), 0755);
+        return path;
+    }
+
+    std::vector<std::string> Log() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < w.lstChanges.Items().Count(); ++i)
+            out.emplace_back(w.lstChanges.Items()[i]);
+        return out;
+    }
+    bool Logged(const std::string& line) const {
+        for (const std::string& l : Log())
+            if (l == line) return true;
+        return false;
+    }
+
+    std::string dir, cwd;
+    DialogHooks savedHooks;
+    int beeps = 0, unpacks = 0;
+    std::vector<std::string> boxes;
+    TfrmReqMods reqMods;
+    TfrmMainNVG w;
+};
+
+}  // namespace
+
+TEST_F(Pipeline, UpdatesTheArchiveKeepsOtherEntriesAndMakesADatedBackup) {
+    const std::string mission = SampleMission();
+    const std::string dictionary = "dictionary = \n{\n\t[\"DictKey_1\"] = \"x\",\n}\n";
+    const std::string other = "binary\0\x01\x02 stays"s;
+    std::string archive = MakeArchive(
+        "raid.v2.miz",
+        {{"mission", mission}, {"l10n/DEFAULT/dictionary", dictionary}, {"options", other}});
+    SetFileTime(archive, LocalTime(2024, 2, 3, 9, 5, 7));
+    const std::string before = ReadAll(archive);
+    w.chkBackupMiz.SetChecked(true);
+    reqMods.chkReqMods.push_back({"stale", true});
+
+    WMDropFiles(w, {archive});
+
+    const std::string backup = dir + "raid.v2.20240203_090506";
+    EXPECT_TRUE(Logged("Saved original .miz archive as 'raid.v2.20240203_090506'."));
+    EXPECT_TRUE(Logged("Updated .miz file with modified 'mission' :)"));
+    EXPECT_TRUE(Logged("Totally 3 changes made."));
+    EXPECT_TRUE(Logged("Updated 'mission' file"));
+    EXPECT_EQ(ReadAll(backup), before);
+    EXPECT_NE(ReadAll(archive), before);
+    EXPECT_FALSE(Exists(dir + "tmp-nvg-7z"));
+    EXPECT_TRUE(reqMods.chkReqMods.empty());
+    EXPECT_FALSE(w.controlsLocked);
+    EXPECT_EQ(w.barStatus.SimpleText, "Processing 'raid.v2.miz' ... done");
+    EXPECT_EQ(w.lstChanges.ItemIndex(), w.lstChanges.Items().Count() - 1);
+    EXPECT_EQ(w.lblLineCount.Caption,
+              "Line count = " + std::to_string(MissionTextFromBytes(mission).Count()));
+    EXPECT_EQ(w.lblReplacements.Caption, "Replacements = 3");
+    EXPECT_EQ(beeps, 0);
+    EXPECT_TRUE(boxes.empty());
+    // No temporary file is left beside the archive.
+    int files = 0;
+    for (const char* name : {"raid.v2.miz", "raid.v2.20240203_090506"})
+        files += Exists(dir + name) ? 1 : 0;
+    EXPECT_EQ(files, 2);
+
+    // The archive alone: the mission changed in exactly the three lines, every byte of
+    // the rest (line ends and UTF-8 names included) and the other entries as they were.
+    std::string out = Unpack(archive);
+    std::string expected = mission;
+    auto swap = [&](const std::string& from, const std::string& to) {
+        expected.replace(expected.find(from), from.size(), to);
+    };
+    swap("[\"HelmetMountedDevice\"] = 1,", "[\"HelmetMountedDevice\"] = 2,");
+    swap("[\"HelmetMountedDevice\"] = 0,", "[\"HelmetMountedDevice\"] = 2,");
+    swap("[\"MountNVG\"] = false,", "[\"MountNVG\"] = true,");
+    EXPECT_EQ(ReadAll(out + "mission"), expected);
+    EXPECT_EQ(ReadAll(out + "l10n/DEFAULT/dictionary"), dictionary);
+    EXPECT_EQ(ReadAll(out + "options"), other);
+
+    // The change log is saved beside the archive under its own name.
+    btnSaveClick(w);
+    std::string logFile = dir + "raid.v2 - quenwick.log";
+    ASSERT_TRUE(Exists(logFile));
+    std::string saved = ReadAll(logFile);
+    EXPECT_NE(saved.find("\r\nLog saved to '" + logFile + "'.\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Log saved to '" + logFile + "'."});
+}
+
+TEST_F(Pipeline, FailedExtractionLeavesTheArchiveAsItWas) {
+    std::string archive = MakeArchive("raid.miz", {{"mission", SampleMission()}});
+    const std::string before = ReadAll(archive);
+    w.chkBackupMiz.SetChecked(true);
+    w.sevenZipExe = FakeSevenZip("exit 2", "exit 0");
+
+    WMDropFiles(w, {archive});
+
+    EXPECT_TRUE(Logged("Ooops :( 7-Zip exit code = 2 :("));
+    EXPECT_TRUE(Logged("Outch: Something went wrong :("));
+    EXPECT_TRUE(Logged("       misFile = 'failure'"));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_FALSE(w.controlsLocked);
+    EXPECT_EQ(ReadAll(archive), before);
+    EXPECT_FALSE(Exists(dir + "raid.20240203_090506"));
+
+    // A program that cannot be started cancels the run.
+    w.sevenZipExe = dir + "no-such-7z";
+    btnRepeatClick(w);
+    EXPECT_TRUE(Logged("*** Error CreateProcess : could not start 7_zip archiving :("));
+    EXPECT_TRUE(Logged(":( Processing cancelled :("));
+    EXPECT_EQ(ReadAll(archive), before);
+}
+
+TEST_F(Pipeline, FailedUpdateLeavesTheArchiveAsItWas) {
+    struct Case {
+        const char* what;
+        std::string onUpdate;
+        std::vector<std::string> lines;
+    } cases[] = {
+        // The fake spoils the archive copy before it fails.
+        {"exit code",
+         "echo spoilt > \"$3\"; exit 2",
+         {std::string(60, 'v'), "Ooops :( 7-Zip exit code = 2 :(",
+          " - ? .miz archive open in 7-Zip", " - ? readonly .miz archive", " - ? locked files",
+          std::string(60, '^'), "Archive update failed :("}},
+        {"killed", "kill -9 $$", {":( GetExitCodeProcess failure :(", "Archive update failed :("}},
+    };
+    for (const Case& c : cases) {
+        std::string archive = MakeArchive("raid.miz", {{"mission", SampleMission()}});
+        const std::string before = ReadAll(archive);
+        w.chkBackupMiz.SetChecked(true);
+        w.sevenZipExe = FakeSevenZip(kSevenZip + " \"$@\"", c.onUpdate);
+
+        WMDropFiles(w, {archive});
+
+        std::vector<std::string> log = Log();
+        auto at = std::search(log.begin(), log.end(), c.lines.begin(), c.lines.end());
+        EXPECT_NE(at, log.end()) << c.what;
+        EXPECT_EQ(ReadAll(archive), before) << c.what;
+        EXPECT_FALSE(Logged("Saved original .miz archive as 'raid.20240203_090506'.")) << c.what;
+        EXPECT_FALSE(Exists(dir + "tmp-nvg-7z")) << c.what;
+        std::remove(archive.c_str());
+    }
+}
+
+TEST_F(Pipeline, BackupAndReplacementRefusals) {
+    const time_t when = LocalTime(2024, 2, 3, 9, 5, 6);
+    const std::string backup = dir + "raid.20240203_090506";
+
+    // A read-only backup of the same name is kept and the archive stays as it was.
+    std::string archive = MakeArchive("raid.miz", {{"mission", SampleMission()}});
+    SetFileTime(archive, when);
+    std::string before = ReadAll(archive);
+    WriteAll(backup, "old backup");
+    chmod(backup.c_str(), 0444);
+    w.chkBackupMiz.SetChecked(true);
+    WMDropFiles(w, {archive});
+    EXPECT_TRUE(Logged("Error deleting existing backup file :("));
+    EXPECT_TRUE(Logged(" - ReadOnly file ? "));
+    EXPECT_TRUE(Logged("Archive update failed :("));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Error deleting existing backup file :(\n'raid.20240203_090506'\n"
+                             " - ? ReadOnly attribute\n",
+                             0),
+              0u);
+    EXPECT_EQ(ReadAll(archive), before);
+    EXPECT_EQ(ReadAll(backup), "old backup");
+
+    // A writable one is replaced by the new backup.
+    chmod(backup.c_str(), 0644);
+    btnRepeatClick(w);
+    EXPECT_TRUE(Logged("Updated .miz file with modified 'mission' :)"));
+    EXPECT_EQ(ReadAll(backup), before);
+    EXPECT_NE(ReadAll(archive), before);
+
+    // A read-only archive gets its backup, but is not replaced.
+    std::remove(backup.c_str());
+    archive = MakeArchive("ro.miz", {{"mission", SampleMission()}});
+    SetFileTime(archive, when);
+    before = ReadAll(archive);
+    chmod(archive.c_str(), 0444);
+    WMDropFiles(w, {archive});
+    EXPECT_TRUE(Logged("Saved original .miz archive as 'ro.20240203_090506'."));
+    EXPECT_TRUE(Logged("Error during archive update :("));
+    EXPECT_TRUE(Logged("Ooops :( 7-Zip exit code = 0 :("));
+    EXPECT_TRUE(Logged("Archive update failed :("));
+    EXPECT_EQ(ReadAll(archive), before);
+    EXPECT_EQ(ReadAll(dir + "ro.20240203_090506"), before);
+
+    // An archive dated before 1980 gets no stamp, so with a backup asked for it stays.
+    archive = MakeArchive("old.miz", {{"mission", SampleMission()}});
+    SetFileTime(archive, LocalTime(1979, 6, 1, 12, 0, 0));
+    before = ReadAll(archive);
+    WMDropFiles(w, {archive});
+    EXPECT_TRUE(Logged("Error during archive update :("));
+    EXPECT_EQ(ReadAll(archive), before);
+
+    // Without a backup its date does not matter.
+    w.chkBackupMiz.SetChecked(false);
+    btnRepeatClick(w);
+    EXPECT_TRUE(Logged("Updated .miz file with modified 'mission' :)"));
+    EXPECT_NE(ReadAll(archive), before);
+}
+
+TEST_F(Pipeline, BackupNames) {
+    TDateTime t = EncodeDateTime(2024, 2, 3, 9, 5, 6);
+    EXPECT_EQ(BackupFileName("/m/raid.miz", t), "/m/raid.20240203_090506");
+    EXPECT_EQ(BackupFileName("/m/raid.v2.final.miz", t), "/m/raid.v2.final.20240203_090506");
+    EXPECT_EQ(BackupFileName("/m.d/raid", t), "/m.d/raid.20240203_090506");
+}
+
+TEST_F(Pipeline, ADropOrRepeatDuringARunIsRefused) {
+    std::string archive = MakeArchive("long.miz", {{"mission", SampleMission(4500)}});
+    std::string other = MakeArchive("other.miz", {{"mission", SampleMission()}});
+    int pauses = 0;
+    w.processMessages = [&] {
+        ++pauses;
+        int logged = w.lstChanges.Items().Count();
+        WMDropFiles(w, {other});
+        btnRepeatClick(w);
+        EXPECT_FALSE(FormCloseQuery(w));  // the close waits for the run
+        EXPECT_EQ(w.lstChanges.Items().Count(), logged);
+        EXPECT_EQ(w.archivePath, archive);
+        EXPECT_TRUE(Exists(dir + "tmp-nvg-7z/mission"));
+    };
+    int closes = 0;
+    w.closeWindow = [&] { ++closes; };
+    WMDropFiles(w, {archive});
+    EXPECT_EQ(pauses, 2);
+    EXPECT_EQ(beeps, 4);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(w.running);
+    EXPECT_TRUE(Logged("Updated .miz file with modified 'mission' :)"));
+    EXPECT_TRUE(FormCloseQuery(w));
+}
+
+TEST_F(Pipeline, RunsThatStopEarly) {
+    // No module: the header and the selection, then nothing; the work folder still goes.
+    std::string archive = MakeArchive("-dash.miz", {{"mission", SampleMission()}});
+    const std::string before = ReadAll(archive);
+    for (TCheckBox& box : w.modules)
+        box.SetChecked(false);
+    WMDropFiles(w, {archive});
+    std::vector<std::string> log = Log();
+    std::vector<std::string> tail = {"Apply Night Operation",      "to", " - None", "",
+                                     "Ooops, nothing to toggle?!", "",   ""};
+    ASSERT_GE(log.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(log.end() - static_cast<long>(tail.size()), log.end()),
+              tail);
+    EXPECT_TRUE(Logged("Mission file : '-dash.miz'"));
+    EXPECT_TRUE(Logged("Working dir  : '" + dir + "tmp-nvg-7z'"));
+    EXPECT_FALSE(Exists(dir + "tmp-nvg-7z"));
+    EXPECT_EQ(w.barStatus.SimpleText, "Processing '-dash.miz' ... done");
+    EXPECT_EQ(ReadAll(archive), before);
+
+    // All modules: one selection line; a first line that is not "mission = " stops the
+    // run with a message box and no beep.
+    for (TCheckBox& box : w.modules)
+        box.SetChecked(true);
+    archive = MakeArchive("bad.MIZ", {{"mission", "mission= \n{\n[\"MountNVG\"] = false,\n"}});
+    WMDropFiles(w, {archive});
+    EXPECT_TRUE(Logged(" - All modules"));
+    EXPECT_EQ(boxes, std::vector<std::string>{
+                         "Ooops, not a proper mission file??\nPlease verify and try again!"});
+    EXPECT_EQ(beeps, 0);
+    EXPECT_FALSE(Logged("Totally 0 changes made."));
+
+    // No mission entry; a mission that changes nothing is not packed.
+    archive = MakeArchive("empty.miz", {{"dictionary", "x"}});
+    WMDropFiles(w, {archive});
+    EXPECT_TRUE(Logged("Ooops :( No 'mission' file in zip archive ?? :("));
+    EXPECT_TRUE(Logged("       misFile = 'failure'"));
+    archive = MakeArchive("same.miz", {{"mission", "mission = \n{\n}\n"}});
+    const std::string same = ReadAll(archive);
+    WMDropFiles(w, {archive});
+    EXPECT_TRUE(Logged("Totally 0 changes made."));
+    EXPECT_FALSE(Logged("Updated 'mission' file"));
+    EXPECT_EQ(ReadAll(archive), same);
+    EXPECT_FALSE(Exists(dir + "tmp-nvg-7z"));
+}
+
+TEST_F(Pipeline, IntakeRefusals) {
+    std::string archive = MakeArchive("raid.miz", {{"mission", SampleMission()}});
+    w.archivePath = archive;
+    WMDropFiles(w, {archive, archive});
+    EXPECT_EQ(w.barStatus.SimpleText, "Drop failure! Select one 'mission' file!");
+    WMDropFiles(w, {});
+    EXPECT_EQ(w.archivePath, archive);
+    EXPECT_EQ(beeps, 0);
+
+    WMDropFiles(w, {dir + "notes.txt"});
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Uhm... No, a DCS World .miz file please!"});
+    EXPECT_EQ(w.archivePath, dir + "notes.txt");
+    EXPECT_EQ(w.missionPath, dir);
+    btnRepeatClick(w);
+    EXPECT_EQ(Log(), (std::vector<std::string>{":( Processing cancelled :(", ""}));
+
+    w.archivePath.clear();
+    btnRepeatClick(w);
+    EXPECT_TRUE(Logged("Sorry, no .miz file to repeat :("));
+}
+
+TEST_F(Pipeline, ArchiveThatHoldsItselfIsNotPacked) {
+    std::string inner = MakeArchive("raid.miz", {{"mission", SampleMission()}});
+    std::string innerBytes = ReadAll(inner);
+    std::rename(inner.c_str(), (dir + "inner").c_str());
+    std::string archive =
+        MakeArchive("raid.miz", {{"mission", SampleMission()}, {"raid.miz", innerBytes}});
+    const std::string before = ReadAll(archive);
+    WMDropFiles(w, {archive});
+    EXPECT_TRUE(Logged("Ooops :( The archive holds an entry named 'raid.miz' :("));
+    EXPECT_EQ(ReadAll(archive), before);
+}
+
+TEST_F(Pipeline, EncryptedMissionFailsWithoutWaiting) {
+    std::string archive = MakeArchive("secret.miz", {{"mission", SampleMission()}}, {"-psecret"});
+    const std::string before = ReadAll(archive);
+    WMDropFiles(w, {archive});
+    EXPECT_TRUE(Logged("       misFile = 'failure'"));
+    EXPECT_EQ(ReadAll(archive), before);
+}

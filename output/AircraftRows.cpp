@@ -72,10 +72,16 @@ void WriteAircraftRows(DetailsWriter& w, const TMizGroup& g, bool plane) {
         w.row += ';';
         if (unit.HasNvg()) w.row += "NVG";
         w.row += ';';
-        if (unit.GetParking().empty())
+        const std::string& parking = unit.GetParking();
+        if (parking.empty()) {
             w.row += "-;";
-        else
-            AppendField(w.row, "'" + unit.GetParking() + "'");
+        } else if (parking.find(';') != std::string::npos) {
+            AppendField(w.row, "'" + parking + "'");
+        } else {
+            w.row += '\'';
+            w.row += parking;
+            w.row += "';";
+        }
         AppendField(w.row, unit.GetName());
         AppendField(w.row, unit.GetLivery());
         AppendField(w.row, unit.GetCallsign());

@@ -78,6 +78,7 @@ std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
 
 void ProcessArchive(TalvoraApp& app, std::string path) {
     ScanState& s = app.scan;
+    s.archivePath = app.archivePath;  // the scan names the archive taken in
     if (app.busyCursor) app.busyCursor(true);
     ClearResults(app);
     const std::string fileName = ExtractFileName(path);

@@ -123,8 +123,9 @@ DialogHooks savedHooks;
 DialogRecorder::DialogRecorder() {
     savedHooks = Dialogs();
     Dialogs().beep = [this] { ++beeps; };
-    Dialogs().messageBox = [this](const std::string& text, TMsgDlgType, int) {
+    Dialogs().messageBox = [this](const std::string& text, TMsgDlgType type, int) {
         boxes.push_back(text);
+        if (type == TMsgDlgType::mtError) errors.push_back(text);
         return static_cast<int>(mrOk);
     };
 }

@@ -57,5 +57,6 @@ struct DialogRecorder {
     DialogRecorder();
     ~DialogRecorder();
     int beeps = 0;
-    std::vector<std::string> boxes;
+    std::vector<std::string> boxes;   // every message box
+    std::vector<std::string> errors;  // the error boxes among them
 };

@@ -1,0 +1,115 @@
+// Whole runs with the real 7z and the real scan: a fixture archive built at test time is
+// dropped, analysed and saved, and the three files are compared byte for byte with golden
+// files; every corpus archive goes through the same road without an error box.
+#include <gtest/gtest.h>
+#include <sys/time.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "AboutInfo.h"
+#include "ArchiveIntake.h"
+#include "ProcessRun.h"
+#include "SaveResults.h"
+#include "ShellTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size()))
+        text.replace(p, from.size(), to);
+    return text;
+}
+
+class EndToEnd : public ::testing::Test {
+  protected:
+    TempFolder t;
+    TalvoraApp app;
+    HeadlessControls ui;
+    DialogRecorder dialogs;
+
+    void SetUp() override {
+        ui.Wire(app);
+        app.sevenZipExe = "/usr/bin/7z";
+        app.versionText = "2.3.9.317";
+        app.scan.abDataFolder = std::string(SOURCE_DIR) + "/data/abData/";
+    }
+    std::string Golden(const std::string& name) {
+        std::string text = FixtureText(name);
+        text = Replace(text, "@DIR@", t.path());
+        text = Replace(text, "@EXE@", UpperCase(GetExeFileName()));
+        text = Replace(text, "@USER@", GetUserAtComputer());
+        text = Replace(text, "@SRC@", SOURCE_DIR);
+        return text;
+    }
+};
+
+}  // namespace
+
+TEST_F(EndToEnd, FixtureArchiveDroppedAnalysedAndSaved) {
+    const std::string archive = t.path() + "Coastal Patrol.miz";
+    MakeArchive(archive, {{"mission", FixtureText("mission.txt")},
+                          {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    struct tm when {};
+    when.tm_year = 2024 - 1900;
+    when.tm_mon = 5;
+    when.tm_mday = 1;
+    when.tm_hour = 9;
+    when.tm_min = 30;
+    when.tm_sec = 0;
+    when.tm_isdst = -1;
+    struct timeval times[2] = {{mktime(&when), 0}, {mktime(&when), 0}};
+    utimes(archive.c_str(), times);
+
+    DropFiles(app, {archive});
+    SaveResults(app);
+
+    if (getenv("TALVORA_WRITE_GOLDEN")) {
+        // Writes the golden files from this run, with the run's own names made generic.
+        for (const char* ext : {".log", ".csv", ".txt"}) {
+            std::string text = ReadFile(ChangeFileExt(archive, ext));
+            text = Replace(text, t.path(), "@DIR@");
+            text = Replace(text, SOURCE_DIR, "@SRC@");
+            text = Replace(text, "Program: " + UpperCase(GetExeFileName()), "Program: @EXE@");
+            text = Replace(text, "User:    " + GetUserAtComputer(), "User:    @USER@");
+            std::ofstream(std::string(SOURCE_DIR) + "/tests/shell/fixtures/golden" + ext,
+                          std::ios::binary)
+                << text;
+        }
+    }
+    EXPECT_EQ(ReadFile(ChangeFileExt(archive, ".log")), Golden("golden.log"));
+    EXPECT_EQ(ReadFile(ChangeFileExt(archive, ".csv")), Golden("golden.csv"));
+    EXPECT_EQ(ReadFile(ChangeFileExt(archive, ".txt")), Golden("golden.txt"));
+
+    EXPECT_EQ(ui.barStatus.SimpleText, "Processing 'Coastal Patrol.miz' ... done");
+    EXPECT_FALSE(ui.locked);
+    EXPECT_FALSE(ui.busy);
+    EXPECT_EQ(fs::current_path().string() + "/", t.path());
+    EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(dialogs.beeps, 0);
+}
+
+TEST_F(EndToEnd, EveryCorpusArchiveIsAnalysedAndSaved) {
+    int archives = 0;
+    for (const auto& entry : fs::directory_iterator(CORPUS_DIR)) {
+        if (entry.path().extension() != ".miz") continue;
+        ++archives;
+        SCOPED_TRACE(entry.path().filename().string());
+        // Work on a copy: the run writes its work folder and results beside the archive.
+        const std::string copy = t.path() + entry.path().filename().string();
+        fs::copy_file(entry.path(), copy);
+        dialogs.errors.clear();
+        DropFiles(app, {copy});
+        SaveResults(app);
+        EXPECT_TRUE(dialogs.errors.empty()) << (dialogs.errors.empty() ? "" : dialogs.errors[0]);
+        EXPECT_EQ(ui.barStatus.SimpleText.substr(ui.barStatus.SimpleText.size() - 5), " done");
+        EXPECT_FALSE(ui.locked);
+        EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
+        EXPECT_TRUE(fs::exists(ChangeFileExt(copy, ".csv")));
+        fs::remove(copy);
+    }
+    EXPECT_GT(archives, 0);
+}

@@ -11,6 +11,9 @@ struct DialogHooks {
     std::function<void()> beep;
     // Shows a message box and returns the button pressed.
     std::function<int(const std::string& text, TMsgDlgType type, int buttons)> messageBox;
+    // Asks for one line of text; returns false when cancelled.
+    std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)>
+        inputQuery;
 };
 
 // The active hooks; the desktop backend installs real ones, tests their own.
@@ -21,3 +24,11 @@ void MessageBeep();
 int MessageDlg(const std::string& text, TMsgDlgType type = TMsgDlgType::mtInformation,
                int buttons = 0);
 void ShowMessage(const std::string& text);
+
+// Button masks for MessageDlg.
+constexpr int mbOK = 1 << mrOk, mbCancel = 1 << mrCancel, mbYes = 1 << mrYes, mbNo = 1 << mrNo;
+
+// The input box: the answer, or the default when cancelled (or without a desktop).
+std::string InputBox(const std::string& caption, const std::string& prompt,
+                     const std::string& fallback);
+bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);

@@ -1,21 +1,45 @@
-// Headless list box: its items, caret and selection, drawn by the desktop backend.
+// A list box: its items, caret and selection. Setting ItemIndex moves the caret and scrolls
+// its item into view; it never selects anything. No setter runs an event; a user click
+// selects and runs OnClick.
 #pragma once
 
 #include <vector>
 
+#include "Controls.h"
 #include "TStringList.h"
 
-class TListBox {
-public:
+class TListBox : public TControl {
+  public:
+    using TControl::TControl;
     TStringList& Items() { return items_; }
     const TStringList& Items() const { return items_; }
-    // Moving the caret scrolls its item into view; it never selects anything.
-    int ItemIndex() const { return itemIndex_; }
-    void SetItemIndex(int index) { itemIndex_ = index; }
+    // -1 when there is no caret or it lies past the items.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
     bool MultiSelect = false;
-    bool Enabled = true;
+    int ItemHeight = 13;
 
-private:
+    bool Selected(int index) const;
+    void SetSelected(int index, bool value);
+    int SelCount() const;
+    void ClearSelection() { selected_.clear(); }
+    void SelectAll();
+    // The first item shown; the backend keeps it.
+    int TopIndex() const { return topIndex_; }
+    void SetTopIndex(int index) { topIndex_ = index < 0 ? 0 : index; }
+    // Empties items, selection and caret.
+    void Clear();
+
+    // A click on an item: with Ctrl in a multi-select list it toggles that item, otherwise
+    // it selects only that item; the caret moves there; then OnClick.
+    void UserSelect(int index, TShiftState shift = 0);
+    // Increases whenever the caret was set, so the backend scrolls once per request.
+    unsigned ScrollRequests() const { return scrollRequests_; }
+
+  private:
     TStringList items_;
     int itemIndex_ = -1;
+    int topIndex_ = 0;
+    std::vector<bool> selected_;
+    unsigned scrollRequests_ = 0;
 };

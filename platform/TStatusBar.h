@@ -1,10 +1,17 @@
-// Headless status bar with one simple panel.
+// A status bar along the bottom of its form, with one simple panel.
 #pragma once
 
 #include <string>
 
-class TStatusBar {
-public:
+#include "Controls.h"
+
+class TStatusBar : public TControl {
+  public:
+    explicit TStatusBar(TComponent* owner = nullptr, TControl* parent = nullptr)
+        : TControl(owner, parent) {
+        Align = TAlign::alBottom;
+        height_ = 19;
+    }
     bool SimplePanel = true;
     std::string SimpleText;
 };

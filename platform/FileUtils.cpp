@@ -1,0 +1,169 @@
+#include "FileUtils.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+std::string NoTrailingSlash(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && (p.back() == '/' || p.back() == '\\'))
+        p.pop_back();
+    return p;
+}
+
+void DeleteEntries(const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d)) {
+        if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+        std::string child = dir + "/" + e->d_name;
+        struct stat st;
+        if (lstat(child.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            chmod(child.c_str(), st.st_mode | S_IRWXU);
+            DeleteEntries(child);
+            rmdir(child.c_str());
+        } else {
+            unlink(child.c_str());
+        }
+    }
+    closedir(d);
+}
+
+TDateTime LocalDateTime(time_t t) {
+    struct tm lt;
+    localtime_r(&t, &lt);
+    return EncodeDateTime(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min,
+                          lt.tm_sec);
+}
+
+}  // namespace
+
+std::string SysErrorMessage(int code) {
+    return std::strerror(code);
+}
+
+bool DeleteDirectoryTree(const std::string& path) {
+    std::string p = NoTrailingSlash(path);
+    struct stat st;
+    if (lstat(p.c_str(), &st) != 0) return true;
+    if (!S_ISDIR(st.st_mode)) return false;  // a link to a folder is not its tree
+    chmod(p.c_str(), st.st_mode | S_IRWXU);
+    DeleteEntries(p);
+    rmdir(p.c_str());
+    return lstat(p.c_str(), &st) != 0;
+}
+
+bool ForceDirectories(const std::string& path) {
+    std::string p = NoTrailingSlash(path);
+    if (p.empty()) return false;
+    if (DirectoryExists(p)) return true;
+    size_t slash = p.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) ForceDirectories(p.substr(0, slash));
+    mkdir(p.c_str(), 0777);
+    return DirectoryExists(p);
+}
+
+bool CreateDir(const std::string& path) {
+    return mkdir(NoTrailingSlash(path).c_str(), 0777) == 0;
+}
+bool RemoveDir(const std::string& path) {
+    return rmdir(NoTrailingSlash(path).c_str()) == 0;
+}
+bool DeleteFile(const std::string& path) {
+    return unlink(path.c_str()) == 0;
+}
+bool RenameFile(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void CopyFile(const std::string& from, const std::string& to, bool overwrite) {
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) throw EInOutError("Cannot open '" + from + "': " + SysErrorMessage(errno));
+    struct stat st;
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(in);
+        throw EInOutError("Cannot copy '" + from + "': not a file");
+    }
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
+    int out = open(to.c_str(), flags, st.st_mode & 07777);
+    if (out < 0) {
+        int err = errno;
+        close(in);
+        throw EInOutError("Cannot create '" + to + "': " + SysErrorMessage(err));
+    }
+    char buf[1 << 16];
+    ssize_t n;
+    int err = 0;
+    while ((n = read(in, buf, sizeof buf)) > 0) {
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = write(out, buf + done, static_cast<size_t>(n - done));
+            if (w < 0) {
+                err = errno;
+                break;
+            }
+            done += w;
+        }
+        if (err) break;
+    }
+    if (n < 0) err = errno;
+    close(in);
+    if (close(out) != 0 && !err) err = errno;
+    if (err) {
+        unlink(to.c_str());
+        throw EInOutError("Cannot copy '" + from + "' to '" + to + "': " + SysErrorMessage(err));
+    }
+}
+
+std::string GetCurrentDir() {
+    char buf[4096];
+    return getcwd(buf, sizeof buf) ? std::string(buf) : std::string();
+}
+
+bool SetCurrentDir(const std::string& path) {
+    std::string p = NoTrailingSlash(path);
+    return !p.empty() && chdir(p.c_str()) == 0;
+}
+
+void ChDir(const std::string& path) {
+    if (!SetCurrentDir(path))
+        throw EInOutError("Cannot change to folder '" + path + "': " + SysErrorMessage(errno));
+}
+
+bool FileDateTime(const std::string& path, TDateTime& value) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return false;
+    value = LocalDateTime(st.st_mtime);
+    return true;
+}
+
+bool FileAgeDos(const std::string& path, TDateTime& value) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    if (!ok) return false;
+    time_t t = st.st_mtime;
+    struct tm lt;
+    localtime_r(&t, &lt);
+    int year = lt.tm_year + 1900;
+    if (year < 1980 || year > 2107) return false;
+    value =
+        EncodeDateTime(year, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec / 2 * 2);
+    return true;
+}
+
+std::string DateTimeToStr(TDateTime value) {
+    double frac = value - std::floor(value);
+    if (std::fabs(frac) < 1e-9) return FormatDateTime("ddddd", value);
+    return FormatDateTime("ddddd tt", value);
+}

@@ -1,0 +1,43 @@
+#include "NamedMutex.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "SysUtils.h"
+
+std::string UserRuntimeFolder() {
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    if (dir && *dir && DirectoryExists(dir)) return IncludeTrailingPathDelimiter(dir);
+    std::string own = "/tmp/mission-tools-" + IntToStr(getuid());
+    mkdir(own.c_str(), 0700);
+    return own + "/";
+}
+
+TNamedMutex::TNamedMutex(const std::string& name) {
+    std::string safe;
+    for (char c : name)
+        safe += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
+    lockFile_ = UserRuntimeFolder() + safe + ".lock";
+    int fd = open(lockFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;  // no lock possible: the caller runs unguarded
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        alreadyExists_ = errno == EWOULDBLOCK;
+        close(fd);
+        return;
+    }
+    fd_ = fd;
+}
+
+TNamedMutex::~TNamedMutex() {
+    Close();
+}
+
+void TNamedMutex::Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+}

@@ -1,0 +1,25 @@
+// Starting a program and waiting for it. The program gets an argument list, never a shell
+// command line, and reads its standard input from /dev/null.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ProcessResult {
+    bool started = false;  // false: the program is missing or cannot be run (see error)
+    bool exited = false;   // it ended on its own; exitCode is valid
+    int exitCode = -1;     // 128 + signal when a signal ended it
+    int signal = 0;        // the signal that ended it, 0 when none
+    std::string error;     // why it did not start
+    // Only a program that ran and ended with 0; a killed one never succeeds.
+    bool Succeeded() const { return started && exited && exitCode == 0; }
+};
+
+// args[0] names the program: a path, or a name looked up on PATH. folder, when not empty,
+// is the child's current folder. Waits without a time limit.
+ProcessResult RunProcess(const std::vector<std::string>& args, const std::string& folder = "");
+
+// Splits a Windows-style command line into arguments: blanks separate them, double quotes
+// group blanks into one argument and are dropped. Nothing else is special.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);

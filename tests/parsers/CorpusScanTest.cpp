@@ -1,0 +1,152 @@
+// Every real mission of the corpus is unpacked with 7-Zip and scanned whole: the scan must
+// finish and count exactly the units the mission holds.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "AirbaseData.h"
+#include "Dialogs.h"
+#include "ScanMission.h"
+#include "ScanState.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs 7-Zip without a shell; true when it exits with 0.
+bool Extract(const fs::path& archive, const fs::path& folder) {
+    std::vector<std::string> args = {"/usr/bin/7z",
+                                     "e",
+                                     "-y",
+                                     "-o" + folder.string(),
+                                     archive.string(),
+                                     "mission",
+                                     "l10n/DEFAULT/dictionary"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+size_t Indent(std::string_view line) {
+    size_t n = line.find_first_not_of(" \t");
+    return n == std::string_view::npos ? line.size() : n;
+}
+
+// Units counted without the parsers: the numbered entry headers of every units table inside
+// the coalition table, at the indentation of the table's first entry.
+int CountUnits(const TStringList& lines) {
+    if (lines.Empty() || lines[0] != "mission = ") return 0;
+    static const std::regex header(R"([ \t]*\[\d+\] = )");
+    int i = 0;
+    const int n = lines.Count();
+    while (i < n && lines[i].find("[\"coalition\"] = ") == std::string_view::npos)
+        ++i;
+    int units = 0;
+    for (; i < n && lines[i].find("}, -- end of [\"coalition\"]") == std::string_view::npos; ++i) {
+        std::string_view line = lines[i];
+        if (line.substr(Indent(line)) != "[\"units\"] = ") continue;
+        const size_t tableIndent = Indent(line);
+        const size_t entryIndent = Indent(lines[i + 2]);
+        for (i += 2; i < n; ++i) {
+            std::string_view l = lines[i];
+            if (Indent(l) == tableIndent && l.find("}, -- end of [\"units\"]") != l.npos) break;
+            if (Indent(l) == entryIndent && std::regex_match(l.begin(), l.end(), header)) ++units;
+        }
+    }
+    return units;
+}
+
+struct ScanFixture {
+    TListBox log;
+    TStatusBar status;
+    TCheckBox reduceSpam;
+    TCheckBox airbaseInfo;
+    TCheckBox showAll;
+    TMemo mission, blues, reds, neutrals;
+    TLabel mizName, dateTime, theatre;
+    ScanState s;
+    AirbaseData ab;
+
+    ScanFixture() {
+        s.ui = ScanView{&log,   &status, &reduceSpam, &airbaseInfo, &showAll,  &mission,
+                        &blues, &reds,   &neutrals,   &mizName,     &dateTime, &theatre};
+        reduceSpam.SetChecked(false);
+        airbaseInfo.SetChecked(true);
+        s.verboseTrace = true;
+    }
+};
+
+class CorpusScanTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        saved = Dialogs();
+        Dialogs().beep = [] {};
+        Dialogs().messageBox = [](const std::string&, TMsgDlgType, int) { return int(mrOk); };
+        char pattern[] = "/tmp/parsers-corpus-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        work = pattern;
+    }
+    void TearDown() override {
+        Dialogs() = saved;
+        std::error_code ec;
+        fs::remove_all(work, ec);
+    }
+    DialogHooks saved;
+    fs::path work;
+};
+
+TEST_F(CorpusScanTest, EveryMissionScansWithAllItsUnits) {
+    std::vector<fs::path> archives;
+    for (const auto& entry : fs::directory_iterator(CORPUS_DIR))
+        if (entry.path().extension() == ".miz") archives.push_back(entry.path());
+    std::sort(archives.begin(), archives.end());
+    ASSERT_FALSE(archives.empty());
+    int allUnits = 0;
+
+    for (const fs::path& archive : archives) {
+        SCOPED_TRACE(archive.filename().string());
+        const fs::path folder = work / archive.stem();
+        fs::create_directories(folder);
+        ASSERT_TRUE(Extract(archive, folder));
+
+        ScanFixture f;
+        f.s.missionLines.LoadFromFile((folder / "mission").string());
+        if (fs::exists(folder / "dictionary"))
+            f.s.dictLines.LoadFromFile((folder / "dictionary").string());
+        const int expected = CountUnits(f.s.missionLines);
+        allUnits += expected;
+
+        ASSERT_NO_THROW(ScanMission(f.s, f.ab));
+
+        const TStringList& log = f.log.Items();
+        ASSERT_GE(log.Count(), 4);
+        EXPECT_EQ(log[log.Count() - 3], "Done!");
+        EXPECT_EQ(f.s.totalUnits, expected);
+        if (expected > 0) {
+            EXPECT_GT(f.s.csvLines.Count(), 2);
+        }
+    }
+    // The count itself must see the corpus's units.
+    EXPECT_GT(allUnits, 1000);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Runs one whole scan headless on an extracted mission text:
+//   scan_bench MISSION [DICTIONARY] [--abdata DIR] [--log FILE] [--csv FILE] [--show-all]
+//              [--full-log]
+// A missing dictionary file counts as an archive without one. The last line printed is
+// "lines=N seconds=S peak_kb=K".
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AirbaseData.h"
+#include "Dialogs.h"
+#include "ScanMission.h"
+#include "ScanState.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: scan_bench MISSION [DICTIONARY] [--abdata DIR] [--log FILE] [--csv FILE] "
+                 "[--show-all] [--full-log]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> files;
+    std::string abData, logFile, csvFile;
+    bool showAll = false, fullLog = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        if (a == "--abdata") {
+            if (!value(abData)) return Usage();
+        } else if (a == "--log") {
+            if (!value(logFile)) return Usage();
+        } else if (a == "--csv") {
+            if (!value(csvFile)) return Usage();
+        } else if (a == "--show-all") {
+            showAll = true;
+        } else if (a == "--full-log") {
+            fullLog = true;
+        } else if (a.rfind("--", 0) == 0) {
+            return Usage();
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.empty() || files.size() > 2) return Usage();
+
+    TListBox lstAnalysis;
+    lstAnalysis.MultiSelect = true;
+    TStatusBar barStatus;
+    TCheckBox chkReduceSpam, chkAirbaseInfo, chkShowAll;
+    TMemo memMission, memBlues, memReds, memNeutrals;
+    TLabel lblMizName, lblDateTime, lblTheatre;
+    chkReduceSpam.SetChecked(!fullLog);
+    chkShowAll.SetChecked(showAll);
+    Dialogs().beep = [] {};
+    Dialogs().messageBox = [](const std::string& text, TMsgDlgType, int) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        return static_cast<int>(mrOk);
+    };
+
+    ScanState s;
+    s.ui = ScanView{&lstAnalysis, &barStatus,  &chkReduceSpam, &chkAirbaseInfo,
+                    &chkShowAll,  &memMission, &memBlues,      &memReds,
+                    &memNeutrals, &lblMizName, &lblDateTime,   &lblTheatre};
+    s.abDataFolder = abData;
+    s.archivePath = files[0];
+    AirbaseData ab;
+
+    auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    try {
+        s.missionLines.LoadFromFile(files[0]);
+        if (files.size() > 1 && FileExists(files[1])) s.dictLines.LoadFromFile(files[1]);
+        ScanMission(s, ab);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "scan_bench: %s\n", e.what());
+        status = 1;
+    }
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    try {
+        if (!logFile.empty()) lstAnalysis.Items().SaveToFile(logFile);
+        if (!csvFile.empty()) s.csvLines.SaveToFile(csvFile);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "scan_bench: %s\n", e.what());
+        status = 1;
+    }
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("lines=%d seconds=%.3f peak_kb=%ld\n", s.missionLines.Count(), seconds,
+                usage.ru_maxrss);
+    return status;
+}

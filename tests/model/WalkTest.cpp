@@ -1,0 +1,314 @@
+// The coalition walk and the country walker, through whole scans of the fixture mission
+// with the trace switch on, and directly on small texts.
+#include <gtest/gtest.h>
+
+#include "CoalitionWalk.h"
+#include "CountryWalker.h"
+#include "MissionFixture.h"
+#include "ScanFixture.h"
+#include "ScanMission.h"
+
+namespace {
+
+using fixture::Category;
+using fixture::Country;
+using fixture::Group;
+using fixture::Side;
+
+// Scans text with the trace on and keeps the records the walk filled.
+struct WalkResult {
+    ScanFixture f;
+    ScanRun run;
+    explicit WalkResult(const std::string& text, bool trace = true) {
+        f.s.verboseTrace = trace;
+        f.Load(text, fixture::Dictionary());
+        f.s.SetCursor(0);
+        while (!LineContains(kCoalitionOpen, f.s.currentLine))
+            f.s.currentLine = f.s.NextLine();
+        f.s.logEnabled = trace;
+        WalkCoalitions(f.s, f.ab, run);
+    }
+    std::vector<std::string> Countries(const TMizCoalition& c) const {
+        std::vector<std::string> names;
+        for (int i = 1; i <= c.GetCountryCount(); ++i)
+            names.push_back(c.CountryAt(i).GetName());
+        return names;
+    }
+};
+
+// The fixture with its coalition table replaced by the given sides.
+std::string WithSides(const std::string& sides) {
+    std::string t = fixture::Mission();
+    size_t a = t.find("    [\"coalition\"] = \n");
+    size_t b = t.find("    }, -- end of [\"coalition\"]");
+    return t.substr(0, a) + "    [\"coalition\"] = \n    {\n" + sides + t.substr(b);
+}
+
+TEST(CoalitionWalk, FixtureTraceRecordsAndCursor) {
+    WalkResult w(fixture::Mission());
+    const ScanFixture& f = w.f;
+    EXPECT_EQ(w.run.blueCoalition.GetKey(), "blue");
+    EXPECT_EQ(w.run.redCoalition.GetKey(), "red");
+    EXPECT_EQ(w.run.neutralCoalition.GetKey(), "neutrals");
+    EXPECT_EQ(w.Countries(w.run.blueCoalition), (std::vector<std::string>{"USA", "UK"}));
+    EXPECT_EQ(w.Countries(w.run.redCoalition), (std::vector<std::string>{"Russia"}));
+    EXPECT_EQ(w.run.neutralCoalition.GetCountryCount(), 0);
+    TMizCountry usa = w.run.blueCoalition.CountryAt(1);
+    EXPECT_EQ(usa.GetCategoryGroupCount(catPlane), 1);
+    EXPECT_EQ(usa.GetCategoryGroupCount(catShip), 1);
+    EXPECT_EQ(usa.GroupAt(1, catShip).GetIndex(), 4);  // the entry's own number
+    TMizCountry russia = w.run.redCoalition.CountryAt(1);
+    EXPECT_EQ(russia.GetCategoryGroupCount(catHelicopter), 1);
+    EXPECT_EQ(russia.GetCategoryGroupCount(catStatic), 1);
+    EXPECT_EQ(w.run.blueCoalition.CountryAt(2).GetCategoryGroupCount(catVehicle), 1);
+
+    // The walk stops on the coalition table's end marker and names its line last.
+    EXPECT_EQ(f.s.currentLine, "    }, -- end of [\"coalition\"]");
+    EXPECT_EQ(f.LastLog(),
+              "'end-of-coalition' detected at line " + std::to_string(f.s.lineIndex + 1));
+
+    const std::vector<std::string> expected = {
+        ">>>> coa: blue / pos = 9",
+        ">>>> Current coalition is 'blue' (line 19)",
+        "'country' detected at line 26",
+        "New 'country': Count = 1, index [2], @line 28)",
+        "Found country name 'USA' at line 31",
+        "Found 'plane' at line 32",
+        "New 'group': Cat = plane, count = 1, index [1], @line 36",
+        "'end-of-group' at line 79",
+        "Found 'end-of-plane' at line 80",
+        "Found 'ship' at line 81",
+        "New 'group': Cat = ship, count = 1, index [4], @line 85",
+        "Found 'end-of-ship' at line 163",
+        ">>>> Name of the country: USA",
+        "New 'country': Count = 2, index [5], @line 165)",
+        ">>>> Name of the country: UK",
+        "'end-of-country' detected at line 206",
+        "end of 'blue' found at line 207",
+        ">>>> coa: red / pos = 9",
+        "New 'country': Count = 1, index [0], @line 217)",
+        ">>>> Name of the country: Russia",
+        "end of 'red' found at line 300",
+        ">>>> Current coalition is 'neutrals' (line 301)",
+        "'country' detected at line 304",
+        "'end-of-country' detected at line 306",  // a table without entries: n + 2
+        "end of 'neutrals' found at line 307",
+        "",
+        "'end-of-coalition' detected at line 308",
+    };
+    int at = 0;
+    for (const std::string& line : expected) {
+        int found = f.LogIndex(line, at);
+        EXPECT_GE(found, 0) << "missing in order: " << line;
+        if (found >= 0) at = found + 1;
+    }
+}
+
+// Totals need the group parsers to read every unit: 2 planes, 5 ships (more than four in
+// one group), 1 vehicle, 1 helicopter and 1 static.
+TEST(CoalitionWalk, UnitTotals) {
+    WalkResult w(fixture::Mission(), false);
+    EXPECT_EQ(w.f.s.totalUnits, 10);
+    TMizCountry usa = w.run.blueCoalition.CountryAt(1);
+    EXPECT_EQ(usa.GetPlaneUnitCount(), 2);
+    EXPECT_EQ(usa.GetShipUnitCount(), 5);
+    EXPECT_TRUE(w.f.Log().empty());  // without the trace the walk writes nothing
+}
+
+TEST(CoalitionWalk, SidesInAnyOrderAndMissingSides) {
+    const std::string usa = Country(2, "USA", Category("plane", Group(0, 1, "A", 1, 1)));
+    const std::string russia = Country(0, "Russia", Category("plane", Group(0, 1, "B", 1, 2)));
+    const std::string swiss =
+        Country(7, "Switzerland", Category("vehicle", Group(3, 1, "C", 1, 3)));
+    WalkResult any(WithSides(Side("neutrals", swiss) + Side("blue", usa) + Side("red", russia)));
+    EXPECT_EQ(any.Countries(any.run.blueCoalition), (std::vector<std::string>{"USA"}));
+    EXPECT_EQ(any.Countries(any.run.redCoalition), (std::vector<std::string>{"Russia"}));
+    EXPECT_EQ(any.Countries(any.run.neutralCoalition), (std::vector<std::string>{"Switzerland"}));
+    EXPECT_EQ(any.f.s.coalitionMask, 7);
+
+    WalkResult two(WithSides(Side("blue", usa) + Side("red", russia)));
+    EXPECT_EQ(two.run.neutralCoalition.GetKey(), "");
+    EXPECT_EQ(two.run.neutralCoalition.GetCountryCount(), 0);
+    EXPECT_EQ(two.f.s.coalitionMask, 3);
+    EXPECT_EQ(two.f.s.currentLine, "    }, -- end of [\"coalition\"]");
+}
+
+TEST(CoalitionWalk, EmptyCountryTablesYieldNothing) {
+    const std::string usa = Country(2, "USA", Category("plane", Group(0, 1, "A", 1, 1)));
+    std::string oneLine = Side("red", "");
+    oneLine = Mutate(
+        oneLine,
+        "            [\"country\"] = \n            {\n            }, -- end of [\"country\"]\n",
+        "            [\"country\"] = {},\n");
+    WalkResult w(WithSides(Side("blue", usa) + oneLine));
+    const ScanFixture& f = w.f;
+    int red = f.LogStarting(">>>> Current coalition is 'red'");
+    int end = f.LogStarting("end of 'red' found at line ");
+    ASSERT_GE(red, 0);
+    EXPECT_EQ(end, red + 1);  // nothing between them
+    EXPECT_EQ(w.run.redCoalition.GetKey(), "red");
+    EXPECT_EQ(w.Countries(w.run.blueCoalition), (std::vector<std::string>{"USA"}));
+}
+
+TEST(CoalitionWalk, CountryWithoutNameIsCountedNotKept) {
+    std::string nameless = Mutate(Country(3, "Nobody", Category("plane", Group(0, 1, "A", 2, 1))),
+                                  "                    [\"name\"] = \"Nobody\",\n", "");
+    WalkResult w(WithSides(Side("blue", nameless)));
+    EXPECT_TRUE(w.f.Logged(">>>> Name of the country: empty"));
+    EXPECT_EQ(w.run.blueCoalition.GetCountryCount(), 0);
+    EXPECT_EQ(w.f.s.totalUnits, 2);
+}
+
+TEST(CoalitionWalk, EntryCountRestartsPerTable) {
+    const std::string a = Country(4, "A", "") + Country(9, "B", "") + Country(1, "C", "");
+    WalkResult w(WithSides(Side("blue", a) + Side("red", Country(6, "D", ""))));
+    for (const char* line :
+         {"New 'country': Count = 1, index [4]", "New 'country': Count = 2, index [9]",
+          "New 'country': Count = 3, index [1]", "New 'country': Count = 1, index [6]"})
+        EXPECT_GE(w.f.LogStarting(line), 0) << line;
+    EXPECT_EQ(w.Countries(w.run.blueCoalition), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+// A key line that lost its trailing blank gives a key the walk does not know: its
+// countries are passed over, and the sides after it are still read.
+TEST(CoalitionWalk, UnknownKeyPassesItsSideOnly) {
+    const std::string usa = Country(2, "USA", Category("plane", Group(0, 1, "A", 1, 1)));
+    const std::string russia = Country(0, "Russia", Category("plane", Group(0, 1, "B", 1, 2)));
+    std::string blue = Mutate(Side("blue", usa), "[\"blue\"] = \n", "[\"blue\"] =\n");
+    WalkResult w(WithSides(blue + Side("red", russia)));
+    EXPECT_TRUE(w.f.Logged(">>>> coa: blu / pos = 9"));
+    EXPECT_TRUE(w.f.Logged(">> Ooops: coalition confusion?"));
+    EXPECT_TRUE(w.f.Logged("Ooops: coalition error? :("));
+    EXPECT_EQ(w.run.blueCoalition.GetCountryCount(), 0);
+    EXPECT_EQ(w.run.blueCoalition.GetKey(), "");
+    EXPECT_EQ(w.Countries(w.run.redCoalition), (std::vector<std::string>{"Russia"}));
+    EXPECT_EQ(w.f.s.currentLine, "    }, -- end of [\"coalition\"]");
+}
+
+// Blocks that are empty, missing or not closed end where their enclosing block ends; the
+// walk never runs into the next side or past the coalition table.
+TEST(CoalitionWalk, BlocksEndAtTheirEnclosingBlock) {
+    const std::string russia = Country(0, "Russia", Category("plane", Group(0, 1, "B", 1, 2)));
+    const std::string plane = Category("plane", Group(0, 1, "A", 1, 1));
+    struct Case {
+        const char* name;
+        std::string blue;
+        std::vector<std::string> blueCountries;
+        int planeGroups;  // read in the whole walk, red's included
+    };
+    const std::string emptyGroupBlock = Category("plane", "");
+    const Case cases[] = {
+        {"group list on one line",
+         Side("blue", Country(2, "USA",
+                              "                    [\"plane\"] = \n                    {\n"
+                              "                        [\"group\"] = {},\n"
+                              "                    }, -- end of [\"plane\"]\n")),
+         {"USA"},
+         1},
+        {"group list without entries",
+         Side("blue", Country(2, "USA", emptyGroupBlock)),
+         {"USA"},
+         1},
+        {"category on one line",
+         Side("blue", Country(2, "USA", "                    [\"plane\"] = {},\n" + plane)),
+         {"USA"},
+         2},
+        {"country entry without its end marker",
+         Side("blue", Mutate(Country(2, "USA", plane), "                }, -- end of [2]\n", "")),
+         {"USA"},
+         2},
+        {"country table without its end marker",
+         Mutate(Side("blue", Country(2, "USA", plane)), "            }, -- end of [\"country\"]\n",
+                ""),
+         {"USA"},
+         2},
+        {"side without a country table",
+         Mutate(Mutate(Side("blue", ""), "            [\"country\"] = \n            {\n", ""),
+                "            }, -- end of [\"country\"]\n", ""),
+         {},
+         1},
+        {"side with entries after its country table",
+         Mutate(Side("blue", Country(2, "USA", plane)), "        }, -- end of [\"blue\"]",
+                "            [\"nav_points\"] = \n            {\n            }, -- end of "
+                "[\"nav_points\"]\n        }, -- end of [\"blue\"]"),
+         {"USA"},
+         2},
+    };
+    for (const Case& c : cases) {
+        WalkResult w(WithSides(c.blue + Side("red", russia)));
+        EXPECT_EQ(w.Countries(w.run.blueCoalition), c.blueCountries) << c.name;
+        EXPECT_EQ(w.Countries(w.run.redCoalition), (std::vector<std::string>{"Russia"})) << c.name;
+        EXPECT_EQ(w.f.s.currentLine, "    }, -- end of [\"coalition\"]") << c.name;
+        EXPECT_EQ(w.f.LogCount("New 'group': Cat = plane"), c.planeGroups) << c.name;
+    }
+}
+
+TEST(CoalitionWalk, FirstKeyColumnStaysForTheProgramRun) {
+    ScanFixture f;
+    f.s.verboseTrace = true;
+    f.Load(fixture::Mission(), fixture::Dictionary());
+    ScanMission(f.s, f.ab);
+    EXPECT_TRUE(f.Logged(">>>> coa: red / pos = 9"));
+    // A later scan whose key lines stand elsewhere still logs the first column.
+    std::string shifted = fixture::Mission();
+    for (const char* key : {"[\"blue\"] = \n", "[\"red\"] = \n", "[\"neutrals\"] = \n"})
+        shifted = Mutate(shifted, std::string("        ") + key, std::string("  ") + key);
+    f.lstAnalysis.Clear();
+    f.Load(shifted, fixture::Dictionary());
+    ScanMission(f.s, f.ab);
+    EXPECT_TRUE(f.Logged(">>>> coa: blue / pos = 9"));
+}
+
+TEST(CountryWalker, GroupNumbersAndBadHeaders) {
+    // Entry numbers with gaps: Index is the written number, the logged count runs on.
+    const std::string groups = Group(0, 3, "A", 1, 1) + Group(0, 7, "B", 1, 2);
+    WalkResult w(WithSides(Side("blue", Country(2, "USA", Category("plane", groups)))));
+    TMizCountry usa = w.run.blueCoalition.CountryAt(1);
+    EXPECT_EQ(usa.GroupAt(1, catPlane).GetIndex(), 3);
+    EXPECT_EQ(usa.GroupAt(2, catPlane).GetIndex(), 7);
+    EXPECT_GE(w.f.LogStarting("New 'group': Cat = plane, count = 2, index [7]"), 0);
+
+    // A group header without a number ends the walk with the conversion error.
+    ScanFixture f;
+    f.s.verboseTrace = true;
+    f.Load(Mutate(fixture::Mission(), "                            [4] = \n",
+                  "                            [x] = \n"));
+    for (int i = 0; i < f.s.missionLines.Count(); ++i)
+        if (f.s.missionLines[i] == "                        [\"group\"] = " &&
+            f.s.missionLines[i + 2] == "                            [x] = ")
+            f.At(i);
+    TMizCountry c("USA");
+    EXPECT_THROW(ParseGroupList(f.s, f.ab, catShip, c), EConvertError);
+    EXPECT_TRUE(f.Logged("New 'group': Cat = ship, count = 1, index [x], @line " +
+                         std::to_string(f.s.lineIndex + 1)));
+}
+
+TEST(CountryWalker, UnknownCategoryLogsAnErrorPerEntry) {
+    ScanFixture f;
+    f.Load(Category("plane", Group(0, 1, "A", 1, 1) + Group(0, 2, "B", 1, 2)));
+    f.s.verboseTrace = true;
+    f.At(2);  // the group key line
+    f.s.logEnabled = false;
+    TMizCountry c = ParseGroupList(f.s, f.ab, 7, TMizCountry("X"));
+    EXPECT_EQ(f.Log(), (std::vector<std::string>{"*** ERROR ***", "*** ERROR ***"}));
+    EXPECT_EQ(c.GetGroupCount(), 0);
+    EXPECT_EQ(f.s.currentLine, "                        }, -- end of [\"group\"]");
+}
+
+TEST(CountryWalker, NameAndKeysCountOnlyAtTheKeyColumn) {
+    std::string entry = Country(2, "USA",
+                                Category("plane", Group(0, 1, "A", 1, 1)) +
+                                    "                    [\"name\"] = \"Second\",\n" +
+                                    "                      [\"name\"] = \"Deeper\",\n");
+    ScanFixture f;
+    f.s.verboseTrace = true;
+    f.Load(entry);
+    f.At(1);
+    TMizCountry c = ParseCountry(f.s, f.ab, 2, nullptr, 16);
+    EXPECT_EQ(c.GetName(), "Second");
+    EXPECT_EQ(f.LogCount("Found country name '"), 2);
+    EXPECT_EQ(f.s.currentLine, "                }, -- end of [2]");
+    EXPECT_EQ(f.s.totalUnits, c.GetUnitCount());
+}
+
+}  // namespace

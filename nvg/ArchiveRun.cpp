@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "AboutInfo.h"
+#include "AboutNVG.h"
 #include "Dialogs.h"
 #include "FileUtils.h"
+#include "Forms.h"
 #include "Intake.h"
 #include "MainNVG.h"
 #include "ReqMods.h"
@@ -39,11 +41,6 @@ class RunGuard {
     TfrmMainNVG& w_;
     int exceptions_;
 };
-
-void LockControls(TfrmMainNVG& w, bool locked) {
-    w.controlsLocked = locked;
-    if (w.controlsChanged) w.controlsChanged();
-}
 
 std::string AbsolutePath(const std::string& path) {
     if (path.empty() || path[0] == '/') return path;
@@ -80,7 +77,7 @@ void LogSelection(TfrmMainNVG& w) {
         AddLog(w, " - None");
     } else {
         for (int m = 0; m < nvgModuleCount; ++m)
-            if (w.modules[static_cast<size_t>(m)].Checked()) AddLog(w, kNames[m]);
+            if (w.modules[static_cast<size_t>(m)]->Checked()) AddLog(w, kNames[m]);
     }
     AddLog(w, "");
 }
@@ -92,7 +89,7 @@ void btnClearClick(TfrmMainNVG& w) {
     w.outputLines.clear();
     w.lstChanges.Items().Clear();
     w.lstChanges.SetItemIndex(-1);
-    if (w.reqMods) w.reqMods->chkReqMods.clear();
+    if (frmReqMods) frmReqMods->chkReqMods.Clear();
 }
 
 void WMDropFiles(TfrmMainNVG& w, const std::vector<std::string>& files) {
@@ -107,7 +104,7 @@ void WMDropFiles(TfrmMainNVG& w, const std::vector<std::string>& files) {
     }
     w.archivePath = dropped.path;
     w.missionPath = FolderOf(w.archivePath);
-    w.dlgInitialDir = w.missionPath;
+    w.dlgOpenMission.InitialDir = w.missionPath;
     if (ArchiveExtension(w.archivePath) == ".miz") {
         ProcessArchive(w, w.archivePath);
     } else {
@@ -117,11 +114,9 @@ void WMDropFiles(TfrmMainNVG& w, const std::vector<std::string>& files) {
 }
 
 void btnOpenClick(TfrmMainNVG& w) {
-    if (w.running || !w.openDialog) return;
-    std::string chosen = w.openDialog();
-    if (chosen.empty()) return;
-    w.archivePath = chosen;
-    w.missionPath = FolderOf(chosen);
+    if (w.running || !w.dlgOpenMission.Execute()) return;
+    w.archivePath = w.dlgOpenMission.FileName;
+    w.missionPath = FolderOf(w.archivePath);
     ProcessArchive(w, w.archivePath);
 }
 
@@ -194,7 +189,7 @@ std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
 }
 
 static void RunOnce(TfrmMainNVG& w, const std::string& path) {
-    if (w.busyCursor) w.busyCursor(true);
+    Screen->SetCursor(TCursor::crHourGlass);
     btnClearClick(w);
     w.missionFile = ExtractArchive(w, path);
 
@@ -207,12 +202,12 @@ static void RunOnce(TfrmMainNVG& w, const std::string& path) {
         MessageBeep();
     } else {
         const std::string absolute = AbsolutePath(path);
-        LockControls(w, true);
+        SetRunControlsEnabled(w, false);
         w.barStatus.SimpleText = "Processing '" + ExtractFileName(path) + "' ...";
 
         AddLog(w, kSeparatorLine);
         AddLog(w, "Program: " + UpperCase(GetExeFileName()) + " - DCS: Duzazu Zidar Azodararoduz");
-        AddLog(w, "Version: " + w.versionCaption);
+        AddLog(w, "Version: " + AboutVersionCaption());
         AddLog(w, "User:    " + GetUserAtComputer());
         AddLog(w, kSeparatorLine);
         AddLog(w, "");
@@ -242,7 +237,7 @@ static void RunOnce(TfrmMainNVG& w, const std::string& path) {
                 w.lblLineCount.Caption = "Line count = " + IntToStr(lines);
                 w.lblReplacements.Caption = "Replacements = " + IntToStr(replacements);
             };
-            hooks.processMessages = w.processMessages;
+            hooks.processMessages = [] { Application->ProcessMessages(); };
             bool changed = ApplyNvgSettings(w.missionLines, CurrentSelection(w),
                                             w.workFolder + "mission", hooks, &w.outputLines);
             if (changed && w.missionExtracted) {
@@ -253,13 +248,13 @@ static void RunOnce(TfrmMainNVG& w, const std::string& path) {
             }
         }
 
-        LockControls(w, false);
+        SetRunControlsEnabled(w, true);
         w.barStatus.SimpleText += " done";
         DeleteFolderTree(w.workFolder);
         AddLog(w, "");
     }
     w.lstChanges.SetItemIndex(w.lstChanges.Items().Count() - 1);
-    if (w.busyCursor) w.busyCursor(false);
+    Screen->SetCursor(TCursor::crDefault);
 }
 
 void ProcessArchive(TfrmMainNVG& w, std::string path) {
@@ -273,6 +268,6 @@ void ProcessArchive(TfrmMainNVG& w, std::string path) {
     }
     if (w.closeRequested) {
         w.closeRequested = false;
-        if (w.closeWindow) w.closeWindow();
+        w.Close();
     }
 }

@@ -1,13 +1,17 @@
-// The main window of Quenwick as plain state: its controls (headless, drawn by the desktop
-// backend), the values of the archive pipeline and the few things a run asks of the
-// desktop. The handlers are free functions over it; tests make their own window.
+// The main window of Quenwick: its controls, the values of the archive pipeline and the
+// handlers. The handlers are free functions over the window, so tests drive them on a
+// window of their own without a desktop.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "Buttons.h"
+#include "ExtCtrls.h"
+#include "FileDialogs.h"
+#include "Forms.h"
+#include "Menus.h"
 #include "MissionText.h"
 #include "NvgRules.h"
 #include "TCheckBox.h"
@@ -15,31 +19,54 @@
 #include "TListBox.h"
 #include "TStatusBar.h"
 
-struct TfrmReqMods;
+class TfrmMainNVG : public TForm {
+  public:
+    explicit TfrmMainNVG(TComponent* owner = nullptr);
 
-struct TfrmMainNVG {
-    TfrmMainNVG();
+    // Published controls, in their declared order (a container before what it holds).
+    TStatusBar barStatus{this};
+    TLabel lblLineCount{this};
+    TLabel lblReplacements{this};
+    TListBox lstChanges{this};
+    TLabel lblVarnom{this};
+    TGroupBox grpApply{this};
+    TCheckBox chkLogChanges{this};  // never shown: every change is logged
+    TMainMenu mnuMain{this};
+    TMenuItem mnuFile{this, &mnuMain.Items()};
+    TMenuItem mnuOpen{this, &mnuFile};
+    TMenuItem N1{this, &mnuFile};
+    TMenuItem mnuSave{this, &mnuFile};
+    TMenuItem mnuClear{this, &mnuFile};
+    TMenuItem mnuSettings{this, &mnuMain.Items()};
+    TMenuItem mnuPathTo7Zip{this, &mnuSettings};
+    TMenuItem mnuHelp{this, &mnuMain.Items()};
+    TMenuItem mnuInstructions{this, &mnuHelp};
+    TMenuItem mnuAbout{this, &mnuHelp};
+    TMenuItem mnuExit{this, &mnuMain.Items()};
+    TOpenDialog dlgOpenMission{this};
+    TSpeedButton btnOpen{this};
+    TSpeedButton btnSave{this};
+    TSpeedButton btnClear{this};
+    TPanel Panel1{this, &grpApply};
+    TCheckBox chkEnableNVG{this, &Panel1};  // checked: night operation
+    TCheckBox chkAll{this, &Panel1};
+    TLabel lblOpsMode{this, &Panel1};
+    TSpeedButton btnOpsMode{this, &Panel1};
+    TGroupBox grpModules{this, &Panel1};
+    TCheckBox chkHornets{this, &grpModules};
+    TCheckBox chkVipers{this, &grpModules};
+    TCheckBox chkHarriers{this, &grpModules};
+    TCheckBox chkMirages{this, &grpModules};
+    TCheckBox chkHinds{this, &grpModules};
+    TCheckBox chkApaches{this, &grpModules};
+    TCheckBox chkSkyhawks{this, &grpModules};
+    TCheckBox chkBackupMiz{this};
+    TCheckBox chkEagles{this, &grpModules};
+    TCheckBox chkPhantoms{this, &grpModules};
+    TSpeedButton btnRepeat{this};
 
-    // Window place and size (outer), designed at 229, 107.
-    int Top = 107, Left = 229, Height = 583, Width = 593;
-
-    TStatusBar barStatus;
-    TLabel lblLineCount;
-    TLabel lblReplacements;
-    TListBox lstChanges;
-    TLabel lblVarnom;
-    TCheckBox chkLogChanges;  // never shown: every change is logged
-    TCheckBox chkEnableNVG;   // checked: night operation
-    TCheckBox chkAll;
-    TLabel lblOpsMode;
-    std::string btnOpsModeHint;
-    int btnOpsModeGlyph = 0;  // picture resource: 1000 day, 1001 night
-    bool btnOpsModeDown = false;
-    // The nine module boxes of grpModules, in rule order.
-    std::array<TCheckBox, nvgModuleCount> modules;
-    TCheckBox chkBackupMiz;
-    std::string dlgInitialDir;    // the open dialog's start folder
-    bool controlsLocked = false;  // menus, grpApply, chkBackupMiz, three buttons, lblVarnom
+    // The module boxes in rule order.
+    std::array<TCheckBox*, nvgModuleCount> modules;
 
     // Program-wide values of the pipeline.
     std::string missionPath;  // folder of the last archive, with a trailing separator
@@ -58,44 +85,36 @@ struct TfrmMainNVG {
     // asked for meanwhile waits for its end.
     bool running = false;
     bool closeRequested = false;
-
-    // Filled by the About window; read for the About message and the log header.
-    std::string versionCaption;
-    TfrmReqMods* reqMods = nullptr;
-
-    // What a run asks of the desktop; each may be left empty.
-    std::function<void(bool busy)> busyCursor;
-    std::function<void()> processMessages;    // let the window repaint and answer input
-    std::function<void()> controlsChanged;    // redraw after lock, unlock or a check change
-    std::function<void()> closeWindow;        // a close that waited for the run
-    std::function<std::string()> openDialog;  // the chosen file, "" when cancelled
-    std::function<void()> showAbout;          // the About window, modal
-    std::function<void()> showInstructions;   // the Instructions window, modal
-    // The portable 7-Zip input box: returns the answer, "" when cancelled.
-    std::function<std::string(const std::string& caption, const std::string& prompt)> inputBox;
+    // The settings file; the program's own unless a test sets another.
+    std::string iniFile;
 };
+
+extern TfrmMainNVG* frmMainNVG;
 
 // The change log: one line appended, nothing selected.
 void AddLog(TfrmMainNVG& w, const std::string& text);
-bool AllModulesChecked(const TfrmMainNVG& w);
-bool NoModuleChecked(const TfrmMainNVG& w);
+// Only the check boxes among grpModules' children count.
+bool AllModulesChecked(TfrmMainNVG& w);
+bool NoModuleChecked(TfrmMainNVG& w);
 NvgSelection CurrentSelection(const TfrmMainNVG& w);
+// The controls a run disables, in their order, and enables again in the reverse order.
+void SetRunControlsEnabled(TfrmMainNVG& w, bool enabled);
 
-// Settings, read at start-up and written at close, in the program's INI file.
-void FormCreate(TfrmMainNVG& w, const std::string& iniFile);
-// Returns false when a run is under way: the close then waits for its end.
+// Settings, read at start-up and written at close, in w.iniFile.
+void FormCreate(TfrmMainNVG& w);
+// False while a run is under way: the close then happens when the run is over.
 bool FormCloseQuery(TfrmMainNVG& w);
-void FormClose(TfrmMainNVG& w, const std::string& iniFile);
+void FormClose(TfrmMainNVG& w);
 
 void chkEnableNVGMouseUp(TfrmMainNVG& w);  // the day/night display
 void chkAllMouseUp(TfrmMainNVG& w);
 void chkMouseUp(TfrmMainNVG& w);
 void btnOpsModeClick(TfrmMainNVG& w);
 
-// Ctrl+Alt+A, I, V; key is the virtual-key code of a letter.
-void FormKeyDown(TfrmMainNVG& w, int key, bool ctrl, bool alt);
+// Ctrl+Alt+A, I, V (virtual-key codes of letters).
+void FormKeyDown(TfrmMainNVG& w, WORD key, TShiftState shift);
 void btnSaveClick(TfrmMainNVG& w);
-// The About message of the main window; versionCaption is the About window's version.
+// The About message; versionCaption is the About window's version.
 std::string AboutMessage(const std::string& versionCaption);
 void mnuAboutClick(TfrmMainNVG& w);
 void mnuPathTo7ZipClick(TfrmMainNVG& w);

@@ -1,18 +1,24 @@
-// The required-modules dialog: a checked list and two answers. Nothing fills or shows it
-// yet; the run empties its list.
+// The required-modules dialog: a checked list and two answers. Nothing fills or shows it;
+// every run empties its list.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "Buttons.h"
+#include "CheckLst.h"
+#include "Forms.h"
+#include "TLabel.h"
 
-struct TfrmReqMods {
-    struct Item {
-        std::string text;
-        bool checked = false;
-    };
-    std::vector<Item> chkReqMods;
-    int ModalResult = 0;  // TModalResult
+class TfrmReqMods : public TForm {
+  public:
+    explicit TfrmReqMods(TComponent* owner = nullptr);
+    TCheckListBox chkReqMods{this};
+    TSpeedButton btnNoChange{this};
+    TSpeedButton btnRemoveChecked{this};
+    TSpeedButton btnCheckAll{this};
+    TSpeedButton btnUncheckAll{this};
+    TLabel lblTitle{this};
 };
+
+extern TfrmReqMods* frmReqMods;
 
 void btnCheckAllClick(TfrmReqMods& d);
 void btnUncheckAllClick(TfrmReqMods& d);

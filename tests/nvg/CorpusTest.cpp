@@ -76,10 +76,11 @@ TEST(Corpus, NightRewriteChangesExactlyTheLoggedLines) {
         chmod(copy.c_str(), 0644);
 
         TfrmMainNVG w;
+        w.iniFile = dir + "quenwick.ini";
         w.sevenZipExe = "/usr/bin/7z";
         w.chkEnableNVG.SetChecked(true);
-        for (TCheckBox& box : w.modules)
-            box.SetChecked(true);
+        for (TCheckBox* box : w.modules)
+            box->SetChecked(true);
         boxes.clear();
         WMDropFiles(w, {copy});
         EXPECT_FALSE(fs::exists(dir + "tmp-nvg-7z"));

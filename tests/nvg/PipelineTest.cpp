@@ -90,14 +90,18 @@ class Pipeline : public testing::Test {
         };
         cwd = GetCurrentDir();
         w.sevenZipExe = kSevenZip;
-        w.reqMods = &reqMods;
+        frmReqMods = &reqMods;
+        savedBackend = Application->Backend;
+        w.iniFile = dir + "quenwick.ini";
         w.chkEnableNVG.SetChecked(true);
-        w.modules[nvgHornets].SetChecked(true);
-        w.modules[nvgVipers].SetChecked(true);
-        w.modules[nvgHarriers].SetChecked(true);
+        w.modules[nvgHornets]->SetChecked(true);
+        w.modules[nvgVipers]->SetChecked(true);
+        w.modules[nvgHarriers]->SetChecked(true);
     }
     void TearDown() override {
         Dialogs() = savedHooks;
+        Application->Backend = savedBackend;
+        frmReqMods = nullptr;
         EXPECT_EQ(GetCurrentDir(), cwd);  // the run never moves the process's folder
         DeleteDirectoryTree(dir);
     }
@@ -156,6 +160,7 @@ class Pipeline : public testing::Test {
 
     std::string dir, cwd;
     DialogHooks savedHooks;
+    TBackend savedBackend;
     int beeps = 0, unpacks = 0;
     std::vector<std::string> boxes;
     TfrmReqMods reqMods;
@@ -174,7 +179,7 @@ TEST_F(Pipeline, UpdatesTheArchiveKeepsOtherEntriesAndMakesADatedBackup) {
     SetFileTime(archive, LocalTime(2024, 2, 3, 9, 5, 7));
     const std::string before = ReadAll(archive);
     w.chkBackupMiz.SetChecked(true);
-    reqMods.chkReqMods.push_back({"stale", true});
+    reqMods.chkReqMods.Items().Add("stale");
 
     WMDropFiles(w, {archive});
 
@@ -186,8 +191,8 @@ TEST_F(Pipeline, UpdatesTheArchiveKeepsOtherEntriesAndMakesADatedBackup) {
     EXPECT_EQ(ReadAll(backup), before);
     EXPECT_NE(ReadAll(archive), before);
     EXPECT_FALSE(Exists(dir + "tmp-nvg-7z"));
-    EXPECT_TRUE(reqMods.chkReqMods.empty());
-    EXPECT_FALSE(w.controlsLocked);
+    EXPECT_EQ(reqMods.chkReqMods.Items().Count(), 0);
+    EXPECT_TRUE(w.grpApply.Enabled() && w.btnOpen.Enabled() && w.mnuFile.Enabled);
     EXPECT_EQ(w.barStatus.SimpleText, "Processing 'raid.v2.miz' ... done");
     EXPECT_EQ(w.lstChanges.ItemIndex(), w.lstChanges.Items().Count() - 1);
     EXPECT_EQ(w.lblLineCount.Caption,
@@ -236,7 +241,7 @@ TEST_F(Pipeline, FailedExtractionLeavesTheArchiveAsItWas) {
     EXPECT_TRUE(Logged("Outch: Something went wrong :("));
     EXPECT_TRUE(Logged("       misFile = 'failure'"));
     EXPECT_EQ(beeps, 1);
-    EXPECT_FALSE(w.controlsLocked);
+    EXPECT_TRUE(w.grpApply.Enabled());
     EXPECT_EQ(ReadAll(archive), before);
     EXPECT_FALSE(Exists(dir + "raid.20240203_090506"));
 
@@ -350,7 +355,7 @@ TEST_F(Pipeline, ADropOrRepeatDuringARunIsRefused) {
     std::string archive = MakeArchive("long.miz", {{"mission", SampleMission(4500)}});
     std::string other = MakeArchive("other.miz", {{"mission", SampleMission()}});
     int pauses = 0;
-    w.processMessages = [&] {
+    Application->Backend.processMessages = [&] {
         ++pauses;
         int logged = w.lstChanges.Items().Count();
         WMDropFiles(w, {other});
@@ -359,9 +364,15 @@ TEST_F(Pipeline, ADropOrRepeatDuringARunIsRefused) {
         EXPECT_EQ(w.lstChanges.Items().Count(), logged);
         EXPECT_EQ(w.archivePath, archive);
         EXPECT_TRUE(Exists(dir + "tmp-nvg-7z/mission"));
+        EXPECT_FALSE(w.grpApply.Enabled() || w.btnOpen.Enabled() || w.mnuFile.Enabled);
+        EXPECT_EQ(Screen->Cursor(), TCursor::crHourGlass);
     };
     int closes = 0;
-    w.closeWindow = [&] { ++closes; };
+    auto close = w.OnClose;
+    w.OnClose = [&](TObject* sender, TCloseAction& action) {
+        ++closes;
+        close(sender, action);
+    };
     WMDropFiles(w, {archive});
     EXPECT_EQ(pauses, 2);
     EXPECT_EQ(beeps, 4);
@@ -369,14 +380,16 @@ TEST_F(Pipeline, ADropOrRepeatDuringARunIsRefused) {
     EXPECT_FALSE(w.running);
     EXPECT_TRUE(Logged("Updated .miz file with modified 'mission' :)"));
     EXPECT_TRUE(FormCloseQuery(w));
+    EXPECT_EQ(Screen->Cursor(), TCursor::crDefault);
+    EXPECT_TRUE(Exists(dir + "quenwick.ini"));  // the close that waited wrote the settings
 }
 
 TEST_F(Pipeline, RunsThatStopEarly) {
     // No module: the header and the selection, then nothing; the work folder still goes.
     std::string archive = MakeArchive("-dash.miz", {{"mission", SampleMission()}});
     const std::string before = ReadAll(archive);
-    for (TCheckBox& box : w.modules)
-        box.SetChecked(false);
+    for (TCheckBox* box : w.modules)
+        box->SetChecked(false);
     WMDropFiles(w, {archive});
     std::vector<std::string> log = Log();
     std::vector<std::string> tail = {"Apply Night Operation",      "to", " - None", "",
@@ -392,8 +405,8 @@ TEST_F(Pipeline, RunsThatStopEarly) {
 
     // All modules: one selection line; a first line that is not "mission = " stops the
     // run with a message box and no beep.
-    for (TCheckBox& box : w.modules)
-        box.SetChecked(true);
+    for (TCheckBox* box : w.modules)
+        box->SetChecked(true);
     archive = MakeArchive("bad.MIZ", {{"mission", "mission= \n{\n[\"MountNVG\"] = false,\n"}});
     WMDropFiles(w, {archive});
     EXPECT_TRUE(Logged(" - All modules"));

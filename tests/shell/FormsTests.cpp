@@ -1,0 +1,314 @@
+// Talvora's four windows, headless: start-up and settings, keys and menus, drops on the
+// main window, the Mission Descriptions, About and Instructions windows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "FrmAbout.h"
+#include "FrmInstructions.h"
+#include "FrmMainMizCont.h"
+#include "FrmMizDescr.h"
+#include "IniFiles.h"
+#include "MainSettings.h"
+#include "SaveResults.h"
+#include "ShellTestSupport.h"
+#include "TalvoraIni.h"
+#include "TheatreAirbases.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr TShiftState kCtrlAlt = ssCtrl | ssAlt;
+
+class Forms : public ::testing::Test {
+  protected:
+    TempFolder t;
+    DialogRecorder dialogs;
+    std::vector<std::string> modalShown;
+
+    void SetUp() override {
+        SetTalvoraIniPath(t.path() + "talvora.ini");
+        Application->ModalHandler = [this](TForm& f) { modalShown.push_back(f.Name); };
+    }
+    void TearDown() override {
+        Destroy();
+        Application->ModalHandler = nullptr;
+        SetTalvoraIniPath("");
+    }
+    void Start() {
+        Application->CreateForm(frmMainMizCont);
+        Application->CreateForm(frmAbout);
+        Application->CreateForm(frmInstructions);
+        Application->CreateForm(frmMizDescr);
+        frmMainMizCont->ConnectDescriptions(*frmMizDescr);
+        frmMainMizCont->app.versionText = frmAbout->lblVersion.Caption;
+        frmMainMizCont->app.scan.abDataFolder = std::string(SOURCE_DIR) + "/data/abData/";
+        Application->Run();
+    }
+    void Destroy() {
+        Application->DestroyForms();
+        frmMainMizCont = nullptr;
+        frmAbout = nullptr;
+        frmInstructions = nullptr;
+        frmMizDescr = nullptr;
+    }
+    TfrmMainMizCont& main() { return *frmMainMizCont; }
+    std::vector<std::string> Log() {
+        std::vector<std::string> lines;
+        for (int i = 0; i < main().lstAnalysis.Items().Count(); ++i)
+            lines.emplace_back(main().lstAnalysis.Items()[i]);
+        return lines;
+    }
+    std::string FixtureArchive(const std::string& name) {
+        std::string path = t.path() + name;
+        MakeArchive(path, {{"mission", FixtureText("mission.txt")},
+                           {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+        return path;
+    }
+};
+
+}  // namespace
+
+TEST_F(Forms, FirstStartWithoutSettings) {
+    Start();
+    EXPECT_EQ(main().Caption, "Ruvadid Idorazov Eduzovuvi for DCS World");
+    EXPECT_EQ(main().ClientWidth(), 489);
+    EXPECT_EQ(main().ClientHeight(), 443);
+    EXPECT_TRUE(main().chkReduceSpam.Checked());
+    EXPECT_FALSE(main().chkAirbaseInfo.Checked());
+    EXPECT_FALSE(main().chkShowAll.Checked());
+    EXPECT_TRUE(main().chkAirbaseInfo.Visible());
+    EXPECT_EQ(main().app.missionPath, DefaultLastUsedFolder());
+    EXPECT_EQ(main().dlgOpenMission.InitialDir, DefaultLastUsedFolder());
+    EXPECT_TRUE(main().AcceptFiles);
+    std::vector<std::string> log = Log();
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[0], "Searching a 7-Zip installation ...");
+    EXPECT_EQ(log[1], "Found 7-Zip exe: '\"/usr/bin/7z\"' :)");
+    EXPECT_EQ(main().app.sevenZipExe, "/usr/bin/7z");
+    EXPECT_FALSE(frmMizDescr->Visible());
+    EXPECT_EQ(frmMizDescr->tabPages.ActivePage(), &frmMizDescr->tabMission);
+    EXPECT_TRUE(frmMizDescr->btnWordWrap.Down());
+    EXPECT_EQ(frmMizDescr->memMission.Lines()[0], "memMission");
+    EXPECT_EQ(frmMizDescr->lblMizName.Caption, "lblMizName");
+    EXPECT_EQ(frmInstructions->lstInstructions.Lines().Count(), 34);
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(Forms, AboutWindowShowsTheVersionBlock) {
+    Start();
+    EXPECT_EQ(frmAbout->lblProductname.Caption, "TALVORA");
+    EXPECT_EQ(frmAbout->lblVersion.Caption, "2.3.9.317");
+    EXPECT_EQ(frmAbout->lblDescription.Caption, "Analysis of a DCS World mission file (.miz).");
+    EXPECT_EQ(frmAbout->lblComment.Caption, "");
+    EXPECT_EQ(frmAbout->lblChanges.Caption.substr(0, 31), "NVG equipment evaluation for He");
+    EXPECT_EQ(frmAbout->lblFilename.Caption, "shell_tests");
+    EXPECT_EQ(frmAbout->Caption, "About " + Application->Title);
+    EXPECT_FALSE(frmAbout->Image1.Picture.Empty());
+    EXPECT_EQ(frmAbout->Image1.Picture.Format, "jpeg");
+
+    // The About message and the About window are two different things.
+    main().UserKeyDown('A', kCtrlAlt);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].substr(0, 22), "Program: SHELL_TESTS -");
+    EXPECT_NE(dialogs.boxes[0].find("\nVersion: 2.3.9.317\nUser: "), std::string::npos);
+    main().UserKeyDown('V', kCtrlAlt);
+    main().lblVarnom.UserClick();
+    EXPECT_EQ(modalShown, (std::vector<std::string>{"frmAbout", "frmAbout"}));
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+}
+
+TEST_F(Forms, SettingsRoundTripThroughClose) {
+    t.Write("talvora.ini",
+            "[MAIN]\nTop=40\nLeft=50\nHeight=600\nWidth=700\nReduceSpam=0\nShowAirbase=1\n"
+            "ShowAll=1\n[PATH]\nLastUsed=\n[DESCR]\nWordWrap=0\n");
+    Start();
+    EXPECT_EQ(main().Top(), 40);
+    EXPECT_EQ(main().Width(), 700);
+    EXPECT_FALSE(main().chkReduceSpam.Checked());
+    EXPECT_TRUE(main().chkAirbaseInfo.Checked() && main().chkAirbaseInfo.Visible());
+    EXPECT_TRUE(main().chkShowAll.Checked());
+    EXPECT_EQ(main().app.missionPath, ApplicationFolder());  // empty LastUsed
+    EXPECT_FALSE(frmMizDescr->memMission.WordWrap);
+
+    main().UserKeyDown('X', kCtrlAlt);  // reduce spam on again
+    main().mnuExit.UserClick();
+    MainSettings s = ReadMainSettings(t.path() + "talvora.ini", {});
+    EXPECT_TRUE(s.reduceSpam);
+    EXPECT_EQ(s.lastUsed, ApplicationFolder());
+    EXPECT_EQ(s.bounds.top, 40);
+    EXPECT_FALSE(ReadDescrSettings(t.path() + "talvora.ini", {}).wordWrap);
+}
+
+TEST_F(Forms, KeysToggleBoxesAndSwitches) {
+    Start();
+    main().UserKeyDown('X', kCtrlAlt);
+    EXPECT_FALSE(main().chkReduceSpam.Checked());
+    EXPECT_TRUE(main().chkAirbaseInfo.Visible());
+    main().UserKeyDown('X', kCtrlAlt);
+    EXPECT_TRUE(main().chkReduceSpam.Checked());
+    EXPECT_FALSE(main().chkAirbaseInfo.Visible());
+    main().UserKeyDown('B', kCtrlAlt);  // also while hidden
+    EXPECT_TRUE(main().chkAirbaseInfo.Checked());
+    main().UserKeyDown('F', kCtrlAlt);
+    EXPECT_TRUE(main().chkShowAll.Checked());
+
+    main().UserKeyDown('T', ssShift | ssAlt);
+    main().UserKeyDown('V', ssShift | ssAlt);
+    EXPECT_TRUE(main().app.scan.verboseTrace);
+    EXPECT_TRUE(main().app.acceptTrk);
+    main().UserKeyDown('T', ssShift | ssAlt | ssCtrl);  // nothing: Ctrl+Alt comes first
+    EXPECT_TRUE(main().app.scan.verboseTrace);
+    main().UserKeyDown('V', ssShift | ssAlt);
+    EXPECT_FALSE(main().app.acceptTrk);
+
+    main().UserKeyDown('I', kCtrlAlt);
+    EXPECT_EQ(modalShown, (std::vector<std::string>{"frmInstructions"}));
+    const size_t before = Log().size();
+    for (WORD key : {WORD('E'), WORD('G'), WORD('Z'), WORD('5'), VK_F1, WORD(VK_NUMPAD0 + 5)})
+        main().UserKeyDown(key, kCtrlAlt);
+    EXPECT_EQ(Log().size(), before);
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(Forms, MissionDescriptionsToggleAndWordWrap) {
+    Start();
+    main().UserKeyDown('D', kCtrlAlt);
+    EXPECT_TRUE(frmMizDescr->Visible());
+    EXPECT_TRUE(main().btnShowDescr.Down());
+    main().mnuShowDescr.UserClick();
+    EXPECT_FALSE(frmMizDescr->Visible());
+    EXPECT_FALSE(main().btnShowDescr.Down());
+
+    main().btnShowDescr.UserClick();
+    EXPECT_TRUE(frmMizDescr->Visible());
+    frmMizDescr->UserClose();  // the frame's close button releases the toggle
+    EXPECT_FALSE(frmMizDescr->Visible());
+    EXPECT_FALSE(main().btnShowDescr.Down());
+
+    main().UserKeyDown('W', kCtrlAlt);
+    EXPECT_FALSE(frmMizDescr->memBlues.WordWrap);
+    main().UserKeyDown('W', kCtrlAlt);
+    EXPECT_TRUE(frmMizDescr->memBlues.WordWrap);
+
+    main().UserKeyDown('D', kCtrlAlt);
+    frmMizDescr->UserKeyDown('D', kCtrlAlt | ssShift);
+    EXPECT_FALSE(frmMizDescr->Visible());
+    EXPECT_FALSE(main().btnShowDescr.Down());
+}
+
+TEST_F(Forms, SelfTestRunsOnlyWithTheTraceSwitch) {
+    Start();
+    ResetCurrentTheatre();
+    const size_t before = Log().size();
+    main().UserKeyDown('D', kCtrlAlt);
+    EXPECT_EQ(Log().size(), before);
+    main().UserKeyDown('T', ssShift | ssAlt);
+    main().UserKeyDown('D', kCtrlAlt);
+    std::vector<std::string> log = Log();
+    EXPECT_EQ(log[before], "The airbase data file:");
+    EXPECT_EQ(log[before + 1], "'" + std::string(SOURCE_DIR) + "/data/abData/Nevada.csv'");
+    EXPECT_NE(std::find(log.begin(), log.end(), "TheatreName  = Nevada"), log.end());
+    ResetCurrentTheatre();
+}
+
+TEST_F(Forms, InstructionsKeepTheirPlace) {
+    Start();
+    EXPECT_EQ(frmInstructions->Left(), 268);
+    EXPECT_EQ(frmInstructions->Top(), 160);
+    Application->ModalHandler = [](TForm& f) {
+        f.SetBounds(300, 200, 640, 480);
+        f.ModalResult = mrCancel;
+    };
+    main().mnuInstructions.UserClick();
+    TIniFile ini(t.path() + "talvora.ini");
+    EXPECT_EQ(ini.ReadInteger("INSTR", "Left", 0), 300);
+    EXPECT_EQ(ini.ReadInteger("INSTR", "Width", 0), 640);
+    Destroy();
+    t.Write("talvora.ini", "[INSTR]\nTop=210\nLeft=310\nHeight=500\nWidth=wide\n");
+    Application->ModalHandler = nullptr;
+    Start();
+    main().UserKeyDown('I', kCtrlAlt);
+    EXPECT_EQ(frmInstructions->Left(), 310);
+    EXPECT_EQ(frmInstructions->Top(), 210);
+    EXPECT_EQ(frmInstructions->Height(), 500);
+    EXPECT_EQ(TIniFile(t.path() + "talvora.ini").ReadInteger("INSTR", "Width", 0),
+              frmInstructions->Width());
+}
+
+TEST_F(Forms, DropOnTheMainWindowAnalysesAndSaves) {
+    Start();
+    const std::string archive = FixtureArchive("Coastal Patrol.miz");
+    main().UserDropFiles({archive});
+    EXPECT_EQ(main().barStatus.SimpleText, "Processing 'Coastal Patrol.miz' ... done");
+    EXPECT_EQ(main().btnRepeat.Hint, "Repeat archive 'Coastal Patrol.miz'");
+    for (TControl* c : std::initializer_list<TControl*>{
+             &main().btnSave, &main().btnClear, &main().btnOpen, &main().btnRepeat,
+             &main().chkReduceSpam, &main().chkAirbaseInfo, &main().chkShowAll, &main().lblVarnom})
+        EXPECT_TRUE(c->Enabled()) << c->Name;
+    EXPECT_TRUE(main().mnuExit.Enabled);
+    EXPECT_EQ(Screen->Cursor(), TCursor::crDefault);
+    EXPECT_EQ(main().dlgOpenMission.InitialDir, t.path());
+    EXPECT_EQ(frmMizDescr->memBlues.Lines()[0], "Patrol the coast.");
+    EXPECT_EQ(frmMizDescr->lblTheatre.Caption,
+              "Mission theatre/sortie = 'Caucasus' / 'Coastal Patrol'");
+    EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
+
+    main().UserKeyDown('S', kCtrlAlt | ssShift);
+    EXPECT_TRUE(fs::exists(t.path() + "Coastal Patrol.log"));
+    EXPECT_TRUE(fs::exists(t.path() + "Coastal Patrol.csv"));
+    EXPECT_NE(ReadFile(t.path() + "Coastal Patrol.txt").find("Patrol the coast."),
+              std::string::npos);
+
+    // Clear empties the results but keeps the title lines.
+    main().mnuClear.UserClick();
+    EXPECT_EQ(main().lstAnalysis.Items().Count(), 0);
+    EXPECT_EQ(frmMizDescr->memBlues.Lines().Count(), 0);
+    EXPECT_NE(frmMizDescr->lblTheatre.Caption, "lblTheatre");
+
+    // Repeat through its menu item runs the same archive again.
+    main().mnuRepeat.UserClick();
+    EXPECT_EQ(frmMizDescr->memBlues.Lines()[0], "Patrol the coast.");
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(Forms, OpenDialogRoad) {
+    Start();
+    const std::string archive = FixtureArchive("opened.miz");
+    FileDialogs().openFile = [&](TOpenDialog& d) {
+        EXPECT_EQ(d.Filter, "DCSW mission file|*.miz");
+        EXPECT_EQ(d.Title, "Open a  DCS World mission archive");
+        d.FileName = archive;
+        return true;
+    };
+    main().UserKeyDown('O', kCtrlAlt);
+    FileDialogs().openFile = nullptr;
+    EXPECT_EQ(main().app.archivePath, archive);
+    EXPECT_EQ(main().barStatus.SimpleText, "Processing 'opened.miz' ... done");
+    EXPECT_EQ(main().dlgOpenMission.InitialDir, t.path());
+}
+
+TEST_F(Forms, EveryCorpusArchiveDroppedOnTheMainWindow) {
+    Start();
+    int archives = 0;
+    for (const auto& entry : fs::directory_iterator(CORPUS_DIR)) {
+        if (entry.path().extension() != ".miz") continue;
+        ++archives;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string copy = t.path() + entry.path().filename().string();
+        fs::copy_file(entry.path(), copy);
+        dialogs.errors.clear();
+        main().UserDropFiles({copy});
+        main().btnSave.UserClick();
+        EXPECT_TRUE(dialogs.errors.empty()) << (dialogs.errors.empty() ? "" : dialogs.errors[0]);
+        const std::string& status = main().barStatus.SimpleText;
+        EXPECT_EQ(status.substr(status.size() - 5), " done");
+        EXPECT_TRUE(main().btnOpen.Enabled());
+        EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
+        EXPECT_TRUE(fs::exists(ChangeFileExt(copy, ".csv")));
+        EXPECT_TRUE(fs::exists(ChangeFileExt(copy, ".log")));
+        fs::remove(copy);
+    }
+    EXPECT_GT(archives, 0);
+}

@@ -243,6 +243,25 @@ TEST(CoalitionWalk, BlocksEndAtTheirEnclosingBlock) {
     }
 }
 
+// Mission texts are UTF-8; their bytes reach the records, the log and the CSV unchanged.
+TEST(CoalitionWalk, Utf8NamesPassUnchanged) {
+    const std::string name =
+        "\xC3\x96sterreich \xC2\xB0"
+        "4";
+    WalkResult w(
+        WithSides(Side("blue", Country(2, name, Category("plane", Group(0, 1, "A", 1, 1))))));
+    EXPECT_EQ(w.Countries(w.run.blueCoalition), (std::vector<std::string>{name}));
+    EXPECT_TRUE(w.f.Logged(">>>> Name of the country: " + name));
+
+    ScanFixture f;
+    f.Load(WithSides(Side("blue", Country(2, name, Category("plane", Group(0, 1, "A", 1, 1))))));
+    ScanMission(f.s, f.ab);
+    bool inCsv = false;
+    for (const std::string& line : f.Csv())
+        inCsv |= line.find(";" + name + ";") != std::string::npos;
+    EXPECT_TRUE(inCsv);
+}
+
 TEST(CoalitionWalk, FirstKeyColumnStaysForTheProgramRun) {
     ScanFixture f;
     f.s.verboseTrace = true;

@@ -49,47 +49,61 @@ class EndToEnd : public ::testing::Test {
 }  // namespace
 
 TEST_F(EndToEnd, FixtureArchiveDroppedAnalysedAndSaved) {
-    const std::string archive = t.path() + "Coastal Patrol.miz";
-    MakeArchive(archive, {{"mission", FixtureText("mission.txt")},
-                          {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
-    struct tm when {};
-    when.tm_year = 2024 - 1900;
-    when.tm_mon = 5;
-    when.tm_mday = 1;
-    when.tm_hour = 9;
-    when.tm_min = 30;
-    when.tm_sec = 0;
-    when.tm_isdst = -1;
-    struct timeval times[2] = {{mktime(&when), 0}, {mktime(&when), 0}};
-    utimes(archive.c_str(), times);
+    // The default options, and the full log with the airbase tables and every CSV field.
+    struct Variant {
+        const char* golden;
+        bool reduceSpam, airbaseInfo, showAll;
+    };
+    for (const Variant& v :
+         {Variant{"golden", true, false, false}, Variant{"golden-full", false, true, true}}) {
+        SCOPED_TRACE(v.golden);
+        ui.chkReduceSpam.SetChecked(v.reduceSpam);
+        ui.chkAirbaseInfo.SetChecked(v.airbaseInfo);
+        ui.chkShowAll.SetChecked(v.showAll);
+        const std::string archive = t.path() + "Coastal Patrol.miz";
+        fs::remove(archive);
+        MakeArchive(archive, {{"mission", FixtureText("mission.txt")},
+                              {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+        struct tm when {};
+        when.tm_year = 2024 - 1900;
+        when.tm_mon = 5;
+        when.tm_mday = 1;
+        when.tm_hour = 9;
+        when.tm_min = 30;
+        when.tm_sec = 0;
+        when.tm_isdst = -1;
+        struct timeval times[2] = {{mktime(&when), 0}, {mktime(&when), 0}};
+        utimes(archive.c_str(), times);
 
-    DropFiles(app, {archive});
-    SaveResults(app);
+        DropFiles(app, {archive});
+        SaveResults(app);
 
-    if (getenv("TALVORA_WRITE_GOLDEN")) {
-        // Writes the golden files from this run, with the run's own names made generic.
-        for (const char* ext : {".log", ".csv", ".txt"}) {
-            std::string text = ReadFile(ChangeFileExt(archive, ext));
-            text = Replace(text, t.path(), "@DIR@");
-            text = Replace(text, SOURCE_DIR, "@SRC@");
-            text = Replace(text, "Program: " + UpperCase(GetExeFileName()), "Program: @EXE@");
-            text = Replace(text, "User:    " + GetUserAtComputer(), "User:    @USER@");
-            std::ofstream(std::string(SOURCE_DIR) + "/tests/shell/fixtures/golden" + ext,
-                          std::ios::binary)
-                << text;
+        const std::string golden = std::string("fixtures/") + v.golden;
+        if (getenv("TALVORA_WRITE_GOLDEN")) {
+            // Writes the golden files from this run, with the run's own names made generic.
+            for (const char* ext : {".log", ".csv", ".txt"}) {
+                std::string text = ReadFile(ChangeFileExt(archive, ext));
+                text = Replace(text, t.path(), "@DIR@");
+                text = Replace(text, SOURCE_DIR, "@SRC@");
+                text = Replace(text, "Program: " + UpperCase(GetExeFileName()), "Program: @EXE@");
+                text = Replace(text, "User:    " + GetUserAtComputer(), "User:    @USER@");
+                std::ofstream(std::string(SOURCE_DIR) + "/tests/shell/" + golden + ext,
+                              std::ios::binary)
+                    << text;
+            }
         }
-    }
-    EXPECT_EQ(ReadFile(ChangeFileExt(archive, ".log")), Golden("golden.log"));
-    EXPECT_EQ(ReadFile(ChangeFileExt(archive, ".csv")), Golden("golden.csv"));
-    EXPECT_EQ(ReadFile(ChangeFileExt(archive, ".txt")), Golden("golden.txt"));
+        EXPECT_EQ(ReadFile(ChangeFileExt(archive, ".log")), Golden(v.golden + std::string(".log")));
+        EXPECT_EQ(ReadFile(ChangeFileExt(archive, ".csv")), Golden(v.golden + std::string(".csv")));
+        EXPECT_EQ(ReadFile(ChangeFileExt(archive, ".txt")), Golden(v.golden + std::string(".txt")));
 
-    EXPECT_EQ(ui.barStatus.SimpleText, "Processing 'Coastal Patrol.miz' ... done");
-    EXPECT_FALSE(ui.locked);
-    EXPECT_FALSE(ui.busy);
-    EXPECT_EQ(fs::current_path().string() + "/", t.path());
-    EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
-    EXPECT_TRUE(dialogs.boxes.empty());
-    EXPECT_EQ(dialogs.beeps, 0);
+        EXPECT_EQ(ui.barStatus.SimpleText, "Processing 'Coastal Patrol.miz' ... done");
+        EXPECT_FALSE(ui.locked);
+        EXPECT_FALSE(ui.busy);
+        EXPECT_EQ(fs::current_path().string() + "/", t.path());
+        EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
+        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_EQ(dialogs.beeps, 0);
+    }
 }
 
 TEST_F(EndToEnd, EveryCorpusArchiveIsAnalysedAndSaved) {

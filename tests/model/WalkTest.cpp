@@ -302,6 +302,18 @@ TEST(CountryWalker, GroupNumbersAndBadHeaders) {
                          std::to_string(f.s.lineIndex + 1)));
 }
 
+TEST(CountryWalker, TwoBlocksOfOneCategoryShareTheList) {
+    const std::string blocks =
+        Category("plane", Group(0, 1, "A", 1, 1)) + Category("plane", Group(0, 1, "B", 2, 5));
+    WalkResult w(WithSides(Side("blue", Country(2, "USA", blocks))));
+    TMizCountry usa = w.run.blueCoalition.CountryAt(1);
+    EXPECT_EQ(usa.GetCategoryGroupCount(catPlane), 2);
+    EXPECT_EQ(usa.GroupAt(2, catPlane).GetName(), "B");
+    EXPECT_EQ(w.f.LogCount("Found 'plane' at line "), 2);
+    EXPECT_TRUE(w.f.Logged("Number of airplanes = 1"));
+    EXPECT_TRUE(w.f.Logged("Number of airplanes = 3"));  // the count runs on
+}
+
 TEST(CountryWalker, UnknownCategoryLogsAnErrorPerEntry) {
     ScanFixture f;
     f.Load(Category("plane", Group(0, 1, "A", 1, 1) + Group(0, 2, "B", 1, 2)));

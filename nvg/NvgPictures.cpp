@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include "NvgAboutJpeg.h"
+
 namespace {
 
 constexpr TColor kBackground = 0xFF00FF;  // shown as transparent

@@ -15,5 +15,5 @@ TBitmap SaveGlyph();
 TBitmap ClearGlyph();
 TBitmap RepeatGlyph();
 TBitmap CheckGlyph(bool checked);
-// The About window's picture (JPEG), empty when none is built in.
+// The About window's picture (JPEG).
 TPicture AboutPicture();

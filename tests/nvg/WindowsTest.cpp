@@ -250,6 +250,11 @@ TEST_F(Windows, AboutShowsTheVersionBlock) {
     EXPECT_FALSE(about.lblDate.Caption.empty());
     EXPECT_EQ(about.Caption, "About nvg_tests");
     EXPECT_EQ(AboutVersionCaption(), "2.2.2.214");
+    // Its own picture, a JPEG.
+    ASSERT_GE(about.Image1.Picture.Data.size(), 4u);
+    EXPECT_EQ(about.Image1.Picture.Format, "jpeg");
+    EXPECT_EQ(about.Image1.Picture.Data[0], 0xFF);
+    EXPECT_EQ(about.Image1.Picture.Data[1], 0xD8);
 }
 
 TEST_F(Windows, InstructionsTextAndPlace) {

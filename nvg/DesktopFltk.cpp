@@ -1,0 +1,6 @@
+#include "Desktop.h"
+#include "FltkBackend.h"
+
+void UseDesktop() {
+    UseFltkBackend();
+}

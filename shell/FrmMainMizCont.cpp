@@ -136,6 +136,9 @@ TfrmMainMizCont::TfrmMainMizCont(TComponent* owner) : TForm(owner) {
     btnShowDescr.NumGlyphs = 2;
     btnShowDescr.OnClick = [this](TObject* s) { btnShowDescrClick(s); };
 
+    sglOnlyOne.Name = "sglOnlyOne";
+    sglOnlyOne.SetIdentification("Talvora-155");
+
     DesignCheck(chkAirbaseInfo, "chkAirbaseInfo", 175, 369, "  Show airbase info",
                 "Show/hide airbase info", false);
 

@@ -9,6 +9,7 @@
 #include "Forms.h"
 #include "MainKeys.h"
 #include "Menus.h"
+#include "Singleton.h"
 #include "TCheckBox.h"
 #include "TLabel.h"
 #include "TListBox.h"
@@ -46,6 +47,7 @@ class TfrmMainMizCont : public TForm {
     TMenuItem mnuExit{this, &mnuMain.Items()};
     TCheckBox chkReduceSpam{this};
     TSpeedButton btnShowDescr{this};
+    TSingleton sglOnlyOne{this};
     TCheckBox chkAirbaseInfo{this};
 
     // The program's state around the scan; its controls are this window's and those of

@@ -1,6 +1,7 @@
 // Talvora: analyses one DCS World mission archive and saves its overview.
 #include <exception>
 
+#include "FltkBackend.h"
 #include "FrmAbout.h"
 #include "FrmInstructions.h"
 #include "FrmMainMizCont.h"
@@ -10,6 +11,7 @@ int main() {
     try {
         Application->Initialize();
         Application->MainFormOnTaskBar = false;
+        UseFltkBackend();
         Application->CreateForm(frmMainMizCont);
         Application->CreateForm(frmAbout);
         Application->CreateForm(frmInstructions);

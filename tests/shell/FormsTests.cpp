@@ -10,10 +10,12 @@
 #include "FrmMizDescr.h"
 #include "IniFiles.h"
 #include "MainSettings.h"
+#include "NamedMutex.h"
 #include "SaveResults.h"
 #include "ShellTestSupport.h"
 #include "TalvoraIni.h"
 #include "TheatreAirbases.h"
+#include "WindowList.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +30,10 @@ class Forms : public ::testing::Test {
     std::vector<std::string> modalShown;
 
     void SetUp() override {
+        // A lock folder of this test's own, so test programs running side by side are no
+        // second instances of each other.
+        fs::create_directory(t.path() + "run");
+        setenv("XDG_RUNTIME_DIR", (t.path() + "run").c_str(), 1);
         SetTalvoraIniPath(t.path() + "talvora.ini");
         Application->ModalHandler = [this](TForm& f) { modalShown.push_back(f.Name); };
     }
@@ -37,6 +43,7 @@ class Forms : public ::testing::Test {
         SetTalvoraIniPath("");
     }
     void Start() {
+        Application->ShowMainForm = true;  // a refused second instance turned it off
         Application->CreateForm(frmMainMizCont);
         Application->CreateForm(frmAbout);
         Application->CreateForm(frmInstructions);
@@ -94,6 +101,30 @@ TEST_F(Forms, FirstStartWithoutSettings) {
     EXPECT_EQ(frmMizDescr->lblMizName.Caption, "lblMizName");
     EXPECT_EQ(frmInstructions->lstInstructions.Lines().Count(), 34);
     EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(Forms, SecondInstanceIsRefused) {
+    TNamedMutex first("Talvora-155");
+    ASSERT_TRUE(first.Held());
+    WindowList().findWindow = [](const std::string& title) {
+        return title == "Ruvadid Idorazov Eduzovuvi for DCS World" ? HWND(42) : HWND(0);
+    };
+    HWND raised = 0;
+    WindowList().setForegroundWindow = [&](HWND w) {
+        raised = w;
+        return true;
+    };
+    Start();
+    WindowList() = {};
+    EXPECT_TRUE(main().sglOnlyOne.AlreadyRunning());
+    EXPECT_EQ(raised, HWND(42));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0],
+              "Application 'Ruvadid Idorazov Eduzovuvi for DCS World' is already running.\n"
+              "Sorry: Only one is allowed!");
+    EXPECT_FALSE(main().Visible());
+    Destroy();  // the program ends without closing its main window
+    EXPECT_FALSE(fs::exists(t.path() + "talvora.ini"));
 }
 
 TEST_F(Forms, AboutWindowShowsTheVersionBlock) {

@@ -1,0 +1,135 @@
+// The unit parsers and the units walker on single entries and small tables.
+#include "ParserFixture.h"
+#include "UnitParsers.h"
+
+namespace {
+
+const char* kEnd1 = "}, -- end of [1]";
+
+class UnitParsersTest : public ParserTest {
+  protected:
+    // An entry [1] at column 13 around the given key lines (indented by 16 blanks).
+    void LoadEntry(const std::string& keys) {
+        Load("            [1] = \n            {\n" + keys + "            }, -- end of [1]\n");
+    }
+    static std::string Keys(std::initializer_list<const char*> lines) {
+        std::string text;
+        for (const char* l : lines)
+            text += std::string(16, ' ') + l + "\n";
+        return text;
+    }
+};
+
+TEST_F(UnitParsersTest, AircraftStartPositionOnlyForGroundAndAirStarts) {
+    const std::string keys =
+        Keys({"[\"type\"] = \"Su-25T\",", "[\"x\"] = -98.6,", "[\"y\"] = 12.5,"});
+    const std::pair<int, bool> kinds[] = {{0, false}, {1, true}, {2, false}, {3, false},
+                                          {4, false}, {5, true}, {6, true},  {7, false}};
+    for (const auto& [kind, reads] : kinds) {
+        LoadEntry(keys);
+        TMizGroup group;
+        if (kind != 0) group.AddPoint(TMizRoutePoint(0, "p", kind));
+        TMizUnit u = ParseAircraftUnit(s, 1, kEnd1, group, 13);
+        EXPECT_EQ(u.GetStartPos(), reads ? (Coord{-98.6, 12.5}) : (Coord{0, 0})) << kind;
+        EXPECT_EQ(s.lineIndex + 1, 6);
+    }
+}
+
+TEST_F(UnitParsersTest, AircraftKeysCountOnlyAtTheKeyColumn) {
+    LoadEntry(Keys({"[\"unitId\"] = abc,", "[\"payload\"] = ", "{", "    [\"name\"] = \"deep\",",
+                    "    [1] = ", "    {", "    }, -- end of [1]", "}, -- end of [\"payload\"]",
+                    "[\"callsign\"] = 100,", "{", "[\"skill\"] = \"High\""}));
+    TMizGroup group;
+    TMizUnit u = ParseAircraftUnit(s, 3, kEnd1, group, 13);
+    EXPECT_EQ(u.GetUnitId(), 0);
+    EXPECT_EQ(u.GetName(), "undefined");
+    // A plain callsign whose next line holds "{" is taken for a table without a name.
+    EXPECT_EQ(u.GetCallsign(), "undefined");
+    EXPECT_EQ(u.GetSkill(), "Hig");  // the line lacks its comma
+    EXPECT_EQ(Log(), (std::vector<std::string>{
+                         "the unit's ID              = 'abc' :(",
+                         "the unit's skill is        = 'Hig'",
+                         "'end-of-unit [3]' detected at line 14",
+                     }));
+}
+
+TEST_F(UnitParsersTest, AircraftBadPositionEndsTheParse) {
+    LoadEntry(Keys({"[\"x\"] = 1,5,"}));
+    TMizGroup group;
+    group.AddPoint(TMizRoutePoint(0, "AIR", 1));
+    EXPECT_THROW(ParseAircraftUnit(s, 1, kEnd1, group, 13), EConvertError);
+}
+
+TEST_F(UnitParsersTest, ShipKeysAnywhereFirstInTableOrder) {
+    LoadEntry(
+        Keys({"[\"unitId\"] = 7, [\"name\"] = \"both\",", "[\"type\"] = \"\",",
+              "[\"livery_id\"] = \"grey\",", "[\"frequency\"] = 251000000,", "[\"heading\"] = 0,",
+              "    [\"name\"] = \"DictKey_ship\",", "    }, -- end of [1]"}));
+    TMizUnit u = ParseShipUnit(s, 1, kEnd1, 13);
+    EXPECT_EQ(u.GetUnitId(), 0);  // "7, [..." is no integer
+    EXPECT_EQ(u.GetName(), "dunnow");
+    EXPECT_EQ(u.GetType(), "");
+    EXPECT_EQ(u.GetLivery(), "grey");
+    EXPECT_FLOAT_EQ(u.GetFrequency(), 251.0f);
+    EXPECT_EQ(u.GetHeading(), 0.0f);
+    EXPECT_EQ(s.lineIndex + 1, 10);
+}
+
+TEST_F(UnitParsersTest, StaticFarpKindsAndValuesAfterTheTypeLine) {
+    const std::pair<const char*, const char*> types[] = {
+        {"FARP", "FARP"},
+        {"SINGLE_HELIPAD", "Single FARP"},
+        {"Invisible FARP", "Invisible FARP"},
+        {"FARP_SINGLE_01", "Single PAD"},
+    };
+    for (const auto& [type, kind] : types) {
+        LoadEntry(Keys({"[\"unitId\"] = 1,", "[\"x\"] = 50,",
+                        ("[\"type\"] = \"" + std::string(type) + "\",").c_str(),
+                        "[\"heliport_frequency\"] = \"1\",", "[\"name\"] = \"Pad\","}));
+        TMizGroup group;
+        group.SetFrequency(30);
+        TMizUnit u = ParseStaticUnit(s, ab, 1, kEnd1, group, 13);
+        EXPECT_TRUE(u.IsFarp());
+        EXPECT_EQ(u.GetType(), kind);
+        EXPECT_EQ(u.GetUnitId(), 0);
+        EXPECT_EQ(u.GetName(), "Pad");
+        EXPECT_EQ(u.GetSitePos(), (Coord{0, 0}));
+        EXPECT_FLOAT_EQ(group.GetFrequency(), 30.0f);  // 1 is not above 1
+    }
+    EXPECT_TRUE(ab.AirbaseCoordinates.empty());
+}
+
+// The walker keeps every unit, copies a heliport frequency above 1 after each later unit,
+// and stamps the group's category on all of them.
+TEST_F(UnitParsersTest, WalkerKeepsEveryUnitAndCarriesTheFrequency) {
+    std::string text = "        [\"units\"] = \n        {\n";
+    for (int i = 1; i <= 6; ++i) {
+        std::string n = std::to_string(i);
+        text += "            [" + n + "] = \n            {\n";
+        if (i == 2) text += "                [\"type\"] = \"FARP\",\n";
+        if (i == 2) text += "                [\"heliport_frequency\"] = \"127.5\",\n";
+        if (i == 4) text += "                [\"type\"] = \"FARP\",\n";
+        if (i == 4) text += "                [\"heliport_frequency\"] = \"129.0\",\n";
+        text += "                [\"name\"] = \"Object " + n + "\",\n";
+        text += "            }, -- end of [" + n + "]\n";
+    }
+    text += "        }, -- end of [\"units\"]\n";
+    Load(text);
+    TMizGroup working;
+    TMizGroup g = ParseUnitsBlock(s, ab, "}, -- end of [\"units\"]", 9, working, catStatic);
+    EXPECT_EQ(s.lineIndex + 1, LineOf("}, -- end of [\"units\"]"));
+    ASSERT_EQ(g.GetUnitCount(), 6);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(g.UnitRef(i).GetCategory(), catStatic);
+    EXPECT_EQ(g.UnitRef(2).GetName(), "Object 2");
+    EXPECT_EQ(g.UnitRef(3).GetName(), "undefined");
+    EXPECT_FLOAT_EQ(g.GetFrequency(), 129.0f);
+    EXPECT_FLOAT_EQ(working.GetFrequency(), 129.0f);
+}
+
+TEST_F(UnitParsersTest, UnitWithoutEndMarkerRunsOutOfText) {
+    Load("            [1] = \n            {\n                [\"type\"] = \"TACAN_beacon\",\n");
+    EXPECT_THROW(ParseVehicleUnit(s, 1, kEnd1, 13), EStringListError);
+}
+
+}  // namespace

@@ -105,5 +105,7 @@ void RegisterOpsModePictures() {
 }
 
 TPicture AboutPicture() {
-    return TPicture{};
+    TPicture picture;
+    picture.LoadFromMemory(NvgAboutJpegData(), NvgAboutJpegSize(), "jpeg");
+    return picture;
 }

@@ -133,6 +133,16 @@ TEST(CoalitionWalk, SidesInAnyOrderAndMissingSides) {
     EXPECT_EQ(two.f.s.currentLine, "    }, -- end of [\"coalition\"]");
 }
 
+// Lines after the last side (all three met) are passed without running past the table.
+TEST(CoalitionWalk, LinesAfterTheLastSide) {
+    const std::string usa = Country(2, "USA", Category("plane", Group(0, 1, "A", 1, 1)));
+    WalkResult w(WithSides(Side("blue", usa) + Side("red", "") + Side("neutrals", "") +
+                           "        [\"extra\"] = 1,\n"));
+    EXPECT_EQ(w.f.s.coalitionMask, 7);
+    EXPECT_EQ(w.Countries(w.run.blueCoalition), (std::vector<std::string>{"USA"}));
+    EXPECT_EQ(w.f.s.currentLine, "    }, -- end of [\"coalition\"]");
+}
+
 TEST(CoalitionWalk, EmptyCountryTablesYieldNothing) {
     const std::string usa = Country(2, "USA", Category("plane", Group(0, 1, "A", 1, 1)));
     std::string oneLine = Side("red", "");

@@ -117,7 +117,7 @@ void ScanMission(ScanState& s, AirbaseData& ab) {
 
     auto run = std::make_unique<ScanRun>();
     DictIndexScope dictIndex(s);
-    bool textRead = false;
+    bool textRead = false;  // once the walk is done, an error is no longer about a line
     try {
         ReadRequiredModules(s, *run);
         ReadMissionSettings(s, ab, *run);

@@ -7,6 +7,8 @@
 #include "RouteParsers.h"
 #include "UnitParsers.h"
 
+using namespace parsetext;
+
 namespace {
 
 const std::string_view kRoute = "[\"route\"] = ";

@@ -2,6 +2,8 @@
 
 #include "Dictionary.h"
 
+namespace parsetext {
+
 std::string WholeNumber(double value) {
     return FloatToStrF(value, TFloatFormat::ffFixed, 7, 0);
 }
@@ -14,3 +16,5 @@ std::string ResolveDictName(ScanState& s, std::string name) {
     if (name.find("DictKey_") == std::string::npos) return name;
     return LookupDictKey(s, name);
 }
+
+}  // namespace parsetext

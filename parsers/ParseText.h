@@ -7,6 +7,10 @@
 
 #include "ScanState.h"
 
+// Kept in their own namespace: the names are short and the header is seen by every library
+// above the parsers.
+namespace parsetext {
+
 // 1-based position of the first occurrence of key in line; 0 when absent.
 inline int KeyPos(std::string_view line, std::string_view key) {
     size_t p = line.find(key);
@@ -71,3 +75,5 @@ inline std::string EntryEndMarker(std::string_view number) {
     m += ']';
     return m;
 }
+
+}  // namespace parsetext

@@ -5,6 +5,8 @@
 #include "ParseText.h"
 #include "RouteParsers.h"
 
+using namespace parsetext;
+
 namespace {
 
 const std::string_view kActivateBeacon = "ActivateBeacon";

@@ -2,6 +2,8 @@
 #include "ParseText.h"
 #include "RouteParsers.h"
 
+using namespace parsetext;
+
 namespace {
 
 const std::string_view kActionEnd = "}, -- end of [\"action\"]";

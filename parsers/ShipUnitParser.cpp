@@ -2,6 +2,8 @@
 #include "ParseText.h"
 #include "UnitParsers.h"
 
+using namespace parsetext;
+
 TMizUnit ParseShipUnit(ScanState& s, int k, std::string_view endMarker, int column) {
     TMizUnit unit;
     std::string value;

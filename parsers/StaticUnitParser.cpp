@@ -6,6 +6,8 @@
 #include "ParseText.h"
 #include "UnitParsers.h"
 
+using namespace parsetext;
+
 namespace {
 
 struct FarpType {

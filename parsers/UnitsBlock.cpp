@@ -3,6 +3,8 @@
 #include "ParseText.h"
 #include "UnitParsers.h"
 
+using namespace parsetext;
+
 namespace {
 
 const char* LogLabel(int category) {

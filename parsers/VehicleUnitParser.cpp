@@ -3,6 +3,8 @@
 #include "ParseText.h"
 #include "UnitParsers.h"
 
+using namespace parsetext;
+
 TMizUnit ParseVehicleUnit(ScanState& s, int k, std::string_view endMarker, int column) {
     TMizUnit unit;
     unit.SetTacan(false);

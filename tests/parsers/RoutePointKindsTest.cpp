@@ -5,6 +5,8 @@
 #include "RouteParsers.h"
 #include "UnitParsers.h"
 
+using namespace parsetext;
+
 namespace {
 
 TEST(AfbStatusCode, WholeTextWithCase) {

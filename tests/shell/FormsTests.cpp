@@ -304,6 +304,31 @@ TEST_F(Forms, DropOnTheMainWindowAnalysesAndSaves) {
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
+TEST_F(Forms, ScanErrorShowsTheErrorBoxAndGivesTheWindowBack) {
+    Start();
+    // A mission cut off inside its first group: the scan runs past the last line.
+    std::string mission = FixtureText("mission.txt");
+    mission = mission.substr(0, mission.find("[\"units\"]"));
+    const std::string archive = t.path() + "cut.miz";
+    MakeArchive(archive, {{"mission", mission}});
+    main().UserDropFiles({archive});
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_NE(dialogs.errors[0].find("Processing of 'cut.miz' stopped with an error"),
+              std::string::npos)
+        << dialogs.errors[0];
+    EXPECT_EQ(main().barStatus.SimpleText, "Processing 'cut.miz' ...");
+    EXPECT_TRUE(main().btnOpen.Enabled());
+    EXPECT_TRUE(main().chkReduceSpam.Enabled());
+    EXPECT_TRUE(main().mnuExit.Enabled);
+    EXPECT_EQ(Screen->Cursor(), TCursor::crDefault);
+    EXPECT_TRUE(fs::exists(t.path() + "tmp-overview-7z/mission"));  // kept for inspection
+
+    // The next run starts clean and completes.
+    main().UserDropFiles({FixtureArchive("good.miz")});
+    EXPECT_EQ(main().barStatus.SimpleText, "Processing 'good.miz' ... done");
+    EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
+}
+
 TEST_F(Forms, OpenDialogRoad) {
     Start();
     const std::string archive = FixtureArchive("opened.miz");

@@ -200,6 +200,20 @@ TEST_F(Pipeline, UpdatesTheArchiveKeepsOtherEntriesAndMakesADatedBackup) {
     EXPECT_EQ(w.lblReplacements.Caption, "Replacements = 3");
     EXPECT_EQ(beeps, 0);
     EXPECT_TRUE(boxes.empty());
+    // The header and the selection.
+    std::vector<std::string> log = Log();
+    ASSERT_GE(log.size(), 17u);
+    const std::string separator = "//" + std::string(65, '-');
+    EXPECT_EQ(log[0], separator);
+    EXPECT_EQ(log[1], "Program: NVG_TESTS - DCS: Duzazu Zidar Azodararoduz");
+    EXPECT_EQ(log[3].rfind("User:    ", 0), 0u);
+    EXPECT_EQ(
+        std::vector<std::string>(log.begin() + 4, log.begin() + 17),
+        (std::vector<std::string>{
+            separator, "", "Mission file : 'raid.v2.miz'",
+            "Lines read   : " + std::to_string(MissionTextFromBytes(mission).Count()),
+            "Mission path : '" + dir + "'", "Working dir  : '" + dir + "tmp-nvg-7z'", separator,
+            "Apply Night Operation", "to", " - Hornets", " - Vipers", " - Harriers", ""}));
     // No temporary file is left beside the archive.
     int files = 0;
     for (const char* name : {"raid.v2.miz", "raid.v2.20240203_090506"})

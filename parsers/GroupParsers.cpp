@@ -73,7 +73,9 @@ TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, std::string_view endMarker, 
             keyColumn = static_cast<int>(p) + 1;
         }
         std::string_view line = s.currentLine;
-        if (kind != GroupKind::Static && KeyAtColumn(line, kRoute, keyColumn)) {
+        // A table written on one line holds nothing and has no end marker to read to.
+        if (kind != GroupKind::Static && KeyAtColumn(line, kRoute, keyColumn) &&
+            !OpensEmptyTable(line)) {
             if (kind == GroupKind::Aircraft)
                 ParseRoute(s, ab, kRouteEnd, working);
             else
@@ -85,7 +87,7 @@ TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, std::string_view endMarker, 
             keys.hidden = value == "true";
         } else if (ValueAtColumn(line, kLateActivation, keyColumn, 1, value)) {
             keys.lateActivation = value == "true";
-        } else if (KeyAtColumn(line, kUnits, keyColumn)) {
+        } else if (KeyAtColumn(line, kUnits, keyColumn) && !OpensEmptyTable(line)) {
             if (kind == GroupKind::Ship) {
                 result = ParseUnitsBlock(s, ab, kUnitsEnd, keyColumn, working, catShip);
             } else {

@@ -52,6 +52,11 @@ inline bool ValueAtColumn(std::string_view line, std::string_view key, int colum
     return true;
 }
 
+// A table written on one line, `["key"] = {},`, holds nothing and has no end marker.
+inline bool OpensEmptyTable(std::string_view line) {
+    return line.ends_with("{},");
+}
+
 inline void Advance(ScanState& s) {
     s.currentLine = s.NextLine();
 }

@@ -85,6 +85,26 @@ TEST_F(MendedFaultsTest, GroupWithoutKeysEndsAtItsEndMarker) {
     EXPECT_TRUE(Log().empty());
 }
 
+// Route and units tables written on one line hold nothing; no reader looks for their end.
+TEST_F(MendedFaultsTest, OneLineEmptyTablesAreNotRead) {
+    Load(std::string(R"(    [1] = 
+    {
+        ["route"] = {},
+        ["units"] = {},
+        ["name"] = "Bare",
+    }, -- end of [1]
+)") + kNextGroup);
+    for (auto parser : {ParseAircraftGroup, ParseShipGroup, ParseStaticGroup, ParseVehicleGroup}) {
+        s.SetCursor(0);
+        TMizGroup g = ParseFirst(parser, catPlane);
+        ExpectOnFirstGroupEnd();
+        EXPECT_EQ(g.GetName(), "Bare");
+        EXPECT_EQ(g.GetUnitCount(), 0);
+        EXPECT_EQ(g.GetPointCount(), 0);
+        EXPECT_EQ(g.GetBeaconSign(), "");
+    }
+}
+
 // The action word in a name opens a beacon block (the name line sets the beacon name), but
 // the block ends with the group.
 TEST_F(MendedFaultsTest, ActionWordInNameStopsAtGroupEnd) {

@@ -41,14 +41,12 @@ void LoadTheatre(ScanState& s, AirbaseData& ab, ScanRun& run) {
     if (plain && FileExists(airfields)) {
         LoadAirfieldTable(s, ab, airfields);
     } else {
-        s.AddLog("Uhm :( Missing airbase data file :(");
-        s.AddLog("       '" + airfields + "'");
+        ReportMissingAirfieldFile(s, ab, airfields);
     }
     if (plain && FileExists(coordinates)) {
         LoadAirbaseCoordinates(s, ab, coordinates);
     } else {
-        s.AddLog("Uhm :( Missing airbase coodinates file");
-        s.AddLog("       '" + coordinates + "'");
+        ReportMissingCoordinatesFile(s, ab, coordinates);
     }
 }
 

@@ -26,7 +26,9 @@ TStringList::Span TStringList::Append(std::string_view line) {
     return s;
 }
 
-void TStringList::Add(std::string_view line) { lines_.push_back(Append(line)); }
+void TStringList::Add(std::string_view line) {
+    lines_.push_back(Append(line));
+}
 
 void TStringList::Insert(int index, std::string_view line) {
     if (index < 0 || index > Count())
@@ -60,7 +62,8 @@ int TStringList::IndexOf(std::string_view text) const {
 std::string TStringList::Text() const {
     std::string out;
     size_t total = 0;
-    for (const Span& s : lines_) total += s.length + 2;
+    for (const Span& s : lines_)
+        total += s.length + 2;
     out.reserve(total);
     for (const Span& s : lines_) {
         out.append(buffer_, s.offset, s.length);
@@ -119,15 +122,19 @@ static std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 }
 
 void TStringList::SetText(std::string_view text) {
+    Assign(std::string(text));
+}
+
+void TStringList::Assign(std::string&& text) {
     Clear();
-    std::string converted;
-    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3);
-    } else if (text.size() >= 2 && (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF")) {
-        converted = Utf16ToUtf8(text.substr(2), text[0] == '\xFE');
-        text = converted;
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        text.erase(0, 3);
+    } else if (text.size() >= 2 &&
+               (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0)) {
+        text = Utf16ToUtf8(std::string_view(text).substr(2), text[0] == '\xFE');
     }
-    buffer_.assign(text);
+    // The loaded bytes become the buffer: a large file is held once, not twice.
+    buffer_ = std::move(text);
     size_t lines = 0;
     for (char c : buffer_)
         if (c == '\n' || c == '\r') ++lines;
@@ -135,12 +142,11 @@ void TStringList::SetText(std::string_view text) {
     const char* data = buffer_.data();
     size_t n = buffer_.size(), start = 0;
     while (start < n) {
-        size_t i;
         // Line ends are rare bytes: find the next one without testing every byte twice.
         const char* lf = static_cast<const char*>(std::memchr(data + start, '\n', n - start));
         size_t lfPos = lf ? static_cast<size_t>(lf - data) : n;
         const char* cr = static_cast<const char*>(std::memchr(data + start, '\r', lfPos - start));
-        i = cr ? static_cast<size_t>(cr - data) : lfPos;
+        size_t i = cr ? static_cast<size_t>(cr - data) : lfPos;
         lines_.push_back(Span{start, i - start});
         if (i >= n) break;
         start = i + ((data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1);
@@ -166,7 +172,7 @@ void TStringList::LoadFromFile(const std::string& path) {
         data.append(chunk, static_cast<size_t>(got));
     }
     close(fd);
-    SetText(data);
+    Assign(std::move(data));
 }
 
 void TStringList::SaveToFile(const std::string& path) const {
@@ -184,5 +190,6 @@ void TStringList::SaveToFile(const std::string& path) const {
         }
         done += static_cast<size_t>(put);
     }
-    if (close(fd) != 0) throw Exception("Cannot write file \"" + path + "\". " + std::strerror(errno));
+    if (close(fd) != 0)
+        throw Exception("Cannot write file \"" + path + "\". " + std::strerror(errno));
 }

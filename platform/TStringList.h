@@ -8,7 +8,7 @@
 #include <vector>
 
 class TStringList {
-public:
+  public:
     int Count() const { return static_cast<int>(lines_.size()); }
     bool Empty() const { return lines_.empty(); }
 
@@ -37,7 +37,7 @@ public:
 
     void Reserve(size_t bytes, size_t lines);
 
-private:
+  private:
     struct Span {
         size_t offset;
         size_t length;
@@ -46,5 +46,6 @@ private:
     std::vector<Span> lines_;
 
     Span Append(std::string_view line);
+    void Assign(std::string&& text);
     void CheckIndex(int index) const;
 };

@@ -207,6 +207,27 @@ TEST(MissionSettings, TheatreFilesFoundOrMissing) {
     EXPECT_FALSE(UnsafeTheatreName("Ünïcødé"));
 }
 
+// A later mission on a map without files must not inherit the previous map's airbases.
+TEST(MissionSettings, MissingFilesEmptyThePreviousTheatresTables) {
+    TempDir dir;
+    dir.Write("abData/Caucasus.csv", kAirfields);
+    dir.Write("abData/Caucasus-Coords.csv", kCoords);
+    ScanFixture f;
+    f.s.abDataFolder = (dir.path / "abData").string() + "/";
+    f.Load(fixture::Mission(), fixture::Dictionary());
+    ScanMission(f.s, f.ab);
+    ASSERT_FALSE(f.ab.AirfieldTable.empty());
+    ASSERT_FALSE(f.ab.AirbaseCoordinates.empty());
+    f.Load(Mutate(fixture::Mission(), "\"Caucasus\"", "\"Nevada\""), fixture::Dictionary());
+    ScanMission(f.s, f.ab);
+    EXPECT_TRUE(f.ab.AirfieldTable.empty());
+    // Only the FARPs of the second mission remain.
+    for (const auto& [key, pos] : f.ab.AirbaseCoordinates)
+        EXPECT_EQ(key.substr(0, 2), "* ");
+    EXPECT_EQ(f.ab.airfieldFileLines.Count(), 0);
+    EXPECT_EQ(f.ab.coordinatesFileLines.Count(), 0);
+}
+
 TEST(MissionSettings, DefaultFolderIsBesideTheProgram) {
     ScanState s;
     EXPECT_EQ(AbDataFolder(s), ApplicationFolder() + "abData/");

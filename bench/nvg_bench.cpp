@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
     TfrmMainNVG w;
     w.sevenZipExe = sevenZip;
     w.chkEnableNVG.SetChecked(night);
-    for (TCheckBox& box : w.modules)
-        box.SetChecked(true);
+    for (TCheckBox* box : w.modules)
+        box->SetChecked(true);
     w.chkBackupMiz.SetChecked(true);
     t = Clock::now();
     WMDropFiles(w, {copy});

@@ -159,17 +159,22 @@ TEST(Desktop, MainWindowShowsWithItsCaption) {
     while (fs::exists("/tmp/.X11-unix/X" + std::to_string(display)))
         ++display;
     const std::string dpy = ":" + std::to_string(display);
-    pid_t xvfb = Spawn({"/usr/bin/Xvfb", dpy, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                       {"PATH=/usr/bin:/bin"}, t.path() + "xvfb.txt");
-    ASSERT_GT(xvfb, 0);
+    // Both children end with the test, whichever way it ends.
+    struct Child {
+        pid_t pid = -1;
+        ~Child() { Stop(pid); }
+    } xvfb, app;
+    xvfb.pid = Spawn({"/usr/bin/Xvfb", dpy, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                     {"PATH=/usr/bin:/bin"}, t.path() + "xvfb.txt");
+    ASSERT_GT(xvfb.pid, 0);
     for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
     const std::vector<std::string> env = {"DISPLAY=" + dpy, "HOME=" + t.path() + "home",
                                           "XDG_RUNTIME_DIR=" + t.path() + "run",
                                           "PATH=/usr/bin:/bin"};
-    pid_t app = Spawn({talvora}, env, t.path() + "talvora.txt");
-    ASSERT_GT(app, 0);
+    app.pid = Spawn({talvora}, env, t.path() + "talvora.txt");
+    ASSERT_GT(app.pid, 0);
 
     const std::string caption = "Ruvadid Idorazov Eduzovuvi for DCS World";
     std::string windowId;
@@ -183,12 +188,8 @@ TEST(Desktop, MainWindowShowsWithItsCaption) {
         size_t idStart = tree.find("0x", lineStart);
         windowId = tree.substr(idStart, tree.find(' ', idStart) - idStart);
     }
-    if (windowId.empty()) {
-        Stop(app);
-        Stop(xvfb);
-        FAIL() << "no window titled '" << caption
-               << "'; talvora said: " << ReadFile(t.path() + "talvora.txt");
-    }
+    ASSERT_FALSE(windowId.empty()) << "no window titled '" << caption
+                                   << "'; talvora said: " << ReadFile(t.path() + "talvora.txt");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // let it draw
     const std::string info =
         Capture({"/usr/bin/xwininfo", "-id", windowId}, env, t.path() + "info.txt");
@@ -201,7 +202,4 @@ TEST(Desktop, MainWindowShowsWithItsCaption) {
     EXPECT_TRUE(XwdToPng(ReadFile(t.path() + "main.xwd"), png, width, height));
     EXPECT_GE(width, 489);
     EXPECT_GE(height, 443);
-
-    Stop(app);
-    Stop(xvfb);
 }

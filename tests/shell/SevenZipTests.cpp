@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "ProcessRun.h"
+#include "Registry.h"
 #include "SevenZip.h"
 #include "ShellTestSupport.h"
 
@@ -42,6 +43,29 @@ TEST(Find7ZipExe, LogsEachRegistryOutcome) {
     // A folder without its separator runs into the program name, as the value says.
     Collect({SevenZipRegistryAnswer::Found, "/opt/7zip"}, result);
     EXPECT_EQ(result, "/opt/7zip7z");
+}
+
+TEST(Find7ZipExe, ReadsTheRegistryStore) {
+    TempFolder t;
+    SetRegistryStorePath(t.path() + "registry.ini");
+    RegistryStoreWrite(HKEY_LOCAL_MACHINE, "SOFTWARE\\7-Zip", "Path", "/opt/7zip/");
+    SevenZipRegistryAnswer answer = Query7ZipRegistry();
+    EXPECT_EQ(answer.kind, SevenZipRegistryAnswer::Found);
+    EXPECT_EQ(answer.path, "/opt/7zip/");
+
+    // A key without "Path" gives the bare program name; the program search then decides,
+    // and the bare name finds the system's 7z.
+    SetRegistryStorePath(t.path() + "other.ini");
+    RegistryStoreWrite(HKEY_LOCAL_MACHINE, "SOFTWARE\\7-Zip", "Other", "x");
+    std::string result;
+    Collect(Query7ZipRegistry(), result);
+    EXPECT_EQ(result, "7z");
+    SetRegistryStorePath("");
+    TempFolder work;
+    MakeArchive(work.path() + "a.miz", {{"mission", kMission}});
+    fs::current_path(work.path());
+    SevenZipRun run = RunSevenZip(result, SevenZipExtractArgs("a.miz"));
+    EXPECT_TRUE(run.exitKnown && run.exitCode == 0);
 }
 
 TEST(Find7ZipExe, FindsTheSystemsSevenZip) {

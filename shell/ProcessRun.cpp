@@ -129,13 +129,10 @@ void ProcessArchive(TalvoraApp& app, std::string path) {
             else
                 RunMissionScan(app);
         } catch (const std::exception& e) {
-            // The run cannot go on: say so, give the controls back, keep the work folder.
-            if (app.lockControls) app.lockControls(false);
-            SetCurrentDir(app.missionPath);
-            if (app.busyCursor) app.busyCursor(false);
-            MessageDlg("Processing of '" + fileName + "' stopped with an error:\n" + e.what() +
-                           "\n\nThe extracted files are kept in '" + app.workFolder + "'.",
-                       TMsgDlgType::mtError);
+            StopRunWithError(app, fileName, e.what());
+            return;
+        } catch (...) {
+            StopRunWithError(app, fileName, "an unknown error");
             return;
         }
         if (app.lockControls) app.lockControls(false);

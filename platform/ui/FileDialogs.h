@@ -21,9 +21,31 @@ class TOpenDialog : public TComponent {
     bool Execute();
 };
 
+// The folder dialog while it is open, as its caller steers it.
+struct FolderDialogHandle {
+    std::function<void(const std::string& text)> setStatusText;
+    std::function<void(const std::string& path)> setSelection;
+    std::function<void(bool enable)> enableOk;
+    std::function<TRect()> windowRect;  // outer frame on the screen
+    std::function<void(int left, int top)> move;
+};
+
+// What the folder dialog shows and whom it tells.
+struct TFolderBrowse {
+    std::string root;   // the top of the tree
+    std::string title;  // above the tree; none when empty
+    bool showStatusLine = false;
+    bool editBox = false;
+    bool newStyle = false;  // resizable, without a status line
+    std::function<void(FolderDialogHandle&)> initialized;
+    std::function<void(FolderDialogHandle&, const std::string& path)> selChanged;
+};
+
 struct FileDialogHooks {
     // Shows the dialog; on confirmation sets dialog.FileName and returns true.
     std::function<bool(TOpenDialog& dialog)> openFile;
+    // Shows the folder dialog; on confirmation sets path and returns true.
+    std::function<bool(const TFolderBrowse& request, std::string& path)> browseFolder;
 };
 // The active hooks; without a backend every dialog is cancelled.
 FileDialogHooks& FileDialogs();

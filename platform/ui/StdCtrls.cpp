@@ -103,7 +103,11 @@ void TSpeedButton::ClickReaction() {
 
 TTabSheet::TTabSheet(TComponent* owner, TPageControl* pageControl)
     : TControl(owner, pageControl), pageControl_(pageControl) {
-    if (pageControl_ && !pageControl_->active_) pageControl_->active_ = this;
+    // A page fills its page control below the tabs and follows its size.
+    Anchors = akLeft | akTop | akRight | akBottom;
+    if (!pageControl_) return;
+    SetBounds(2, 24, pageControl_->Width() - 4, pageControl_->Height() - 26);
+    if (!pageControl_->active_) pageControl_->active_ = this;
 }
 
 int TTabSheet::PageIndex() const {

@@ -1,0 +1,25 @@
+// The desktop backend: FLTK draws the model's forms at their designed positions and sizes
+// and feeds real clicks, keys, menus, file drops, the file and folder choosers and the
+// message boxes into the model's handlers. No exception crosses an FLTK callback: it ends
+// at the application's error box.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Forms.h"
+
+// Installs the backend into Application, Screen, the dialog hooks and the window list.
+// Call once at program start, before the first form is shown.
+void UseFltkBackend();
+
+// Brings every shown window up to date with its form now.
+void SyncAllForms();
+
+// The X11 window of a shown form; 0 when it has none.
+unsigned long FltkWindowId(const TForm& form);
+// The FLTK window of a form (an Fl_Double_Window); nullptr before it is first shown.
+class Fl_Double_Window* FltkWindow(const TForm& form);
+
+// Files of a desktop drop: one per line, as plain paths or file:// URIs (decoded).
+std::vector<std::string> ParseDroppedFiles(const std::string& text);

@@ -1,0 +1,186 @@
+// Opens a real window of the layer on a private Xvfb server: the window exists with its
+// caption, a screenshot is saved, and clicks, keys and a drop fed through FLTK reach the
+// form's handlers.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "FileUtils.h"
+#include "FltkBackend.h"
+#include "Process.h"
+#include "SampleForm.h"
+
+extern char** environ;
+
+namespace {
+
+struct Xvfb {
+    pid_t pid = 0;
+    std::string display;
+
+    bool Start() {
+        for (int n = 91; n < 160; ++n) {
+            std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            if (access(lock.c_str(), F_OK) == 0 || access(socket.c_str(), F_OK) == 0) continue;
+            display = ":" + std::to_string(n);
+            std::vector<std::string> args = {"Xvfb",        display,     "-screen", "0",
+                                             "1024x768x24", "-nolisten", "tcp"};
+            std::vector<char*> argv;
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
+            int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            if (rc != 0) return false;
+            for (int i = 0; i < 100; ++i) {
+                if (access(socket.c_str(), F_OK) == 0) {
+                    setenv("DISPLAY", display.c_str(), 1);
+                    return true;
+                }
+                int status;
+                if (waitpid(pid, &status, WNOHANG) == pid) break;  // lost the race: next
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            Stop();
+        }
+        return false;
+    }
+    void Stop() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        pid = 0;
+    }
+    ~Xvfb() { Stop(); }
+};
+
+void Pump() {
+    for (int i = 0; i < 20; ++i)
+        Fl::wait(0.02);
+}
+
+void Click(Fl_Window* window, int x, int y) {
+    Fl::e_x = x;
+    Fl::e_y = y;
+    Fl::e_x_root = window->x() + x;
+    Fl::e_y_root = window->y() + y;
+    Fl::e_keysym = FL_Button + 1;
+    Fl::e_state = FL_BUTTON1;
+    Fl::e_clicks = 0;
+    Fl::handle(FL_PUSH, window);
+    Fl::e_state = 0;
+    Fl::handle(FL_RELEASE, window);
+    Pump();
+}
+
+void Key(Fl_Window* window, int key, int state) {
+    Fl::e_keysym = key;
+    Fl::e_state = state;
+    static char none[1] = {0};
+    Fl::e_text = none;
+    Fl::e_length = 0;
+    Fl::handle(FL_KEYBOARD, window);
+    Fl::e_state = 0;
+    Pump();
+}
+
+}  // namespace
+
+TEST(UiSmoke, RealWindowShowsAndTakesInput) {
+    Xvfb server;
+    if (!server.Start()) GTEST_SKIP() << "Xvfb cannot be started";
+    UseFltkBackend();
+    std::vector<std::string> boxes;
+    Dialogs().messageBox = [&](const std::string& text, TMsgDlgType, int) {
+        boxes.push_back(text);
+        return static_cast<int>(mrOk);
+    };
+
+    TfrmSample* form = nullptr;
+    Application->CreateForm(form);
+    form->Show();
+    Pump();
+
+    Fl_Double_Window* window = FltkWindow(*form);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->shown());
+    EXPECT_EQ(window->w(), 520);
+    EXPECT_EQ(window->h(), 420 + TForm::MenuHeight);
+
+    // The window exists on the display under its caption (xwininfo fails otherwise).
+    ProcessResult info = RunProcess({"xwininfo", "-name", "Window Layer Sample"});
+    EXPECT_TRUE(info.Succeeded()) << info.error << " exit " << info.exitCode;
+    ProcessResult missing = RunProcess({"xwininfo", "-name", "No Such Window Here"});
+    EXPECT_FALSE(missing.Succeeded());
+
+    // A click on the check box goes through FLTK into the model and back to the screen.
+    Click(window, 332 + 6, 36 + TForm::MenuHeight + 8);
+    EXPECT_TRUE(form->chkLit.Checked());
+    EXPECT_TRUE(form->ledState.Lit());
+    ASSERT_EQ(form->lstLog.Items().Count(), 1);
+    EXPECT_EQ(form->lstLog.Items()[0], "LED on");
+
+    // The toggle speed button stays down after a click.
+    Click(window, 332 + 20, 64 + TForm::MenuHeight + 10);
+    EXPECT_TRUE(form->btnToggle.Down());
+
+    // Ctrl+Alt+L reaches OnKeyDown (key preview); Ctrl+Alt+C is the Clear menu shortcut.
+    Key(window, 'l', FL_CTRL | FL_ALT);
+    EXPECT_FALSE(form->chkLit.Checked());
+    EXPECT_GT(form->lstLog.Items().Count(), 0);
+    Key(window, 'c', FL_CTRL | FL_ALT);
+    EXPECT_EQ(form->lstLog.Items().Count(), 0);
+
+    // A desktop drop: the URI list arrives as the paste that ends the drag.
+    std::string uris = "file:///tmp/a%20mission.miz\r\nfile:///tmp/b.miz\r\n";
+    Fl::e_text = uris.data();
+    Fl::e_length = static_cast<int>(uris.size());
+    window->child(window->children() - 1)->handle(FL_PASTE);
+    Pump();
+    ASSERT_EQ(form->lstLog.Items().Count(), 2);
+    EXPECT_EQ(form->lstLog.Items()[0], "Dropped: /tmp/a mission.miz");
+    EXPECT_EQ(form->barStatus.SimpleText, "2 file(s) dropped");
+
+    // An exception from a handler ends at the error box; the program goes on.
+    form->btnAbout.OnClick = [](TObject*) { throw Exception("handler failed"); };
+    Click(window, 420 + 20, 64 + TForm::MenuHeight + 10);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "handler failed");
+
+    // A resize of the window moves and stretches anchored controls.
+    window->size(620, 500);
+    Pump();
+    EXPECT_EQ(form->ClientWidth(), 620);
+    EXPECT_EQ(form->lstLog.Width(), 400);
+    EXPECT_EQ(form->chkLit.Left(), 432);
+
+    ForceDirectories(ARTEFACT_DIR);
+    std::string shot = std::string(ARTEFACT_DIR) + "/ui-smoke.xwd";
+    DeleteFile(shot);
+    ProcessResult xwd =
+        RunProcess({"xwd", "-silent", "-name", "Window Layer Sample", "-out", shot});
+    EXPECT_TRUE(xwd.Succeeded()) << xwd.error;
+    struct stat st;
+    ASSERT_EQ(stat(shot.c_str(), &st), 0);
+    EXPECT_GT(st.st_size, 520 * 420);
+
+    form->Close();
+    EXPECT_TRUE(Application->Terminated());
+    Application->DestroyForms();
+    Pump();
+}

@@ -17,6 +17,16 @@ void Log(TalvoraApp& app, std::string_view line) {
     app.scan.AddLog(line);
 }
 
+// The run cannot go on: say so, give the controls back, keep the work folder.
+void StopRunWithError(TalvoraApp& app, const std::string& fileName, const std::string& what) {
+    if (app.lockControls) app.lockControls(false);
+    SetCurrentDir(app.missionPath);
+    if (app.busyCursor) app.busyCursor(false);
+    MessageDlg("Processing of '" + fileName + "' stopped with an error:\n" + what +
+                   "\n\nThe extracted files are kept in '" + app.workFolder + "'.",
+               TMsgDlgType::mtError);
+}
+
 }  // namespace
 
 void ClearResults(TalvoraApp& app) {

@@ -219,4 +219,40 @@ TEST_F(AircraftGroupTest, ReadsRouteBeaconUnitsAndTrace) {
     EXPECT_EQ(Log(), expected);
 }
 
+// Units before the route: the units see no route point yet, so no start position is read.
+TEST_F(AircraftGroupTest, UnitsBeforeRouteReadNoStartPosition) {
+    Load(R"(    [1] = 
+    {
+        ["units"] = 
+        {
+            [1] = 
+            {
+                ["x"] = 100,
+                ["y"] = 200,
+            }, -- end of [1]
+        }, -- end of ["units"]
+        ["route"] = 
+        {
+            ["type"] = "Turning Point",
+            ["ETA"] = 0,
+        }, -- end of ["route"]
+        ["name"] = "DictKey_GroupName_4",
+        ["lateActivation"] = true,
+    }, -- end of [1]
+)");
+    LoadDictionary("    [\"DictKey_GroupName_4\"] = \"Hawgs\",\n");
+    TMizGroup g = ParseAircraftGroup(s, ab, 1, "}, -- end of [1]", catHelicopter, 5);
+    EXPECT_EQ(s.lineIndex + 1, LineOf("    }, -- end of [1]"));
+    ASSERT_EQ(g.GetUnitCount(), 1);
+    EXPECT_EQ(g.UnitRef(1).GetCategory(), catHelicopter);
+    EXPECT_EQ(g.UnitRef(1).GetStartPos(), (Coord{0, 0}));
+    ASSERT_EQ(g.GetPointCount(), 1);
+    EXPECT_EQ(g.PointRef(1).GetKind(), afbAirborne);
+    EXPECT_EQ(g.GetName(), "~ Hawgs");
+    EXPECT_TRUE(g.IsLateActivation());
+    EXPECT_EQ(g.GetFrequency(), 0.0f);
+    EXPECT_EQ(Log().back(),
+              ">>>> 'name' of the group: '~ Hawgs' (at line " + At("DictKey_GroupName_4") + ")");
+}
+
 }  // namespace

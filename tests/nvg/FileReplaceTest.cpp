@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "FileReplace.h"
+#include "FileUtils.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int FilesIn(const std::string& dir) {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(FileReplace, ReplacesWholeOrNotAtAll) {
+    std::string pattern = testing::TempDir() + "nvg_replace_XXXXXX";
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    ASSERT_NE(mkdtemp(buf.data()), nullptr);
+    const std::string dir = std::string(buf.data()) + "/";
+    std::ofstream(dir + "new", std::ios::binary) << "new contents";
+    std::ofstream(dir + "old", std::ios::binary) << "old";
+    chmod((dir + "new").c_str(), 0640);
+    struct utimbuf t {
+        1700000000, 1700000000
+    };
+    utime((dir + "new").c_str(), &t);
+
+    // The target takes the new contents, bits and date; no temporary file stays.
+    ReplaceFileAtomically(dir + "new", dir + "old");
+    EXPECT_EQ(ReadAll(dir + "old"), "new contents");
+    struct stat st;
+    ASSERT_EQ(stat((dir + "old").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_mtime, 1700000000);
+    EXPECT_EQ(FilesIn(dir), 2);
+
+    // A link is followed: its target is replaced and the link stays a link.
+    std::ofstream(dir + "real", std::ios::binary) << "real";
+    ASSERT_EQ(symlink((dir + "real").c_str(), (dir + "link").c_str()), 0);
+    ReplaceFileAtomically(dir + "new", dir + "link");
+    EXPECT_EQ(ReadAll(dir + "real"), "new contents");
+    ASSERT_EQ(lstat((dir + "link").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+    // A read-only target or a missing source: an error, the target as it was, no leftovers.
+    std::ofstream(dir + "ro", std::ios::binary) << "protected";
+    chmod((dir + "ro").c_str(), 0444);
+    EXPECT_THROW(ReplaceFileAtomically(dir + "new", dir + "ro"), EInOutError);
+    EXPECT_EQ(ReadAll(dir + "ro"), "protected");
+    EXPECT_THROW(ReplaceFileAtomically(dir + "missing", dir + "old"), EInOutError);
+    EXPECT_EQ(ReadAll(dir + "old"), "new contents");
+    EXPECT_THROW(ReplaceFileAtomically(dir + "new", dir + "no-such-folder/x"), EInOutError);
+    EXPECT_EQ(FilesIn(dir), 5);
+    DeleteDirectoryTree(dir);
+}

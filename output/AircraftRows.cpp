@@ -4,20 +4,21 @@
 
 namespace {
 
-// Which placeholder of the start half the unit's nearest airbase replaces. Only the start
-// half is ever touched, so a landing name holding "TBD" or "AIR" stays as it is, and one
-// replacement is made, so an airbase name holding "AIR" cannot bring "TBD" back.
+// Which placeholder of the start half the unit's nearest airbase replaces: the name the
+// route reader gives a ground start ("TBD") or an airborne start ("AIR"). Only that
+// placeholder is touched, so an airfield, ship or landing name holding those letters stays
+// as it is, and one replacement is made, so an airbase name holding "AIR" cannot bring
+// "TBD" back.
 enum class Placeholder { none, tbd, air };
 
 bool HalfContains(const StartEndHalf& h, std::string_view text) {
     return LineContains(text, h.kind) || LineContains(text, h.id) || LineContains(text, h.name);
 }
 
-Placeholder StartPlaceholder(const TMizGroup& g, const StartEndHalf& start) {
+Placeholder StartPlaceholder(const TMizGroup& g) {
     int kind = g.PointRef(1).GetKind();
-    if (HalfContains(start, "TBD") || kind == afbGroundArea || kind == afbGroundAreaHot)
-        return Placeholder::tbd;
-    if (HalfContains(start, "AIR") || kind == afbAirborne) return Placeholder::air;
+    if (kind == afbGroundArea || kind == afbGroundAreaHot) return Placeholder::tbd;
+    if (kind == afbAirborne) return Placeholder::air;
     return Placeholder::none;
 }
 
@@ -32,7 +33,7 @@ std::string* FieldWith(StartEndHalf& h, std::string_view text) {
 
 void WriteAircraftRows(DetailsWriter& w, const TMizGroup& g, bool plane) {
     const StartEndColumns cols = BuildStartEndString(w.s, g);
-    const Placeholder placeholder = StartPlaceholder(g, cols.start);
+    const Placeholder placeholder = StartPlaceholder(g);
     const std::string_view placeholderText = placeholder == Placeholder::tbd ? "TBD" : "AIR";
     const bool replaces =
         placeholder != Placeholder::none && HalfContains(cols.start, placeholderText);

@@ -96,6 +96,12 @@ TEST_F(AircraftRowsTest, PlaceholdersAreReplacedInTheStartColumnsOnly) {
     rows = WriteOne({{catPlane, air}});
     EXPECT_EQ(Cols(rows[0], 7, 13),
               (Row{"Airborne", "0", "AIRPORT NORTH (1.000 km)", "Landing", "4", "AIRFIELD"}));
+
+    // A take-off airfield whose own name holds the letters is no placeholder.
+    s.csvLines.Clear();
+    TMizGroup named = Flight({{21, "AIRBASE TBD", 3}}, {Pilot(1, "a", {0, 1000})});
+    rows = WriteOne({{catPlane, named}});
+    EXPECT_EQ(Cols(rows[0], 7, 10), (Row{"Parking", "21", "AIRBASE TBD"}));
 }
 
 TEST_F(AircraftRowsTest, FrequencyAndTacanFormats) {

@@ -203,6 +203,14 @@ void TApplication::DestroyForms() {
     mainForm_ = nullptr;
 }
 
+void TApplication::ResetForTests() {
+    DestroyForms();
+    terminated_ = false;
+    ShowMainForm = true;
+    MainFormOnTaskBar = false;
+    ModalHandler = nullptr;
+}
+
 void TApplication::Run() {
     if (ShowMainForm && mainForm_) mainForm_->Show();
     if (Backend.run) Backend.run();

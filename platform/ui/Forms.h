@@ -136,6 +136,8 @@ class TApplication : public TComponent {
 
     void Run();
     void Terminate() { terminated_ = true; }
+    // Tests live several programs' lives in one process: forms gone, flags as at start.
+    void ResetForTests();
     bool Terminated() const { return terminated_; }
     void ProcessMessages();
 

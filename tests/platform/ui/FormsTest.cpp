@@ -1,0 +1,239 @@
+// Forms and the application object: creation order, keys, closing, modal forms, drops.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Buttons.h"
+#include "FileDialogs.h"
+#include "Forms.h"
+#include "Menus.h"
+#include "SysInfo.h"
+#include "SysUtils.h"
+
+namespace {
+
+struct Boxes {
+    std::vector<std::string> texts;
+    DialogHooks saved = Dialogs();
+    Boxes() {
+        Dialogs().messageBox = [this](const std::string& text, TMsgDlgType, int) {
+            texts.push_back(text);
+            return static_cast<int>(mrOk);
+        };
+    }
+    ~Boxes() { Dialogs() = saved; }
+};
+
+std::vector<std::string> trail;
+
+struct Loud : TComponent {
+    using TComponent::TComponent;
+    void Loaded() override { trail.push_back("loaded"); }
+};
+
+class TfrmTest : public TForm {
+  public:
+    explicit TfrmTest(TComponent* owner) : TForm(owner) {
+        Caption = "Test form";
+        Menu = &mnuMain;
+        SetClientWidth(300);
+        SetClientHeight(200);
+        KeyPreview = true;
+        mnuFile.Caption = "File";
+        mnuOpen.Caption = "Open";
+        mnuOpen.ShortCut = ShortCut('O', ssCtrl | ssAlt);
+        mnuOpen.OnClick = [](TObject*) { trail.push_back("open"); };
+        OnCreate = [](TObject*) { trail.push_back("create"); };
+        OnKeyDown = [](TObject*, WORD& key, TShiftState) {
+            trail.push_back("key " + std::string(1, static_cast<char>(key)));
+        };
+    }
+    Loud guard{this};
+    TMainMenu mnuMain{this};
+    TMenuItem mnuFile{this, &mnuMain.Items()};
+    TMenuItem mnuOpen{this, &mnuFile};
+};
+
+struct FormsFixture : ::testing::Test {
+    void SetUp() override {
+        Application->ResetForTests();
+        trail.clear();
+    }
+    void TearDown() override { Application->ResetForTests(); }
+};
+
+}  // namespace
+
+TEST_F(FormsFixture, CreateFormLoadsThenCreatesAndTheFirstIsMain) {
+    TfrmTest* main = nullptr;
+    TfrmTest* second = nullptr;
+    Application->CreateForm(main);
+    Application->CreateForm(second);
+    EXPECT_EQ(trail, (std::vector<std::string>{"loaded", "create", "loaded", "create"}));
+    EXPECT_EQ(Application->MainForm(), main);
+    EXPECT_FALSE(main->Visible());  // hidden until shown
+    EXPECT_EQ(main->Width(), 300 + TForm::FrameWidth);
+    EXPECT_EQ(main->Height(), 200 + TForm::FrameHeight + TForm::MenuHeight);
+}
+
+TEST_F(FormsFixture, AnErrorInOnCreateIsShownAndTheFormKept) {
+    Boxes boxes;
+    struct Failing : TForm {
+        explicit Failing(TComponent* o) : TForm(o) {
+            OnCreate = [](TObject*) { throw Exception("cannot read"); };
+        }
+    };
+    Failing* form = nullptr;
+    Application->CreateForm(form);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"cannot read"}));
+}
+
+TEST_F(FormsFixture, KeysMeetMenuShortcutsFirst) {
+    TfrmTest* form = nullptr;
+    Application->CreateForm(form);
+    form->Show();
+    struct Case {
+        WORD key;
+        TShiftState shift;
+        bool taken;
+        const char* trail;
+    } cases[] = {
+        {'O', ssCtrl | ssAlt, true, "open"},              // the shortcut; no key event
+        {'O', ssCtrl | ssAlt | ssShift, false, "key O"},  // no shortcut matches
+        {'X', ssCtrl | ssAlt, false, "key X"},
+    };
+    for (const Case& c : cases) {
+        trail.clear();
+        EXPECT_EQ(form->UserKeyDown(c.key, c.shift), c.taken);
+        ASSERT_EQ(trail.size(), 1u);
+        EXPECT_EQ(trail[0], c.trail);
+    }
+    trail.clear();
+    form->mnuFile.Enabled = false;  // a disabled menu hides its items' shortcuts
+    EXPECT_FALSE(form->UserKeyDown('O', ssCtrl | ssAlt));
+    EXPECT_EQ(trail, (std::vector<std::string>{"key O"}));
+    trail.clear();
+    form->KeyPreview = false;
+    form->UserKeyDown('Q', ssCtrl);
+    EXPECT_TRUE(trail.empty());
+    form->Hide();
+    form->mnuFile.Enabled = true;
+    EXPECT_FALSE(form->UserKeyDown('O', ssCtrl | ssAlt));  // a hidden form takes no keys
+}
+
+TEST_F(FormsFixture, ClosingTheMainFormEndsTheApplication) {
+    TfrmTest* main = nullptr;
+    TfrmTest* other = nullptr;
+    Application->CreateForm(main);
+    Application->CreateForm(other);
+    main->Show();
+    other->Show();
+    std::vector<TCloseAction> actions;
+    auto record = [&](TObject*, TCloseAction& a) { actions.push_back(a); };
+    main->OnClose = record;
+    other->OnClose = record;
+
+    other->Close();
+    EXPECT_FALSE(other->Visible());
+    EXPECT_FALSE(Application->Terminated());
+
+    bool allow = false;
+    main->OnCloseQuery = [&](TObject*, bool& can) { can = allow; };
+    main->Close();  // refused
+    EXPECT_TRUE(main->Visible());
+    allow = true;
+    main->OnClose = [&](TObject*, TCloseAction& a) { a = TCloseAction::caNone; };
+    main->Close();  // kept by its handler
+    EXPECT_FALSE(Application->Terminated());
+    main->OnClose = record;
+    main->UserClose();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(actions, (std::vector<TCloseAction>{TCloseAction::caHide, TCloseAction::caFree}));
+}
+
+TEST_F(FormsFixture, ModalFormsEndWithTheirResult) {
+    TForm dialog;
+    TButton ok(&dialog);
+    ok.ModalResult = mrOk;
+    int shows = 0, closes = 0;
+    dialog.OnShow = [&](TObject*) { ++shows; };
+    dialog.OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+
+    Application->ModalHandler = [&](TForm& f) {
+        EXPECT_TRUE(f.Visible());
+        EXPECT_TRUE(f.Modal());
+        ok.UserClick();
+    };
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_FALSE(dialog.Visible());
+    Application->ModalHandler = [](TForm& f) { f.Close(); };
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    Application->ModalHandler = nullptr;  // nobody answers: cancelled
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_EQ(shows, 3);
+    EXPECT_EQ(closes, 3);  // closing a modal form runs OnClose
+}
+
+TEST_F(FormsFixture, DropsArriveOnlyWhileAccepted) {
+    TForm form;
+    form.Show();
+    std::vector<std::string> got;
+    form.OnDropFiles = [&](TObject*, const std::vector<std::string>& files) { got = files; };
+    form.UserDropFiles({"/tmp/a.miz"});
+    EXPECT_TRUE(got.empty());
+    DragAcceptFiles(form, true);
+    form.UserDropFiles({"/tmp/a.miz", "/tmp/b.miz"});
+    EXPECT_EQ(got.size(), 2u);
+}
+
+TEST_F(FormsFixture, SizeConstraintsAndMenuHeight) {
+    TForm form;
+    form.Constraints.MinWidth = 501;
+    form.Constraints.MinHeight = 501;
+    form.SetClientWidth(489);
+    form.SetClientHeight(443);
+    EXPECT_EQ(form.Width(), 505);
+    EXPECT_EQ(form.Height(), 501);  // 443 + 39 = 482, raised to the minimum
+    form.SetWidth(300);
+    EXPECT_EQ(form.Width(), 501);
+    form.SetBounds(10, 20, 600, 700);
+    EXPECT_EQ(form.Left(), 10);
+    EXPECT_EQ(form.ClientWidth(), 600 - TForm::FrameWidth);
+}
+
+TEST_F(FormsFixture, ScreenCursorAndDialogsWithoutDesktop) {
+    TCursor shown = TCursor::crDefault;
+    Application->Backend.setCursor = [&](TCursor c) { shown = c; };
+    Screen->SetCursor(TCursor::crHourGlass);
+    EXPECT_EQ(shown, TCursor::crHourGlass);
+    Screen->SetCursor(TCursor::crDefault);
+    Application->Backend.setCursor = nullptr;
+
+    TOpenDialog dialog;
+    auto saved = FileDialogs();
+    FileDialogs().openFile = nullptr;
+    EXPECT_FALSE(dialog.Execute());  // no desktop: cancelled
+    FileDialogs().openFile = [](TOpenDialog& d) {
+        d.FileName = d.InitialDir + "x.miz";
+        return true;
+    };
+    dialog.InitialDir = "/tmp/";
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName, "/tmp/x.miz");
+    FileDialogs() = saved;
+    EXPECT_EQ(InputBox("c", "p", "fallback"), "fallback");
+}
+
+TEST(ApplicationTitle, ExeNameCutAtTheFirstDot) {
+    struct Case {
+        const char* exe;
+        const char* title;
+    } cases[] = {{"/opt/x/talvora", "talvora"},
+                 {"/x/TALVORA.EXE", "Talvora"},
+                 {"/x/Quen.wick.exe", "Quen"},
+                 {"/x/a", "a"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DefaultApplicationTitle(c.exe), c.title) << c.exe;
+}

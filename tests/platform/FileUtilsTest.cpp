@@ -1,0 +1,133 @@
+// Folder and file steps: tree deletion that never follows links, copies with and without
+// overwrite, the current folder and file dates.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "FileUtils.h"
+
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/fileutils-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { DeleteDirectoryTree(path); }
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(FileUtils, DeleteTreeRemovesReadOnlyContentButNeverFollowsLinks) {
+    TempDir tmp;
+    std::string outside = tmp / "outside";
+    ASSERT_TRUE(ForceDirectories(outside + "/deep"));
+    Write(outside + "/keep.txt", "keep");
+
+    std::string work = tmp / "tmp-overview-7z";
+    ASSERT_TRUE(ForceDirectories(work + "/sub/subsub"));
+    Write(work + "/mission", "m");
+    Write(work + "/sub/subsub/ro.txt", "r");
+    chmod((work + "/sub/subsub/ro.txt").c_str(), 0444);
+    chmod((work + "/sub/subsub").c_str(), 0555);  // a read-only folder
+    ASSERT_EQ(symlink(outside.c_str(), (work + "/link-to-outside").c_str()), 0);
+    ASSERT_EQ(symlink((outside + "/keep.txt").c_str(), (work + "/file-link").c_str()), 0);
+
+    EXPECT_TRUE(DeleteDirectoryTree(work + "/"));
+    EXPECT_FALSE(DirectoryExists(work));
+    EXPECT_EQ(Read(outside + "/keep.txt"), "keep");  // the links' targets survive
+    EXPECT_TRUE(DirectoryExists(outside + "/deep"));
+
+    // A link to a folder is no tree of its own: it is left alone.
+    std::string link = tmp / "link";
+    ASSERT_EQ(symlink(outside.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(DeleteDirectoryTree(link));
+    EXPECT_TRUE(FileExists(outside + "/keep.txt"));
+    EXPECT_TRUE(DeleteDirectoryTree(tmp / "never-there"));
+}
+
+TEST(FileUtils, CopyWithAndWithoutOverwrite) {
+    TempDir tmp;
+    Write(tmp / "a.miz", "archive");
+    Write(tmp / "b.miz", "other");
+    CopyFile(tmp / "a.miz", tmp / "copy.miz", false);
+    EXPECT_EQ(Read(tmp / "copy.miz"), "archive");
+    EXPECT_THROW(CopyFile(tmp / "b.miz", tmp / "copy.miz", false), EInOutError);
+    EXPECT_EQ(Read(tmp / "copy.miz"), "archive");  // untouched
+    CopyFile(tmp / "b.miz", tmp / "copy.miz", true);
+    EXPECT_EQ(Read(tmp / "copy.miz"), "other");
+    EXPECT_THROW(CopyFile(tmp / "missing.miz", tmp / "x.miz", true), EInOutError);
+    EXPECT_FALSE(FileExists(tmp / "x.miz"));
+    EXPECT_THROW(CopyFile(tmp.path, tmp / "folder-copy", true), EInOutError);
+    try {
+        CopyFile(tmp / "missing.miz", tmp / "x.miz", true);
+    } catch (const EInOutError& e) {
+        EXPECT_NE(e.Message().find("missing.miz"), std::string::npos);
+    }
+}
+
+TEST(FileUtils, CurrentFolder) {
+    TempDir tmp;
+    std::string before = GetCurrentDir();
+    EXPECT_TRUE(SetCurrentDir(tmp.path + "/"));
+    char buf[4096];
+    EXPECT_EQ(std::string(realpath(".", buf)), std::string(realpath(tmp.path.c_str(), buf)));
+    EXPECT_FALSE(SetCurrentDir(tmp / "missing"));
+    EXPECT_THROW(ChDir(tmp / "missing"), EInOutError);
+    EXPECT_TRUE(SetCurrentDir(before));
+}
+
+TEST(FileUtils, FileDatesToTwoSeconds) {
+    TempDir tmp;
+    std::string f = tmp / "a.miz";
+    Write(f, "x");
+    struct tm t = {};
+    t.tm_year = 2024 - 1900;
+    t.tm_mon = 10;
+    t.tm_mday = 11;
+    t.tm_hour = 11;
+    t.tm_min = 11;
+    t.tm_sec = 13;
+    t.tm_isdst = -1;
+    time_t when = mktime(&t);
+    struct timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+
+    TDateTime exact = 0, dos = 0;
+    ASSERT_TRUE(FileDateTime(f, exact));
+    ASSERT_TRUE(FileAgeDos(f, dos));
+    EXPECT_EQ(FormatDateTime("yyyymmdd_hhnnss", exact), "20241111_111113");
+    EXPECT_EQ(FormatDateTime("yyyymmdd_hhnnss", dos), "20241111_111112");  // two seconds
+    EXPECT_FALSE(FileAgeDos(tmp / "missing", dos));
+    EXPECT_FALSE(FileAgeDos(tmp.path, dos));  // a folder is no archive
+
+    t.tm_year = 1975 - 1900;  // before the packed form's years
+    when = mktime(&t);
+    struct timespec old[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), old, 0), 0);
+    EXPECT_FALSE(FileAgeDos(f, dos));
+}
+
+TEST(FileUtils, DateTimeToStrLeavesMidnightOut) {
+    TFormatSettings saved = FormatSettings();
+    FormatSettings().ShortDateFormat = "yyyy-mm-dd";
+    FormatSettings().LongTimeFormat = "hh:nn:ss";
+    EXPECT_EQ(DateTimeToStr(EncodeDateTime(2024, 3, 4, 0, 0, 0)), "2024-03-04");
+    EXPECT_EQ(DateTimeToStr(EncodeDateTime(2024, 3, 4, 5, 6, 7)), "2024-03-04 05:06:07");
+    FormatSettings() = saved;
+}

@@ -1,0 +1,103 @@
+// The process runner: argument lists without a shell, exit codes, signals, missing
+// programs and names that a shell would have taken apart.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+
+#include "FileUtils.h"
+#include "Process.h"
+
+namespace {
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/process-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { DeleteDirectoryTree(path); }
+};
+}  // namespace
+
+TEST(Process, ExitCodesAndSignals) {
+    struct Case {
+        std::string script;
+        bool started, exited;
+        int exitCode, signal;
+        bool success;
+    } cases[] = {
+        {"exit 0", true, true, 0, 0, true},
+        {"exit 2", true, true, 2, 0, false},
+        {"exit 255", true, true, 255, 0, false},
+        {"kill -TERM $$", true, false, 128 + SIGTERM, SIGTERM, false},
+        {"kill -KILL $$", true, false, 128 + SIGKILL, SIGKILL, false},
+    };
+    for (const Case& c : cases) {
+        ProcessResult r = RunProcess({"/bin/sh", "-c", c.script});
+        EXPECT_EQ(r.started, c.started) << c.script;
+        EXPECT_EQ(r.exited, c.exited) << c.script;
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.script;
+        EXPECT_EQ(r.signal, c.signal) << c.script;
+        EXPECT_EQ(r.Succeeded(), c.success) << c.script;
+    }
+}
+
+TEST(Process, MissingProgramsAreReported) {
+    for (std::string name : {"/no/such/program", "no-such-program-anywhere", ""}) {
+        ProcessResult r = RunProcess({name, "x"});
+        EXPECT_FALSE(r.started) << name;
+        EXPECT_FALSE(r.Succeeded()) << name;
+        EXPECT_FALSE(r.error.empty()) << name;
+    }
+    EXPECT_FALSE(RunProcess({}).started);
+    TempDir tmp;
+    std::string notExecutable = tmp.path + "/plain.txt";
+    std::ofstream(notExecutable) << "echo hi\n";
+    EXPECT_FALSE(RunProcess({notExecutable}).started);
+}
+
+TEST(Process, ArgumentsReachTheProgramUnchanged) {
+    TempDir tmp;
+    // Names a shell would split, quote or read as options; touch needs "--" for the dash.
+    std::vector<std::string> names = {"with blank.miz",    "quote\"d.miz",   "single'q.miz",
+                                      "-leading-dash.miz", "$HOME;rm -rf x", "*.miz"};
+    std::vector<std::string> args = {"touch", "--"};
+    args.insert(args.end(), names.begin(), names.end());
+    ProcessResult r = RunProcess(args, tmp.path);
+    ASSERT_TRUE(r.Succeeded()) << r.error;
+    for (const std::string& n : names)
+        EXPECT_TRUE(FileExists(tmp.path + "/" + n)) << n;
+
+    // A program whose own name has blanks, quotes and a leading dash.
+    std::string odd = tmp.path + "/-odd \"prog\" 'x'";
+    CopyFile("/bin/true", odd, false);
+    chmod(odd.c_str(), 0755);
+    EXPECT_TRUE(RunProcess({odd}).Succeeded());
+}
+
+TEST(Process, StandardInputIsEmptyAndTheFolderIsTheChilds) {
+    // read fails at once on /dev/null; a terminal or pipe would block or deliver data.
+    EXPECT_TRUE(
+        RunProcess({"/bin/sh", "-c", "if read x; then exit 1; else exit 0; fi"}).Succeeded());
+    TempDir tmp;
+    EXPECT_TRUE(RunProcess({"/bin/sh", "-c", "touch here"}, tmp.path).Succeeded());
+    EXPECT_TRUE(FileExists(tmp.path + "/here"));
+    EXPECT_FALSE(RunProcess({"/bin/true"}, tmp.path + "/missing").Succeeded());
+}
+
+TEST(Process, SplitCommandLine) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"\"/usr/bin/7z\" e \"my mission.miz\" -y", {"/usr/bin/7z", "e", "my mission.miz", "-y"}},
+        {" e \"a.miz\" -y", {"e", "a.miz", "-y"}},  // no program found: the arguments alone
+        {"\"\" x", {"", "x"}},
+        {"a  b\t\"c d\"e", {"a", "b", "c de"}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;
+}

@@ -1,9 +1,10 @@
 // Times Quenwick on one mission archive, which it never changes (it works on a copy):
-//   nvg_bench ARCHIVE [--day] [--scale K] [--7z PROGRAM]
+//   nvg_bench ARCHIVE [--day] [--scale K] [--every N] [--7z PROGRAM]
 // The rules pass runs over the archive's mission (its text repeated K times with --scale),
 // all nine modules selected; then one whole run (extraction, rules, update, backup,
-// clean-up) runs on a copy of the archive. The last line printed is
-// "lines=N changes=C load_s=L rules_s=R save_s=S run_s=T".
+// clean-up) runs on a copy of the archive. With --every N the copy's mission first gets a
+// Mirage key line after every N-th line, so that the whole run has changes to pack. The last line
+// printed is "lines=N changes=C load_s=L rules_s=R save_s=S run_s=T".
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,13 +40,15 @@ int Usage() {
 int main(int argc, char** argv) {
     std::string archive, sevenZip = "/usr/bin/7z";
     bool night = true;
-    int scale = 1;
+    int scale = 1, every = 0;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--day") {
             night = false;
         } else if (a == "--scale" && i + 1 < argc) {
             scale = std::atoi(argv[++i]);
+        } else if (a == "--every" && i + 1 < argc) {
+            every = std::atoi(argv[++i]);
         } else if (a == "--7z" && i + 1 < argc) {
             sevenZip = argv[++i];
         } else if (a.rfind("--", 0) == 0 || !archive.empty()) {
@@ -54,7 +57,7 @@ int main(int argc, char** argv) {
             archive = a;
         }
     }
-    if (archive.empty() || scale < 1) return Usage();
+    if (archive.empty() || scale < 1 || every < 0) return Usage();
 
     char pattern[] = "/tmp/nvg_bench_XXXXXX";
     if (!mkdtemp(pattern)) return 1;
@@ -102,6 +105,20 @@ int main(int argc, char** argv) {
     std::string copy = dir + ExtractFileName(archive);
     CopyFile(archive, copy, false);
     chmod(copy.c_str(), 0644);
+    if (every > 0) {
+        MissionText original = LoadMissionText(unpack + "mission");
+        std::vector<LineChange> seeded;
+        const std::string key =
+            night ? "\t[\"LoadNVGCase\"] = false," : "\t[\"LoadNVGCase\"] = true,";
+        for (int i = every - 1; i < original.Count(); i += every)
+            seeded.push_back({i, std::string(original.Strings(i)) + "\n" + key});
+        SaveRewrittenMission(unpack + "mission", original, seeded);
+        SevenZipRun pack = RunSevenZipIn(sevenZip, {"a", "--", copy, "mission"}, unpack);
+        if (!pack.started || !pack.exitKnown || pack.exitCode != 0) {
+            std::fprintf(stderr, "cannot seed the mission\n");
+            return 1;
+        }
+    }
     TfrmMainNVG w;
     w.sevenZipExe = sevenZip;
     w.chkEnableNVG.SetChecked(night);

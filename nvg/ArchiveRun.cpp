@@ -264,7 +264,15 @@ void ProcessArchive(TfrmMainNVG& w, std::string path) {
     }
     {
         RunGuard guard(w);
-        RunOnce(w, path);
+        try {
+            RunOnce(w, path);
+        } catch (...) {
+            // The error goes on to the error box; the window is given back, the work folder
+            // stays for a look at what went wrong.
+            SetRunControlsEnabled(w, true);
+            Screen->SetCursor(TCursor::crDefault);
+            throw;
+        }
     }
     if (w.closeRequested) {
         w.closeRequested = false;

@@ -484,3 +484,20 @@ TEST_F(Pipeline, EncryptedMissionFailsWithoutWaiting) {
     EXPECT_TRUE(Logged("       misFile = 'failure'"));
     EXPECT_EQ(ReadAll(archive), before);
 }
+
+TEST_F(Pipeline, AnErrorInARunGivesTheWindowBack) {
+    std::string archive = MakeArchive("long.miz", {{"mission", SampleMission(2500)}});
+    const std::string before = ReadAll(archive);
+    // The work folder vanishes during the pass, so the new mission cannot be saved.
+    Application->Backend.processMessages = [&] { DeleteDirectoryTree(dir + "tmp-nvg-7z"); };
+    EXPECT_THROW(WMDropFiles(w, {archive}), Exception);
+    EXPECT_FALSE(w.running);
+    EXPECT_TRUE(w.grpApply.Enabled() && w.btnOpen.Enabled() && w.mnuFile.Enabled);
+    EXPECT_EQ(Screen->Cursor(), TCursor::crDefault);
+    EXPECT_EQ(ReadAll(archive), before);
+
+    // The next run goes ahead.
+    Application->Backend.processMessages = nullptr;
+    btnRepeatClick(w);
+    EXPECT_TRUE(Logged("Updated .miz file with modified 'mission' :)"));
+}

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds and starts Quenwick on the desktop.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$(nproc)"
+exec ./build/bin/quenwick

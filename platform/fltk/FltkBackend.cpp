@@ -524,6 +524,17 @@ void FormWindow::SyncRec(Rec& r) {
     Fl_Widget* w = r.widget;
     int x, y, wd, ht;
     Geometry(c, x, y, wd, ht);
+    std::string label = LabelText(c.Caption);
+    if (auto* s = dynamic_cast<TStatusBar*>(&c)) label = LabelText(" " + s->SimpleText);
+    if (auto* lbl = dynamic_cast<TLabel*>(&c); lbl && lbl->AutoSize && !lbl->WordWrap) {
+        // An auto-sized label fits its text; a right-aligned one keeps its right edge.
+        int mw = 0, mh = 0;
+        fl_font(ToFlFont(c.Font), c.Font.PixelHeight() + 2);
+        fl_measure(label.c_str(), mw, mh);
+        if (lbl->Alignment == TAlignment::taRightJustify) x += wd - (mw + 2);
+        wd = mw + 2;
+        ht = mh;
+    }
     if (x != r.x || y != r.y || wd != r.w || ht != r.h) {
         w->resize(x, y, wd, ht);
         r.x = x, r.y = y, r.w = wd, r.h = ht;
@@ -542,8 +553,6 @@ void FormWindow::SyncRec(Rec& r) {
     w->labelfont(ToFlFont(c.Font));
     w->labelsize(c.Font.PixelHeight() + 2);
 
-    std::string label = LabelText(c.Caption);
-    if (auto* s = dynamic_cast<TStatusBar*>(&c)) label = LabelText(" " + s->SimpleText);
     bool hasLabel = !dynamic_cast<TListBox*>(&c) && !dynamic_cast<TMemo*>(&c) &&
                     !dynamic_cast<TPanel*>(&c) && !dynamic_cast<TPageControl*>(&c) &&
                     !dynamic_cast<TGraphicControl*>(&c) && !dynamic_cast<TCheckListBox*>(&c) &&
@@ -565,13 +574,6 @@ void FormWindow::SyncRec(Rec& r) {
         if (lbl->Color != clNone && !lbl->Transparent) {
             w->box(FL_FLAT_BOX);
             w->color(ToFl(lbl->Color));
-        }
-        if (lbl->AutoSize && !lbl->WordWrap) {
-            int mw = 0, mh = 0;
-            fl_font(w->labelfont(), w->labelsize());
-            fl_measure(label.c_str(), mw, mh);
-            if (lbl->Alignment == TAlignment::taRightJustify) x += wd - mw;
-            if (mw != wd || mh != ht) w->resize(x, y, mw + 2, mh);
         }
     } else if (auto* cb = dynamic_cast<TCheckBox*>(&c)) {
         static_cast<Fl_Check_Button*>(w)->value(cb->Checked() ? 1 : 0);

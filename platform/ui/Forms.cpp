@@ -140,8 +140,7 @@ bool TForm::UserKeyDown(WORD key, TShiftState shift) {
         }
         WORD k = key;
         if (KeyPreview && OnKeyDown) OnKeyDown(this, k, shift);
-        if (k != 0 && ActiveControl && ActiveControl->ParentForm() == this)
-            ActiveControl->UserKeyPress(k, shift);
+        taken = k == 0;
     });
     return taken;
 }

@@ -52,7 +52,6 @@ class TForm : public TControl {
     TPosition Position = TPosition::poDesigned;
     bool KeyPreview = false;
     TMainMenu* Menu = nullptr;
-    TControl* ActiveControl = nullptr;
     int ModalResult = 0;
     // Files dropped from the desktop reach OnDropFiles only while this is set.
     bool AcceptFiles = false;
@@ -77,8 +76,9 @@ class TForm : public TControl {
     bool CloseQuery();
 
     // Real input. A key first meets the menu shortcuts (a match runs the item and ends
-    // there), then OnKeyDown when KeyPreview is set, then the focused control. Returns
-    // true when a menu shortcut took the key.
+    // there), then OnKeyDown when KeyPreview is set. Returns true when the key is used up
+    // (a shortcut took it or OnKeyDown set it to 0); otherwise the desktop hands it on to
+    // the focused control (tests call that control's UserKeyPress).
     bool UserKeyDown(WORD key, TShiftState shift);
     void UserDropFiles(const std::vector<std::string>& files);
     // The close button of the window frame.

@@ -10,6 +10,7 @@
 
 TfrmSample::TfrmSample(TComponent* owner) : TForm(owner) {
     Caption = "Window Layer Sample";
+    sglOnlyOne.SetIdentification("WindowLayerSample");
     // The form's size first: controls placed afterwards keep their designed bounds.
     Menu = &mnuMain;
     SetLeft(120);

@@ -9,6 +9,7 @@
 #include "Forms.h"
 #include "LED.h"
 #include "Menus.h"
+#include "Singleton.h"
 #include "TCheckBox.h"
 #include "TLabel.h"
 #include "TListBox.h"
@@ -40,6 +41,7 @@ class TfrmSample : public TForm {
     TImage imgPicture{this};
     TStatusBar barStatus{this};
     TOpenDialog dlgOpen{this};
+    TSingleton sglOnlyOne{this};
 
     void AddLog(const std::string& line);
 };

@@ -69,6 +69,13 @@ struct Xvfb {
     ~Xvfb() { Stop(); }
 };
 
+// One server for the whole test program: FLTK keeps its display connection.
+Xvfb* Server() {
+    static Xvfb server;
+    static bool started = server.Start();
+    return started ? &server : nullptr;
+}
+
 void Pump() {
     for (int i = 0; i < 20; ++i)
         Fl::wait(0.02);
@@ -102,8 +109,8 @@ void Key(Fl_Window* window, int key, int state) {
 }  // namespace
 
 TEST(UiSmoke, RealWindowShowsAndTakesInput) {
-    Xvfb server;
-    if (!server.Start()) GTEST_SKIP() << "Xvfb cannot be started";
+    if (!Server()) GTEST_SKIP() << "Xvfb cannot be started";
+    Application->ResetForTests();
     UseFltkBackend();
     std::vector<std::string> boxes;
     Dialogs().messageBox = [&](const std::string& text, TMsgDlgType, int) {
@@ -183,4 +190,44 @@ TEST(UiSmoke, RealWindowShowsAndTakesInput) {
     EXPECT_TRUE(Application->Terminated());
     Application->DestroyForms();
     Pump();
+}
+
+// A second instance finds the first one's window through the X11 window list.
+TEST(UiSmoke, SecondInstanceFindsTheFirstWindow) {
+    if (!Server()) GTEST_SKIP() << "Xvfb cannot be started";
+    Application->ResetForTests();
+    UseFltkBackend();
+    std::vector<std::string> boxes;
+    Dialogs().messageBox = [&](const std::string& text, TMsgDlgType, int) {
+        boxes.push_back(text);
+        return static_cast<int>(mrOk);
+    };
+    Dialogs().beep = [] {};
+
+    std::string program = std::string(BIN_DIR) + "/sample_form";
+    char* argv[] = {program.data(), nullptr};
+    pid_t first = 0;
+    ASSERT_EQ(posix_spawn(&first, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown; ++i) {
+        shown = RunProcess({"xwininfo", "-name", "Window Layer Sample"}).Succeeded();
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(shown) << "the first instance shows no window";
+
+    TfrmSample* second = nullptr;
+    Application->CreateForm(second);
+    EXPECT_TRUE(second->sglOnlyOne.AlreadyRunning());
+    EXPECT_NE(second->sglOnlyOne.OtherWindow(), 0u);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+              "Application 'Window Layer Sample' is already running.\nSorry: Only one is allowed!");
+    EXPECT_FALSE(Application->ShowMainForm);
+    EXPECT_TRUE(Application->Terminated());
+    Application->Run();  // ends at once, showing nothing
+    EXPECT_EQ(FltkWindow(*second), nullptr);
+
+    kill(first, SIGTERM);
+    waitpid(first, nullptr, 0);
+    Application->ResetForTests();
 }

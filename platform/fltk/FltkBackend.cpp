@@ -409,7 +409,6 @@ void FormWindow::Build(TControl* c) {
     } else if (auto* l = dynamic_cast<TListBox*>(c)) {
         Fl_Browser* b = l->MultiSelect ? static_cast<Fl_Browser*>(new Fl_Multi_Browser(x, y, w, h))
                                        : new Fl_Hold_Browser(x, y, w, h);
-        b->format_char(0);
         b->callback(ControlCallback, &r);
         b->when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
         r.widget = b;
@@ -604,7 +603,8 @@ void FormWindow::SyncRec(Rec& r) {
         }
         for (size_t i = same; i < n; ++i) {
             r.items.emplace_back(items[int(i)]);
-            b->add(r.items.back().c_str());
+            // "@." ends the browser's format codes: the rest of the line shows as it is.
+            b->add(("@." + r.items.back()).c_str());
         }
         for (int i = 0; i < int(n); ++i) {
             bool sel = lb->MultiSelect ? lb->Selected(i) : i == lb->ItemIndex();

@@ -316,6 +316,8 @@ class FormWindow : public Fl_Double_Window {
     }
 
     void Sync();
+    // The cursor of the control under the mouse, unless the screen shows one of its own.
+    void TrackCursor();
 
     TForm& form;
     Fl_Menu_Bar* menu = nullptr;
@@ -546,7 +548,11 @@ void FormWindow::SyncRec(Rec& r) {
             w->hide();
     }
     if (c.Enabled() != (w->active() != 0)) c.Enabled() ? w->activate() : w->deactivate();
-    std::string tip = c.Hint;
+    // A hint shows while the control or one of its parents asks for hints.
+    bool hints = false;
+    for (TControl* p = &c; p && !hints; p = p->Parent())
+        hints = p->ShowHint;
+    std::string tip = hints ? c.Hint : "";
     if (tip != (w->tooltip() ? w->tooltip() : ""))
         w->copy_tooltip(tip.empty() ? nullptr : tip.c_str());
     w->labelfont(ToFlFont(c.Font));
@@ -700,6 +706,22 @@ void FormWindow::Sync() {
     syncing = false;
 }
 
+void FormWindow::TrackCursor() {
+    TCursor wanted = Screen->Cursor();
+    if (wanted == TCursor::crDefault) {
+        int ex = Fl::event_x(), ey = Fl::event_y();
+        for (auto it = recs.rbegin(); it != recs.rend(); ++it) {
+            Fl_Widget* w = (*it)->widget;
+            if (w->visible_r() && ex >= w->x() && ey >= w->y() && ex < w->x() + w->w() &&
+                ey < w->y() + w->h()) {
+                wanted = (*it)->control->Cursor;
+                break;
+            }
+        }
+    }
+    cursor(ToFlCursor(wanted));
+}
+
 FormWindow& Ensure(TForm& form) {
     auto& slot = Windows()[&form];
     if (!slot) slot = std::make_unique<FormWindow>(form);
@@ -735,6 +757,7 @@ int Dispatch(int event, Fl_Window* window) {
             if (taken) return 1;
         }
     }
+    if (fw && (event == FL_MOVE || event == FL_ENTER)) fw->TrackCursor();
     int result = Fl::handle_(event, window);
     switch (event) {
         case FL_PUSH:

@@ -17,7 +17,7 @@ TMenuItem::~TMenuItem() {
 }
 
 void TMenuItem::Click() {
-    if (OnClick) OnClick(this);
+    if (Enabled && OnClick) OnClick(this);
 }
 
 bool TMenuItem::Reachable() const {

@@ -31,7 +31,8 @@ class TMenuItem : public TComponent {
     int Count() const { return static_cast<int>(items_.size()); }
     bool IsLine() const { return Caption == "-"; }
 
-    // Runs OnClick, as a click from code does.
+    // Runs OnClick, as a click from code does: only while the item itself is enabled
+    // (a disabled menu above it does not matter).
     void Click();
     // The user chooses the item: only when it and every menu above it are enabled and
     // visible; an error ends at the application's error box.

@@ -1,5 +1,5 @@
-// The About window's picture (res/about.jpg, made by tools/make_about_picture.cpp), built
-// into the program.
+// The About window's picture (res/about.jpg, drawn by shell/common/tools/make_about_picture.cpp
+// with "quenwick"), built into the program.
 #pragma once
 
 #include <cstddef>

@@ -2,9 +2,8 @@
 //   scan_bench MISSION [DICTIONARY] [--abdata DIR] [--log FILE] [--csv FILE] [--show-all]
 //              [--full-log]
 // A missing dictionary file counts as an archive without one. The last line printed is
-// "lines=N seconds=S peak_kb=K".
-#include <sys/resource.h>
-
+// "lines=N seconds=S peak_kb=K load_s=L scan_s=C save_s=W": seconds is loading and scanning,
+// load_s reading both texts, scan_s the scan alone, save_s writing the log and the CSV.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "AirbaseData.h"
 #include "Dialogs.h"
+#include "PeakMemory.h"
 #include "ScanMission.h"
 #include "ScanState.h"
 
@@ -22,6 +22,12 @@ int Usage() {
                  "usage: scan_bench MISSION [DICTIONARY] [--abdata DIR] [--log FILE] [--csv FILE] "
                  "[--show-all] [--full-log]\n");
     return 2;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 }  // namespace
@@ -77,19 +83,23 @@ int main(int argc, char** argv) {
     s.archivePath = files[0];
     AirbaseData ab;
 
-    auto start = std::chrono::steady_clock::now();
     int status = 0;
+    const auto start = Clock::now();
+    auto loaded = start;
     try {
         s.missionLines.LoadFromFile(files[0]);
         if (files.size() > 1 && FileExists(files[1])) s.dictLines.LoadFromFile(files[1]);
+        loaded = Clock::now();
         ScanMission(s, ab);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "scan_bench: %s\n", e.what());
         status = 1;
     }
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto scanned = Clock::now();
+    const double load = std::chrono::duration<double>(loaded - start).count();
+    const double scan = std::chrono::duration<double>(scanned - loaded).count();
 
+    const auto t = Clock::now();
     try {
         if (!logFile.empty()) lstAnalysis.Items().SaveToFile(logFile);
         if (!csvFile.empty()) s.csvLines.SaveToFile(csvFile);
@@ -97,9 +107,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "scan_bench: %s\n", e.what());
         status = 1;
     }
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("lines=%d seconds=%.3f peak_kb=%ld\n", s.missionLines.Count(), seconds,
-                usage.ru_maxrss);
+    const double save = Since(t);
+    std::printf("lines=%d seconds=%.3f peak_kb=%ld load_s=%.4f scan_s=%.4f save_s=%.4f\n",
+                s.missionLines.Count(), load + scan, PeakResidentKb(), load, scan, save);
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,6 +151,12 @@ bool FileAgeDos(const std::string& path, TDateTime& value) {
     if (fd < 0) return false;
     struct stat st;
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // Held by someone else: a whole-file lock of either kind.
+    if (ok && flock(fd, LOCK_EX | LOCK_NB) != 0) ok = false;
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    if (ok && fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) ok = false;
     close(fd);
     if (!ok) return false;
     time_t t = st.st_mtime;

@@ -38,7 +38,8 @@ void ChDir(const std::string& path);
 bool FileDateTime(const std::string& path, TDateTime& value);
 // The archive lock check: opens the file for reading, takes its last-write time in local
 // time cut to two seconds (the packed DOS form, years 1980 to 2107). False when the file
-// cannot be opened or the date does not fit.
+// cannot be opened, another program holds a lock on it (flock or fcntl; Linux has no
+// sharing modes) or the date does not fit.
 bool FileAgeDos(const std::string& path, TDateTime& value);
 
 // The run-time library's default date and time text: short date, a blank and the long

@@ -2,9 +2,12 @@
 // overwrite, the current folder and file dates.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 
@@ -114,6 +117,34 @@ TEST(FileUtils, FileDatesToTwoSeconds) {
     EXPECT_EQ(FormatDateTime("yyyymmdd_hhnnss", exact), "20241111_111113");
     EXPECT_EQ(FormatDateTime("yyyymmdd_hhnnss", dos), "20241111_111112");  // two seconds
     EXPECT_FALSE(FileAgeDos(tmp / "missing", dos));
+    {
+        int held = open(f.c_str(), O_RDONLY);  // another program holds the archive locked
+        ASSERT_EQ(flock(held, LOCK_EX), 0);
+        EXPECT_FALSE(FileAgeDos(f, dos));
+        close(held);
+        EXPECT_TRUE(FileAgeDos(f, dos));
+    }
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();  // a write lock of another process
+    if (child == 0) {
+        int fd = open(f.c_str(), O_RDWR);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        fcntl(fd, F_SETLK, &lock);
+        if (write(ready[1], "x", 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_FALSE(FileAgeDos(f, dos));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_TRUE(FileAgeDos(f, dos));
     EXPECT_FALSE(FileAgeDos(tmp.path, dos));  // a folder is no archive
 
     t.tm_year = 1975 - 1900;  // before the packed form's years

@@ -261,6 +261,13 @@ struct DropTarget : Fl_Box {
     }
 };
 
+// The model matches the menu shortcuts itself (before the form's key preview); the bar
+// only shows them.
+struct MenuBar : Fl_Menu_Bar {
+    using Fl_Menu_Bar::Fl_Menu_Bar;
+    int handle(int e) override { return e == FL_SHORTCUT ? 0 : Fl_Menu_Bar::handle(e); }
+};
+
 struct Rec {
     TControl* control = nullptr;
     Fl_Widget* widget = nullptr;
@@ -285,7 +292,7 @@ class FormWindow : public Fl_Double_Window {
           form(f) {
         callback(CloseCallback, this);
         begin();
-        if (form.Menu) menu = new Fl_Menu_Bar(0, 0, w(), TForm::MenuHeight);
+        if (form.Menu) menu = new MenuBar(0, 0, w(), TForm::MenuHeight);
         for (TControl* c : form.Controls())
             Build(c);
         drop = new DropTarget(0, MenuHeight(f), w(), h() - MenuHeight(f), form);

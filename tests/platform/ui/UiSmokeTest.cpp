@@ -40,8 +40,8 @@ struct Xvfb {
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);  // before: it may be fd 3
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
         int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
@@ -123,7 +123,10 @@ void Key(Fl_Window* window, int key, int state) {
 }  // namespace
 
 TEST(UiSmoke, RealWindowShowsAndTakesInput) {
-    if (!Server()) GTEST_SKIP() << "Xvfb cannot be started";
+    if (!Server()) {
+        if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
+        GTEST_SKIP() << "no Xvfb";
+    }
     Application->ResetForTests();
     UseFltkBackend();
     std::vector<std::string> boxes;
@@ -163,6 +166,8 @@ TEST(UiSmoke, RealWindowShowsAndTakesInput) {
     // Ctrl+Alt+L reaches OnKeyDown (key preview); Ctrl+Alt+C is the Clear menu shortcut.
     Key(window, 'l', FL_CTRL | FL_ALT);
     EXPECT_FALSE(form->chkLit.Checked());
+    EXPECT_GT(form->lstLog.Items().Count(), 0);
+    Key(window, 'c', FL_CTRL | FL_ALT | FL_SHIFT);  // with Shift no shortcut matches
     EXPECT_GT(form->lstLog.Items().Count(), 0);
     Key(window, 'c', FL_CTRL | FL_ALT);
     EXPECT_EQ(form->lstLog.Items().Count(), 0);
@@ -208,7 +213,10 @@ TEST(UiSmoke, RealWindowShowsAndTakesInput) {
 
 // A second instance finds the first one's window through the X11 window list.
 TEST(UiSmoke, SecondInstanceFindsTheFirstWindow) {
-    if (!Server()) GTEST_SKIP() << "Xvfb cannot be started";
+    if (!Server()) {
+        if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
+        GTEST_SKIP() << "no Xvfb";
+    }
     Application->ResetForTests();
     UseFltkBackend();
     std::vector<std::string> boxes;

@@ -86,6 +86,28 @@ bool RenameFile(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+std::string ReadFileBytes(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw Exception("Cannot open file \"" + path + "\". " + std::strerror(errno));
+    std::string data;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) data.reserve(static_cast<size_t>(st.st_size));
+    char chunk[1 << 16];
+    for (;;) {
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            close(fd);
+            throw Exception("Cannot read file \"" + path + "\". " + std::strerror(err));
+        }
+        if (got == 0) break;
+        data.append(chunk, static_cast<size_t>(got));
+    }
+    close(fd);
+    return data;
+}
+
 void CopyFile(const std::string& from, const std::string& to, bool overwrite) {
     int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) throw EInOutError("Cannot open '" + from + "': " + SysErrorMessage(errno));

@@ -23,6 +23,10 @@ bool RemoveDir(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 
+// The whole file as bytes. Raises Exception (not EInOutError) when it cannot be opened or
+// read; the message names the file and the system's reason.
+std::string ReadFileBytes(const std::string& path);
+
 // Copies a regular file with its contents and permission bits. Without overwrite an
 // existing target is an error. Raises EInOutError naming the file that failed.
 void CopyFile(const std::string& from, const std::string& to, bool overwrite);

@@ -1,12 +1,13 @@
 #include "TStringList.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "FileUtils.h"
+#include "LineSplit.h"
 #include "SysUtils.h"
 
 void TStringList::CheckIndex(int index) const {
@@ -139,40 +140,16 @@ void TStringList::Assign(std::string&& text) {
     for (char c : buffer_)
         if (c == '\n' || c == '\r') ++lines;
     lines_.reserve(lines + 1);
-    const char* data = buffer_.data();
-    size_t n = buffer_.size(), start = 0;
-    while (start < n) {
-        // Line ends are rare bytes: find the next one without testing every byte twice.
-        const char* lf = static_cast<const char*>(std::memchr(data + start, '\n', n - start));
-        size_t lfPos = lf ? static_cast<size_t>(lf - data) : n;
-        const char* cr = static_cast<const char*>(std::memchr(data + start, '\r', lfPos - start));
-        size_t i = cr ? static_cast<size_t>(cr - data) : lfPos;
-        lines_.push_back(Span{start, i - start});
-        if (i >= n) break;
-        start = i + ((data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1);
+    const std::string_view all(buffer_);
+    for (size_t start = 0; start < all.size();) {
+        const LineSpan line = LineAt(all, start);
+        lines_.push_back(Span{line.offset, line.length});
+        start = line.Next();
     }
 }
 
 void TStringList::LoadFromFile(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw Exception("Cannot open file \"" + path + "\". " + std::strerror(errno));
-    std::string data;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) data.reserve(static_cast<size_t>(st.st_size));
-    char chunk[1 << 16];
-    for (;;) {
-        ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            close(fd);
-            throw Exception("Cannot read file \"" + path + "\". " + std::strerror(err));
-        }
-        if (got == 0) break;
-        data.append(chunk, static_cast<size_t>(got));
-    }
-    close(fd);
-    Assign(std::move(data));
+    Assign(ReadFileBytes(path));
 }
 
 void TStringList::SaveToFile(const std::string& path) const {

@@ -155,8 +155,10 @@ struct ClickBox : Bound<Fl_Box> {
     int handle(int e) override {
         if (e == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE) return 1;
         if (e == FL_RELEASE && Fl::event_inside(this)) {
-            control->UserClick(Fl::event_x() - x(), Fl::event_y() - y());
-            if (Fl::event_clicks() > 0 && control->OnDblClick) control->OnDblClick(control);
+            if (Fl::event_clicks() > 0)
+                control->UserDblClick(Fl::event_x() - x(), Fl::event_y() - y());
+            else
+                control->UserClick(Fl::event_x() - x(), Fl::event_y() - y());
             SyncAllForms();
             return 1;
         }
@@ -313,12 +315,16 @@ class FormWindow : public Fl_Double_Window {
         bool sized = W != w() || H != h();
         Fl_Double_Window::resize(X, Y, W, H);
         if (syncing || !shown()) return;
-        form.UserMoved(X, Y);
-        lastLeft = X;
-        lastTop = Y;
-        if (sized) {
-            form.UserResized(W, H - MenuHeight(form));
-            Sync();
+        try {
+            form.UserMoved(X, Y);
+            lastLeft = X;
+            lastTop = Y;
+            if (sized) {
+                form.UserResized(W, H - MenuHeight(form));
+                Sync();
+            }
+        } catch (...) {
+            Application->HandleException();
         }
     }
 

@@ -120,9 +120,10 @@ void TControl::UserClick(int x, int y) {
 
 void TControl::UserDblClick(int x, int y) {
     if (!Showing() || !EffectivelyEnabled()) return;
-    UserClick(x, y);
     RunGuarded([&] {
+        if (OnMouseDown) OnMouseDown(this, TMouseButton::mbLeft, ssLeft | ssDouble, x, y);
         if (OnDblClick) OnDblClick(this);
+        if (OnMouseUp) OnMouseUp(this, TMouseButton::mbLeft, 0, x, y);
     });
 }
 

@@ -135,6 +135,8 @@ class TControl : public TComponent {
     // A left click of the mouse at (x, y) in the control: mouse down, the control's own
     // reaction and OnClick, mouse up. Nothing on a disabled or hidden control.
     void UserClick(int x = 1, int y = 1);
+    // The second press of a double click (the first was a UserClick): mouse down,
+    // OnDblClick, mouse up; no second OnClick.
     void UserDblClick(int x = 1, int y = 1);
     // A key that reaches the focused control (after the form's preview).
     virtual void UserKeyPress(WORD key, TShiftState shift);

@@ -193,9 +193,12 @@ TEST(Controls, ListBoxCaretSelectionAndClicks) {
 
 TEST(Controls, LabelClickOnlyWhileEnabled) {
     TLabel label;
-    int clicks = 0;
+    int clicks = 0, doubles = 0;
     label.OnClick = [&](TObject*) { ++clicks; };
+    label.OnDblClick = [&](TObject*) { ++doubles; };
     label.UserClick();
+    label.UserDblClick();  // a double click: one OnClick, then OnDblClick
+    EXPECT_EQ(doubles, 1);
     label.SetEnabled(false);
     label.UserClick();
     EXPECT_EQ(clicks, 1);

@@ -6,13 +6,20 @@
   b) the Quenwick rules pass (load, rules, write) against a plain line copy (the floor).
 
 Inputs: the `mission` and dictionary of every archive in the corpus folder (extracted with 7z
-into the work folder; the archives are only read) and generated missions of the given sizes.
+into the work folder; the archives are only read), generated missions of the given sizes, and
+the largest corpus missions grown to those sizes by repeating their country entries.
 Each program runs as a process of its own; wall time and peak resident memory are taken per
 child, the scan and rules phases from the programs' own output. Every figure is the
 median over the repetitions. Prints two tables and the linearity verdict of the scan.
 
+The scan's time per line depends on what the lines hold (a unit's keys cost more than a
+route point's), so linearity is judged per content family: the generated missions from the
+smallest to the largest size, and each grown corpus mission from its original size to the
+largest. The spread across different missions is printed too, for information.
+
 usage: run_benchmarks.py --bin DIR [--corpus DIR] [--work DIR] [--sizes N,N,...] [--reps N]
-                         [--lua PROGRAM] [--7z PROGRAM] [--min-corpus-lines N] [--smoke]
+                         [--grow N] [--lua PROGRAM] [--7z PROGRAM] [--min-corpus-lines N]
+                         [--smoke]
 
 --smoke: one generated mission of 10,000 lines, one repetition, no corpus: checks that every
 program runs and the runner works, measures nothing worth reading.
@@ -86,7 +93,7 @@ def extract_corpus(corpus, work, seven_zip):
         if done.returncode != 0 or not os.path.isfile(mission):
             print("skipped %s: 7z exited with %d" % (name, done.returncode), file=sys.stderr)
             continue
-        inputs.append({"name": name[:-4], "mission": mission,
+        inputs.append({"name": name[:-4], "mission": mission, "family": name[:-4],
                        "dictionary": os.path.join(folder, "dictionary"), "generated": False})
     return inputs
 
@@ -103,12 +110,35 @@ def generate(sizes, work, reuse):
                             mission, dictionary], check=True, stdout=subprocess.DEVNULL,
                            stdin=subprocess.DEVNULL)
         inputs.append({"name": "generated %s lines" % format(n, ","), "mission": mission,
-                       "dictionary": dictionary, "generated": True})
+                       "dictionary": dictionary, "generated": True, "family": "generated"})
+    return inputs
+
+
+def grow(corpus_items, count, sizes, work):
+    """The count largest corpus missions, grown to each size above their own."""
+    inputs = []
+    largest = sorted(corpus_items, key=lambda i: i["lines"], reverse=True)[:count]
+    for k, item in enumerate(largest):
+        for n in sizes:
+            if n < 1.5 * item["lines"]:  # too close to grow by whole copies
+                continue
+            folder = os.path.join(work, "grown", "%d-%d" % (k, n))
+            os.makedirs(folder, exist_ok=True)
+            mission = os.path.join(folder, "mission")
+            done = subprocess.run([sys.executable, os.path.join(HERE, "scale_mission.py"),
+                                   item["mission"], str(n), mission], check=True,
+                                  stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
+            copies = done.stdout.decode().split("copies=")[-1].strip()
+            inputs.append({"name": "%s x%s" % (item["name"], copies), "mission": mission,
+                           "dictionary": item["dictionary"], "generated": True,
+                           "family": item["family"]})
     return inputs
 
 
 def measure(item, args, work):
-    """Runs the four programs args.reps times, interleaved so drift hits all alike."""
+    """Runs the four programs args.reps times (three times as often below half a million
+    lines, where one run takes milliseconds and noise weighs more), interleaved so that
+    drift hits all alike."""
     bin_dir = args.bin
     out = os.path.join(work, "out")
     os.makedirs(out, exist_ok=True)
@@ -123,7 +153,7 @@ def measure(item, args, work):
                  os.path.join(out, "mission.copy")],
     }
     samples = {name: [] for name in programs}
-    for _ in range(args.reps):
+    for _ in range(args.reps * (3 if item["lines"] < 500000 else 1)):
         for name, argv in programs.items():
             samples[name].append(run(argv, out, name))
     if not filecmp_equal(item["mission"], os.path.join(out, "mission.copy")):
@@ -206,30 +236,40 @@ def print_tables(items):
 
 
 def linearity(items, min_corpus_lines):
-    """The scan alone (scan_s, file loading excluded), per line, over the generated missions
-    and the corpus missions of at least min_corpus_lines lines; every one must lie within
-    TOLERANCE of the smallest such input's figure."""
-    chosen = [i for i in items if i["generated"] or i["lines"] >= min_corpus_lines]
-    chosen.sort(key=lambda i: i["lines"])
-    print("\nLinearity of the scan (scan phase only, median, ns per line):")
-    if len(chosen) < 2:
-        print("  not judged: fewer than two inputs")
+    """The scan alone (scan_s, file loading excluded), per line. Judged per content family:
+    every size must lie within TOLERANCE of the family's smallest input. The spread across
+    different missions (generated and corpus missions of at least min_corpus_lines lines) is
+    printed for information."""
+    print("\nLinearity of the scan (scan phase only, file loading excluded; median ns per line)")
+    per_line = lambda i: i["result"]["scan_s"] / i["lines"] * 1e9
+    families = {}
+    for i in items:
+        families.setdefault(i["family"], []).append(i)
+    judged = {f: sorted(v, key=lambda i: i["lines"]) for f, v in families.items() if len(v) > 1}
+    if not judged:
+        print("  not judged: no content family with two sizes")
         return
-    base = chosen[0]["result"]["scan_s"] / chosen[0]["lines"]
-    worst = 0.0
-    for i in chosen:
-        per_line = i["result"]["scan_s"] / i["lines"]
-        dev = per_line / base - 1.0
-        worst = max(worst, abs(dev))
-        print("  %-45s %9d lines %8.1f ns/line %+6.1f%%"
-              % (i["name"], i["lines"], per_line * 1e9, dev * 100))
-    first, last = chosen[0], chosen[-1]
-    end_dev = (last["result"]["scan_s"] / last["lines"]) / base - 1.0
-    verdict = "HOLDS" if worst <= TOLERANCE else "DOES NOT HOLD"
-    print("  judged over: generated missions + corpus missions of >= %d lines, against the"
-          " smallest of them (%s)" % (min_corpus_lines, first["name"]))
-    print("  smallest -> largest: %+.1f%%; widest spread: %.1f%%; limit +-%d%%: linearity %s"
-          % (end_dev * 100, worst * 100, TOLERANCE * 100, verdict))
+    holds = True
+    for family, series in judged.items():
+        base = per_line(series[0])
+        worst = max(abs(per_line(i) / base - 1.0) for i in series)
+        ok = worst <= TOLERANCE
+        holds = holds and ok
+        steps = ", ".join("%s %.1f (%+.0f%%)" % (format(i["lines"], ","), per_line(i),
+                                                  (per_line(i) / base - 1.0) * 100)
+                          for i in series)
+        print("  %-9s %s: %s" % ("within" if ok else "OUTSIDE", family, steps))
+    print("  judged per content family, smallest to largest input of the same content, against"
+          " the smallest; limit +-%d%%: linearity %s"
+          % (TOLERANCE * 100, "HOLDS" if holds else "DOES NOT HOLD"))
+    mixed = [i for i in items if i["family"] == "generated" or
+             (not i["generated"] and i["lines"] >= min_corpus_lines)]
+    if len(mixed) > 1:
+        low, high = min(mixed, key=per_line), max(mixed, key=per_line)
+        print("  across different missions (generated, and corpus of >= %s lines; content"
+              " differs, not judged): %.1f (%s) to %.1f (%s) ns per line"
+              % (format(min_corpus_lines, ","), per_line(low), low["name"], per_line(high),
+                 high["name"]))
 
 
 def main():
@@ -240,6 +280,8 @@ def main():
     ap.add_argument("--work", help="work folder (default: a new temporary one, removed)")
     ap.add_argument("--sizes", default="1000000,2000000,5000000")
     ap.add_argument("--reps", type=int, default=5)
+    ap.add_argument("--grow", type=int, default=2,
+                    help="how many of the largest corpus missions to grow to the sizes")
     ap.add_argument("--lua", default="lua5.4")
     ap.add_argument("--7z", dest="seven_zip", default="7z")
     ap.add_argument("--min-corpus-lines", type=int, default=75000,
@@ -257,15 +299,20 @@ def main():
     work = tempfile.mkdtemp(prefix="bench_") if own_work else os.path.abspath(args.work)
     os.makedirs(work, exist_ok=True)
     try:
-        items = []
-        if args.corpus:
-            items += extract_corpus(args.corpus, work, args.seven_zip)
-        items += generate(sizes, work, reuse=not own_work)
-        for i in items:
-            i["lines"] = count_lines(i["mission"])
-            i["bytes"] = os.path.getsize(i["mission"])
-        items.sort(key=lambda i: (i["generated"], i["lines"]))
-        print("%d inputs, %d repetitions each, medians" % (len(items), args.reps), flush=True)
+        def sized(inputs):
+            for i in inputs:
+                i["lines"] = count_lines(i["mission"])
+                i["bytes"] = os.path.getsize(i["mission"])
+            return inputs
+
+        corpus = sized(extract_corpus(args.corpus, work, args.seven_zip)) if args.corpus else []
+        grown = sized(grow(corpus, args.grow, sizes, work))
+        generated = sized(generate(sizes, work, reuse=not own_work))
+        corpus.sort(key=lambda i: i["lines"])
+        grown.sort(key=lambda i: (i["family"], i["lines"]))
+        items = corpus + generated + grown
+        print("%d inputs, %d repetitions each (x3 below 500,000 lines), medians"
+              % (len(items), args.reps), flush=True)
         for i in items:
             print("  measuring %s (%d lines)" % (i["name"], i["lines"]), file=sys.stderr)
             i["result"] = measure(i, args, work)

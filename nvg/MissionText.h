@@ -9,12 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "LineSplit.h"
+
 struct MissionText {
-    struct Line {
-        size_t offset;     // into bytes
-        size_t length;     // without the line end
-        size_t endLength;  // 0 (last line without end), 1 (LF or CR) or 2 (CR LF)
-    };
+    using Line = LineSpan;  // offset into bytes
     std::string bytes;
     size_t bodyStart = 0;  // 3 behind a UTF-8 byte-order mark
     std::vector<Line> lines;

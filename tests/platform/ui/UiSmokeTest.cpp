@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "BrowseBinder.h"
 #include "FileUtils.h"
 #include "FltkBackend.h"
 #include "Process.h"
@@ -252,4 +253,67 @@ TEST(UiSmoke, SecondInstanceFindsTheFirstWindow) {
     kill(first, SIGTERM);
     waitpid(first, nullptr, 0);
     Application->ResetForTests();
+}
+
+namespace {
+
+// Presses a button of the topmost window by its label, once the dialog is up.
+struct PressLater {
+    std::string label;
+    static void Fire(void* data) {
+        auto* self = static_cast<PressLater*>(data);
+        Fl_Window* top = Fl::first_window();
+        if (!top) return;
+        for (int i = 0; i < top->children(); ++i) {
+            Fl_Widget* w = top->child(i);
+            if (w->label() && self->label == w->label()) {
+                w->do_callback();
+                return;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+// The folder-browse component on the desktop's folder dialog.
+TEST(UiSmoke, FolderDialog) {
+    if (!Server()) {
+        if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
+        GTEST_SKIP() << "no Xvfb";
+    }
+    Application->ResetForTests();
+    UseFltkBackend();
+    char tmpl[] = "/tmp/ui-folder-XXXXXX";
+    std::string root = mkdtemp(tmpl);
+    ASSERT_TRUE(ForceDirectories(root + "/chosen"));
+
+    TBrowseForBinder browse;
+    browse.Title = "Pick a folder";
+    browse.StatusText = "status";
+    browse.EditBox = true;
+    browse.Path = root + "/chosen";
+    std::vector<std::pair<std::string, bool>> changes;
+    browse.OnSelChanged = [&](TObject*, const std::string& path, bool& enableOk) {
+        changes.emplace_back(path, enableOk);
+    };
+    browse.OnSetPosition = [](TObject*, int& left, int& top, int, int) {
+        left = 30;
+        top = 40;
+    };
+
+    PressLater cancel{"Cancel"};
+    Fl::add_timeout(0.3, PressLater::Fire, &cancel);
+    EXPECT_FALSE(browse.Execute());
+    EXPECT_EQ(browse.Path, root + "/chosen");  // unchanged
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes[0].first, root + "/chosen");  // opens on Path
+    EXPECT_TRUE(changes[0].second);
+
+    PressLater ok{"OK"};
+    Fl::add_timeout(0.3, PressLater::Fire, &ok);
+    browse.Path = root + "/chosen/";
+    EXPECT_TRUE(browse.Execute());
+    EXPECT_EQ(browse.Path, root + "/chosen");
+    DeleteDirectoryTree(root);
 }

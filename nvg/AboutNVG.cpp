@@ -3,6 +3,7 @@
 #include "AppVerInfo.h"
 #include "FileUtils.h"
 #include "NvgPictures.h"
+#include "SharedHandlers.h"
 #include "SysInfo.h"
 #include "SysUtils.h"
 
@@ -68,7 +69,7 @@ TfrmAbout::TfrmAbout(TComponent* owner) : TForm(owner) {
     Button1.SetBounds(388, 297, 89, 33);
     Button1.Caption = "OK";
     Button1.Anchors = akRight | akBottom;
-    Button1.OnClick = [this](TObject*) { Close(); };
+    Button1.OnClick = [this](TObject*) { CloseAboutWindow(*this); };
 
     OnCreate = [this](TObject*) { AboutFormCreate(*this, ApplicationExeName()); };
 }

@@ -1,7 +1,7 @@
 #include "InstrNVG.h"
 
 #include "IniFiles.h"
-#include "WindowPlacement.h"
+#include "InstructionsPlacement.h"
 
 TfrmInstructions* frmInstructions = nullptr;
 
@@ -70,13 +70,6 @@ TfrmInstructions::TfrmInstructions(TComponent* owner) : TForm(owner) {
         for (const std::string& line : InstructionLines())
             lstInstructions.Lines().Add(line);
     };
-    OnShow = [this](TObject*) {
-        TIniFile ini(iniFile);
-        WindowBounds b = ReadWindowBounds(ini, "INSTR", {Top(), Left(), Height(), Width()});
-        SetBounds(b.left, b.top, b.width, b.height);
-    };
-    OnClose = [this](TObject*, TCloseAction&) {
-        TIniFile ini(iniFile);
-        WriteWindowBounds(ini, "INSTR", {Top(), Left(), Height(), Width()});
-    };
+    OnShow = [this](TObject*) { ApplyInstructionsPlacement(*this, iniFile); };
+    OnClose = [this](TObject*, TCloseAction&) { SaveInstructionsPlacement(*this, iniFile); };
 }

@@ -12,6 +12,7 @@
 #include "InstrNVG.h"
 #include "NvgPictures.h"
 #include "SevenZip.h"
+#include "SharedHandlers.h"
 #include "SysUtils.h"
 #include "WindowPlacement.h"
 
@@ -154,9 +155,8 @@ TfrmMainNVG::TfrmMainNVG(TComponent* owner)
     OnCloseQuery = [this](TObject*, bool& canClose) { canClose = FormCloseQuery(*this); };
     OnClose = [this](TObject*, TCloseAction&) { FormClose(*this); };
     OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) { FormKeyDown(*this, key, shift); };
-    OnDropFiles = [this](TObject*, const std::vector<std::string>& files) {
-        WMDropFiles(*this, files);
-    };
+    RouteDroppedFiles(*this,
+                      [this](const std::vector<std::string>& files) { WMDropFiles(*this, files); });
     chkEnableNVG.OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
         chkEnableNVGMouseUp(*this);
     };
@@ -172,18 +172,14 @@ TfrmMainNVG::TfrmMainNVG(TComponent* owner)
     btnSave.OnClick = [this](TObject*) { btnSaveClick(*this); };
     btnClear.OnClick = [this](TObject*) { btnClearClick(*this); };
     btnRepeat.OnClick = [this](TObject*) { btnRepeatClick(*this); };
-    mnuOpen.OnClick = [this](TObject*) { btnOpenClick(*this); };
-    mnuSave.OnClick = [this](TObject*) { btnSaveClick(*this); };
-    mnuClear.OnClick = [this](TObject*) { btnClearClick(*this); };
+    mnuOpen.OnClick = [this](TObject* s) { ForwardClick(btnOpen.OnClick, s); };
+    mnuSave.OnClick = [this](TObject* s) { ForwardClick(btnSave.OnClick, s); };
+    mnuClear.OnClick = [this](TObject* s) { ForwardClick(btnClear.OnClick, s); };
     mnuPathTo7Zip.OnClick = [this](TObject*) { mnuPathTo7ZipClick(*this); };
-    mnuInstructions.OnClick = [](TObject*) {
-        if (frmInstructions) frmInstructions->ShowModal();
-    };
+    mnuInstructions.OnClick = [](TObject*) { ShowInstructionsWindow(frmInstructions); };
     mnuAbout.OnClick = [this](TObject*) { mnuAboutClick(*this); };
-    mnuExit.OnClick = [this](TObject*) { Close(); };
-    lblVarnom.OnClick = [](TObject*) {
-        if (frmAbout) frmAbout->ShowModal();
-    };
+    mnuExit.OnClick = [this](TObject*) { CloseMainWindow(*this); };
+    lblVarnom.OnClick = [](TObject*) { ShowAboutWindow(frmAbout); };
 }
 
 void AddLog(TfrmMainNVG& w, const std::string& text) {
@@ -315,7 +311,7 @@ void FormKeyDown(TfrmMainNVG& w, WORD key, TShiftState shift) {
             w.mnuInstructions.Click();
             break;
         case 'V':
-            if (frmAbout) frmAbout->ShowModal();
+            ShowAboutWindow(frmAbout);
             break;
         default:
             break;

@@ -4,6 +4,7 @@
 #include "AboutPicture.h"
 #include "AppVerInfo.h"
 #include "FileUtils.h"
+#include "SharedHandlers.h"
 
 TfrmAbout* frmAbout = nullptr;
 
@@ -104,5 +105,5 @@ void TfrmAbout::FormCreate(TObject*) {
 }
 
 void TfrmAbout::Button1Click(TObject*) {
-    frmAbout->Close();
+    CloseAboutWindow(*this);
 }

@@ -157,7 +157,7 @@ TfrmMainMizCont::TfrmMainMizCont(TComponent* owner) : TForm(owner) {
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
-    OnDropFiles = [this](TObject*, const std::vector<std::string>& files) { WMDropFiles(files); };
+    RouteDroppedFiles(*this, [this](const std::vector<std::string>& files) { WMDropFiles(files); });
 }
 
 void TfrmMainMizCont::ConnectDescriptions(TfrmMizDescr& descr) {
@@ -262,7 +262,7 @@ void TfrmMainMizCont::mnuToggleWordWrapClick(TObject*) {
 }
 
 void TfrmMainMizCont::mnuInstructionsClick(TObject*) {
-    if (frmInstructions) ShowInstructionsWindow(*frmInstructions);
+    ShowInstructionsWindow(frmInstructions);
 }
 
 std::string TfrmMainMizCont::AboutMessage() const {
@@ -292,7 +292,7 @@ void TfrmMainMizCont::chkReduceSpamClick(TObject*) {
 }
 
 void TfrmMainMizCont::lblVarnomClick(TObject*) {
-    if (frmAbout) ShowAboutWindow(*frmAbout);
+    ShowAboutWindow(frmAbout);
 }
 
 void TfrmMainMizCont::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {

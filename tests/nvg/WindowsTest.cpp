@@ -222,6 +222,22 @@ TEST_F(Windows, KeyboardCommands) {
     EXPECT_EQ(modals.back(), &about);
 }
 
+// The handlers both programs share, wired to this window's own controls.
+TEST_F(Windows, MenuItemsAndAboutButtonReachTheSharedHandlers) {
+    AddLog(w, "a");
+    w.mnuClear.UserClick();  // forwards to btnClear
+    EXPECT_EQ(w.lstChanges.Items().Count(), 0);
+    w.mnuInstructions.UserClick();
+    EXPECT_EQ(modals, (std::vector<TForm*>{&instructions}));
+    about.Show();
+    about.Button1.UserClick();
+    EXPECT_FALSE(about.Visible());
+    w.Show();
+    w.mnuExit.UserClick();
+    EXPECT_FALSE(w.Visible());
+    EXPECT_NE(ReadIni().find("[MAIN]\n"), std::string::npos);  // the close saved the settings
+}
+
 TEST_F(Windows, SaveWithoutArchiveGoesToTheLastFolder) {
     w.missionPath = dir;
     AddLog(w, "a");

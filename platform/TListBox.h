@@ -1,6 +1,7 @@
 // A list box: its items, caret and selection. Setting ItemIndex moves the caret and scrolls
 // its item into view; it never selects anything. No setter runs an event; a user click
-// selects and runs OnClick.
+// selects and runs OnClick. Clear() drops the selection with the items; Items().Clear()
+// leaves the marks, which the desktop drops for the lines it sees change.
 #pragma once
 
 #include <vector>

@@ -616,8 +616,11 @@ void FormWindow::SyncRec(Rec& r) {
         while (same < n && same < r.items.size() && r.items[same] == items[int(same)])
             ++same;
         if (same < r.items.size()) {
-            for (size_t i = r.items.size(); i > same; --i)
+            // Lines that changed or went lose their selection.
+            for (size_t i = r.items.size(); i > same; --i) {
                 b->remove(int(i));
+                lb->SetSelected(int(i - 1), false);
+            }
             r.items.resize(same);
         }
         for (size_t i = same; i < n; ++i) {

@@ -183,6 +183,14 @@ TEST(UiSmoke, RealWindowShowsAndTakesInput) {
     EXPECT_EQ(form->lstLog.Items()[0], "Dropped: /tmp/a mission.miz");
     EXPECT_EQ(form->barStatus.SimpleText, "2 file(s) dropped");
 
+    // Lines replaced behind the list's back lose their selection on the screen's next pass.
+    form->lstLog.UserSelect(0);
+    SyncAllForms();
+    form->lstLog.Items().Clear();
+    form->lstLog.Items().Add("another line");
+    SyncAllForms();
+    EXPECT_EQ(form->lstLog.SelCount(), 0);
+
     // An exception from a handler ends at the error box; the program goes on.
     form->btnAbout.OnClick = [](TObject*) { throw Exception("handler failed"); };
     Click(window, 420 + 20, 64 + TForm::MenuHeight + 10);

@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 
 #include <string>
+#include <vector>
 
 #include "WindowList.h"
 
@@ -57,6 +58,24 @@ Window FindByTitle(Display* d, Window w, const std::string& title, int depth) {
     return found;
 }
 
+// The window manager's list of client windows; false when no manager keeps one.
+bool ClientList(Display* d, std::vector<Window>& windows) {
+    Atom list = XInternAtom(d, "_NET_CLIENT_LIST", True);
+    if (list == None) return false;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), list, 0, 65536, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) != Success ||
+        !data)
+        return false;
+    auto* ids = reinterpret_cast<Window*>(data);
+    windows.assign(ids, ids + count);
+    XFree(data);
+    return true;
+}
+
 bool Iconic(Display* d, Window w) {
     Atom wmState = XInternAtom(d, "WM_STATE", False);
     Atom type;
@@ -79,7 +98,14 @@ void InstallX11WindowList() {
     WindowListHooks& hooks = WindowList();
     hooks.findWindow = [](const std::string& title) -> HWND {
         Display* d = Dpy();
-        return d ? FindByTitle(d, DefaultRootWindow(d), title, 3) : 0;
+        if (!d) return 0;
+        std::vector<Window> clients;
+        if (ClientList(d, clients)) {
+            for (Window w : clients)
+                if (WindowTitle(d, w) == title) return w;
+            return 0;
+        }
+        return FindByTitle(d, DefaultRootWindow(d), title, 3);  // no window manager
     };
     hooks.isIconic = [](HWND w) { return Dpy() && Iconic(Dpy(), w); };
     hooks.showWindow = [](HWND w, int) {

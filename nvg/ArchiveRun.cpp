@@ -4,7 +4,6 @@
 #include <exception>
 #include <filesystem>
 
-#include "AboutInfo.h"
 #include "AboutNVG.h"
 #include "Dialogs.h"
 #include "FileUtils.h"
@@ -12,6 +11,7 @@
 #include "Intake.h"
 #include "MainNVG.h"
 #include "ReqMods.h"
+#include "RunLog.h"
 #include "SevenZip.h"
 #include "SevenZipCall.h"
 #include "SysUtils.h"
@@ -19,9 +19,6 @@
 const char* const kNvgWorkFolderName = "tmp-nvg-7z";
 
 namespace {
-
-const char* const kSeparatorLine =
-    "//-----------------------------------------------------------------";
 
 // Marks the run under way; a close asked for meanwhile happens once it is over.
 class RunGuard {
@@ -82,6 +79,10 @@ void LogSelection(TfrmMainNVG& w) {
     AddLog(w, "");
 }
 
+LogFn LogTo(TfrmMainNVG& w) {
+    return [&w](std::string_view line) { AddLog(w, std::string(line)); };
+}
+
 }  // namespace
 
 void btnClearClick(TfrmMainNVG& w) {
@@ -126,8 +127,7 @@ void btnRepeatClick(TfrmMainNVG& w) {
         return;
     }
     RepeatArchive(
-        w.archivePath, [&](const std::string& path) { ProcessArchive(w, path); },
-        [&](std::string_view line) { AddLog(w, std::string(line)); });
+        w.archivePath, [&](const std::string& path) { ProcessArchive(w, path); }, LogTo(w));
 }
 
 std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
@@ -140,15 +140,8 @@ std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
     // folder is never changed.
     path = AbsolutePath(path);
     w.workFolder = FolderOf(path) + kNvgWorkFolderName + "/";
-    switch (PrepareWorkFolder(w.workFolder)) {
-        case WorkFolderResult::Raised:
-            AddLog(w, "*** Error: Working directory creation failure");
-            return result;
-        case WorkFolderResult::Missing:
-            return result;
-        case WorkFolderResult::Ready:
-            break;
-    }
+    if (!WorkFolderReady(w.workFolder, LogTo(w), "*** Error: Working directory creation failure"))
+        return result;
     try {
         const std::string copy = w.workFolder + name;
         CopyFile(path, copy, false);
@@ -193,32 +186,18 @@ static void RunOnce(TfrmMainNVG& w, const std::string& path) {
     btnClearClick(w);
     w.missionFile = ExtractArchive(w, path);
 
-    if (w.missionFile == "invalid") {
-        AddLog(w, ":( Processing cancelled :(");
-        AddLog(w, "");
-    } else if (w.missionFile != "mission") {
-        AddLog(w, "Outch: Something went wrong :(");
-        AddLog(w, "       misFile = '" + w.missionFile + "'");
-        MessageBeep();
-    } else {
+    if (ExtractionGoesOn(w.missionFile, LogTo(w))) {
         const std::string absolute = AbsolutePath(path);
         SetRunControlsEnabled(w, false);
         w.barStatus.SimpleText = "Processing '" + ExtractFileName(path) + "' ...";
 
-        AddLog(w, kSeparatorLine);
-        AddLog(w, "Program: " + UpperCase(GetExeFileName()) + " - DCS: Duzazu Zidar Azodararoduz");
-        AddLog(w, "Version: " + AboutVersionCaption());
-        AddLog(w, "User:    " + GetUserAtComputer());
-        AddLog(w, kSeparatorLine);
+        LogRunHeader(LogTo(w), "DCS: Duzazu Zidar Azodararoduz", AboutVersionCaption());
         AddLog(w, "");
         AddLog(w, "Mission file : '" + ExtractFileName(path) + "'");
 
         w.missionLines = LoadMissionText(w.workFolder + w.missionFile);
-        std::string workDir = w.workFolder.substr(0, w.workFolder.size() - 1);
-        AddLog(w, "Lines read   : " + IntToStr(w.missionLines.Count()));
-        AddLog(w, "Mission path : '" + FolderOf(absolute) + "'");
-        AddLog(w, "Working dir  : '" + workDir + "'");
-        AddLog(w, kSeparatorLine);
+        const std::string workDir = w.workFolder.substr(0, w.workFolder.size() - 1);
+        LogMissionFacts(LogTo(w), w.missionLines.Count(), FolderOf(absolute), workDir);
 
         AddLog(w, w.chkEnableNVG.Checked() ? "Apply Night Operation" : "Apply Day Operation");
         AddLog(w, "to");

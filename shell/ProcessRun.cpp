@@ -1,20 +1,20 @@
 #include "ProcessRun.h"
 
-#include "AboutInfo.h"
 #include "Dialogs.h"
 #include "FileUtils.h"
 #include "Intake.h"
+#include "RunLog.h"
 #include "SevenZip.h"
 
 const char* const kWorkFolderName = "tmp-overview-7z";
 
 namespace {
 
-const char* const kSeparator =
-    "//-----------------------------------------------------------------";
-
 void Log(TalvoraApp& app, std::string_view line) {
     app.scan.AddLog(line);
+}
+LogFn LogTo(TalvoraApp& app) {
+    return [&app](std::string_view line) { app.scan.AddLog(line); };
 }
 
 // The run cannot go on: say so, give the controls back, keep the work folder.
@@ -55,15 +55,8 @@ std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
     if (!(ext == ".miz" || (app.acceptTrk && ext == ".trk"))) return result;
 
     app.workFolder = app.missionPath + kWorkFolderName + "/";
-    switch (PrepareWorkFolder(app.workFolder)) {
-        case WorkFolderResult::Raised:
-            Log(app, "Error: Working directory creation failure");
-            return result;
-        case WorkFolderResult::Missing:
-            return result;
-        case WorkFolderResult::Ready:
-            break;
-    }
+    if (!WorkFolderReady(app.workFolder, LogTo(app), "Error: Working directory creation failure"))
+        return result;
     try {
         CopyFile(path, app.workFolder + name, false);
         ChDir(app.workFolder);
@@ -110,30 +103,16 @@ void ProcessArchive(TalvoraApp& app, std::string path) {
     }
 
     app.missionFile = ExtractArchive(app, path);
-    if (app.missionFile == "invalid") {
-        Log(app, ":( Processing cancelled :(");
-        Log(app, "");
-    } else if (app.missionFile != "mission") {
-        Log(app, "Outch: Something went wrong :(");
-        Log(app, "       misFile = '" + app.missionFile + "'");
-        MessageBeep();
-    } else {
+    if (ExtractionGoesOn(app.missionFile, LogTo(app))) {
         if (s.ui.barStatus) s.ui.barStatus->SimpleText = "Processing '" + fileName + "' ...";
         if (app.lockControls) app.lockControls(true);
         try {
-            Log(app, kSeparator);
-            Log(app, "Program: " + UpperCase(GetExeFileName()) + " - Ruvadid Idorazov Eduzovuvi");
-            Log(app, "Version: " + app.versionText);
-            Log(app, "User:    " + GetUserAtComputer());
-            Log(app, kSeparator);
+            LogRunHeader(LogTo(app), "Ruvadid Idorazov Eduzovuvi", app.versionText);
             Log(app, "Mission file : '" + fileName + "'");
             s.missionLines.LoadFromFile(app.workFolder + app.missionFile);
             if (IsPlainFile(app.workFolder + "dictionary"))
                 s.dictLines.LoadFromFile(app.workFolder + "dictionary");
-            Log(app, "Lines read   : " + IntToStr(s.missionLines.Count()));
-            Log(app, "Mission path : '" + app.missionPath + "'");
-            Log(app, "Working dir  : '" + GetCurrentDir() + "'");
-            Log(app, kSeparator);
+            LogMissionFacts(LogTo(app), s.missionLines.Count(), app.missionPath, GetCurrentDir());
             if (app.scanMission)
                 app.scanMission(app);
             else

@@ -98,6 +98,19 @@ WorkFolderResult PrepareWorkFolder(const std::string& workFolder) {
                                                                   : WorkFolderResult::Missing;
 }
 
+bool WorkFolderReady(const std::string& workFolder, const LogFn& log, std::string_view raisedLine) {
+    switch (PrepareWorkFolder(workFolder)) {
+        case WorkFolderResult::Raised:
+            log(raisedLine);
+            return false;
+        case WorkFolderResult::Missing:
+            return false;
+        case WorkFolderResult::Ready:
+            break;
+    }
+    return true;
+}
+
 bool IsPlainFile(const std::string& path) {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

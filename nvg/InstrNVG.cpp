@@ -1,7 +1,7 @@
 #include "InstrNVG.h"
 
 #include "IniFiles.h"
-#include "InstructionsPlacement.h"
+#include "InstructionsWindow.h"
 
 TfrmInstructions* frmInstructions = nullptr;
 
@@ -51,20 +51,8 @@ const std::vector<std::string>& InstructionLines() {
 }
 
 TfrmInstructions::TfrmInstructions(TComponent* owner) : TForm(owner) {
-    Name = "frmInstructions";
-    Caption = "Instructions";
-    BorderIcons = biSystemMenu;
-    SetLeft(268);
-    SetTop(160);
-    SetClientWidth(585);
-    SetClientHeight(401);
+    DesignInstructionsWindow(*this, lstInstructions);
     iniFile = IniFileName();
-    lstInstructions.SetBounds(8, 8, 569, 384);
-    lstInstructions.Anchors = akLeft | akTop | akRight | akBottom;
-    lstInstructions.ReadOnly = true;
-    lstInstructions.ScrollBars = TScrollStyle::ssVertical;
-    lstInstructions.Font.Name = "Calibri";
-    lstInstructions.Font.Height = -13;
 
     OnCreate = [this](TObject*) {
         for (const std::string& line : InstructionLines())

@@ -1,6 +1,6 @@
 #include "FrmInstructions.h"
 
-#include "InstructionsPlacement.h"
+#include "InstructionsWindow.h"
 #include "TalvoraIni.h"
 
 TfrmInstructions* frmInstructions = nullptr;
@@ -63,21 +63,8 @@ const char* const kInstructions[] = {
 }  // namespace
 
 TfrmInstructions::TfrmInstructions(TComponent* owner) : TForm(owner) {
-    Name = "frmInstructions";
-    Caption = "Instructions";
-    SetLeft(268);
-    SetTop(160);
-    SetClientWidth(585);
-    SetClientHeight(401);
-    BorderIcons = biSystemMenu;
+    DesignInstructionsWindow(*this, lstInstructions);
     lstInstructions.Name = "lstInstructions";
-    lstInstructions.SetBounds(8, 8, 569, 384);
-    lstInstructions.Anchors = akLeft | akTop | akRight | akBottom;
-    lstInstructions.ReadOnly = true;
-    lstInstructions.ScrollBars = TScrollStyle::ssVertical;
-    lstInstructions.Font.Name = "Calibri";
-    lstInstructions.Font.Height = -13;
-    lstInstructions.WordWrap = true;
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };

@@ -115,7 +115,7 @@ TEST_F(FormsFixture, KeysMeetMenuShortcutsFirst) {
     EXPECT_FALSE(form->UserKeyDown('O', ssCtrl | ssAlt));
     EXPECT_EQ(trail, (std::vector<std::string>{"key O"}));
     trail.clear();
-    form->mnuOpen.Click();  // from code: the item's own state counts, not its menu's
+    form->mnuOpen.Click();      // from code: the item's own state counts, not its menu's
     form->mnuOpen.UserClick();  // the user cannot reach it
     form->mnuOpen.Enabled = false;
     form->mnuOpen.Click();

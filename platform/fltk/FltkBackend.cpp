@@ -747,6 +747,12 @@ FormWindow& Ensure(TForm& form) {
 void ShowForm(TForm& form) {
     FormWindow& win = Ensure(form);
     win.Sync();
+    // A modal window blocks the others only when it is shown as one.
+    if (win.shown() && (win.modal() != 0) != form.Modal()) win.hide();
+    if (form.Modal())
+        win.set_modal();
+    else
+        win.set_non_modal();
     if (!win.shown()) {
         if (form.Position == TPosition::poScreenCenter ||
             form.Position == TPosition::poMainFormCenter)
@@ -892,11 +898,9 @@ void UseFltkBackend() {
     };
     b.runModal = [](TForm& form) {
         FormWindow& win = Ensure(form);
-        win.set_modal();
-        if (!win.shown()) ShowForm(form);
+        if (!win.shown() || !win.modal()) ShowForm(form);
         while (form.ModalResult == 0 && win.shown())
             Fl::wait();
-        win.set_non_modal();
     };
     b.formDestroyed = [](TForm& form) {
         if (alive) Windows().erase(&form);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "BrowseBinder.h"
+#include "Buttons.h"
 #include "FileUtils.h"
 #include "FltkBackend.h"
 #include "Process.h"
@@ -123,6 +124,27 @@ void Key(Fl_Window* window, int key, int state) {
 
 }  // namespace
 
+namespace {
+
+// Presses a button of the topmost window by its label, once the dialog is up.
+struct PressLater {
+    std::string label;
+    static void Fire(void* data) {
+        auto* self = static_cast<PressLater*>(data);
+        Fl_Window* top = Fl::first_window();
+        if (!top) return;
+        for (int i = 0; i < top->children(); ++i) {
+            Fl_Widget* w = top->child(i);
+            if (w->label() && self->label == w->label()) {
+                w->do_callback();
+                return;
+            }
+        }
+    }
+};
+
+}  // namespace
+
 TEST(UiSmoke, RealWindowShowsAndTakesInput) {
     if (!Server()) {
         if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
@@ -204,6 +226,25 @@ TEST(UiSmoke, RealWindowShowsAndTakesInput) {
     EXPECT_EQ(form->lstLog.Width(), 400);
     EXPECT_EQ(form->chkLit.Left(), 432);
 
+    // A modal form blocks the others until its button ends it.
+    TForm dialog;
+    dialog.Caption = "Modal";
+    dialog.SetClientWidth(200);
+    dialog.SetClientHeight(100);
+    TButton ok(&dialog);
+    ok.Caption = "OK";
+    ok.SetBounds(60, 40, 80, 25);
+    ok.ModalResult = mrOk;
+    Fl_Window* modal = nullptr;
+    PressLater press{"OK"};
+    Fl::add_timeout(
+        0.3, [](void* data) { *static_cast<Fl_Window**>(data) = Fl::modal(); }, &modal);
+    Fl::add_timeout(0.4, PressLater::Fire, &press);
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_NE(modal, nullptr);
+    EXPECT_EQ(modal, FltkWindow(dialog));
+    EXPECT_FALSE(dialog.Visible());
+
     ForceDirectories(ARTEFACT_DIR);
     std::string shot = std::string(ARTEFACT_DIR) + "/ui-smoke.xwd";
     DeleteFile(shot);
@@ -262,27 +303,6 @@ TEST(UiSmoke, SecondInstanceFindsTheFirstWindow) {
     waitpid(first, nullptr, 0);
     Application->ResetForTests();
 }
-
-namespace {
-
-// Presses a button of the topmost window by its label, once the dialog is up.
-struct PressLater {
-    std::string label;
-    static void Fire(void* data) {
-        auto* self = static_cast<PressLater*>(data);
-        Fl_Window* top = Fl::first_window();
-        if (!top) return;
-        for (int i = 0; i < top->children(); ++i) {
-            Fl_Widget* w = top->child(i);
-            if (w->label() && self->label == w->label()) {
-                w->do_callback();
-                return;
-            }
-        }
-    }
-};
-
-}  // namespace
 
 // The folder-browse component on the desktop's folder dialog.
 TEST(UiSmoke, FolderDialog) {

@@ -21,6 +21,12 @@ T Get(const std::string& data, size_t offset) {
     return value;
 }
 
+// Whether size bytes from offset lie within a file of total bytes; offsets and sizes come
+// from the file itself, so the test must not overflow.
+bool InFile(uint64_t offset, uint64_t size, size_t total) {
+    return offset <= total && size <= total - offset;
+}
+
 // The bytes of the version section of an ELF file; false with errno-style error.
 bool ReadSection(const std::string& fileName, std::string& bytes, int& error) {
     std::ifstream in(fileName, std::ios::binary);
@@ -41,7 +47,7 @@ bool ReadSection(const std::string& fileName, std::string& bytes, int& error) {
     uint16_t shentsize = Get<uint16_t>(data, is64 ? 0x3A : 0x2E);
     uint16_t shnum = Get<uint16_t>(data, is64 ? 0x3C : 0x30);
     uint16_t shstrndx = Get<uint16_t>(data, is64 ? 0x3E : 0x32);
-    if (shoff == 0 || shstrndx >= shnum || shoff + uint64_t(shentsize) * shnum > data.size())
+    if (shoff == 0 || shstrndx >= shnum || !InFile(shoff, uint64_t(shentsize) * shnum, data.size()))
         return false;
     auto header = [&](unsigned i, uint64_t& nameOff, uint64_t& off, uint64_t& size) {
         size_t h = shoff + size_t(i) * shentsize;
@@ -51,11 +57,11 @@ bool ReadSection(const std::string& fileName, std::string& bytes, int& error) {
     };
     uint64_t n, strOff, strSize;
     header(shstrndx, n, strOff, strSize);
-    if (strOff + strSize > data.size()) return false;
+    if (!InFile(strOff, strSize, data.size())) return false;
     for (unsigned i = 0; i < shnum; ++i) {
         uint64_t nameOff, off, size;
         header(i, nameOff, off, size);
-        if (nameOff >= strSize || off + size > data.size()) continue;
+        if (nameOff >= strSize || !InFile(off, size, data.size())) continue;
         if (std::strncmp(data.data() + strOff + nameOff, kSection, strSize - nameOff) != 0)
             continue;
         bytes = data.substr(off, size);

@@ -7,7 +7,11 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     std::ifstream in(fileName_, std::ios::binary);
     if (!in) return;
     std::string line;
+    bool first = true;
     while (std::getline(in, line)) {
+        // A file saved by an editor that marks UTF-8 keeps its first section.
+        if (first && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        first = false;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string t = Trim(line);
         if (t.empty() || t[0] == ';') continue;

@@ -61,17 +61,8 @@ TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, std::string_view endMarker, 
     std::string value;
     auto atEnd = [&] { return KeyAtColumn(s.currentLine, endMarker, column); };
     while (!atEnd()) {
-        if (prefix.empty()) {
-            // The first key line fixes the key column; an entry without keys ends here.
-            while (s.currentLine.find("[\"") == std::string_view::npos) {
-                Advance(s);
-                if (atEnd()) break;
-            }
-            if (atEnd()) break;
-            size_t p = s.currentLine.find("[\"");
-            prefix = std::string(s.currentLine.substr(0, p));
-            keyColumn = static_cast<int>(p) + 1;
-        }
+        // The first key line fixes the key column; an entry without keys ends here.
+        if (prefix.empty() && !FindFirstKeyLine(s, endMarker, column, prefix, keyColumn)) break;
         std::string_view line = s.currentLine;
         // A table written on one line holds nothing and has no end marker to read to.
         if (kind != GroupKind::Static && KeyAtColumn(line, kRoute, keyColumn) &&

@@ -61,6 +61,23 @@ inline void Advance(ScanState& s) {
     s.currentLine = s.NextLine();
 }
 
+// Moves the cursor on to the first line holding a key ("[\"") unless the entry's end
+// (endMarker at column) comes first. On a key line stores what stands in front of the key in
+// prefix and the key's 1-based column in keyColumn; false at the entry's end.
+inline bool FindFirstKeyLine(ScanState& s, std::string_view endMarker, int column,
+                             std::string& prefix, int& keyColumn) {
+    auto atEnd = [&] { return KeyAtColumn(s.currentLine, endMarker, column); };
+    while (s.currentLine.find("[\"") == std::string_view::npos) {
+        Advance(s);
+        if (atEnd()) break;
+    }
+    if (atEnd()) return false;
+    size_t p = s.currentLine.find("[\"");
+    prefix = std::string(s.currentLine.substr(0, p));
+    keyColumn = static_cast<int>(p) + 1;
+    return true;
+}
+
 // The 1-based line number of the cursor, as the trace writes it.
 inline std::string LineNo(const ScanState& s) {
     return IntToStr(s.lineIndex + 1);

@@ -15,7 +15,8 @@ median over the repetitions. Prints two tables and the linearity verdict of the 
 The scan's time per line depends on what the lines hold (a unit's keys cost more than a
 route point's), so linearity is judged per content family: the generated missions from the
 smallest to the largest size, and each grown corpus mission from its original size to the
-largest. The spread across different missions is printed too, for information.
+largest; on the scan's CPU time (wall time is printed beside it), since the machine may be
+busy with other work. The spread across different missions is printed too, for information.
 
 usage: run_benchmarks.py --bin DIR [--corpus DIR] [--work DIR] [--sizes N,N,...] [--reps N]
                          [--grow N] [--lua PROGRAM] [--7z PROGRAM] [--min-corpus-lines N]
@@ -167,6 +168,7 @@ def measure(item, args, work):
         r[name + "_wall"] = med(name, lambda s: s[0])
         r[name + "_peak_kb"] = med(name, lambda s: s[1])
     r["scan_s"] = med("talvora", lambda s: float(s[2]["scan_s"]))
+    r["scan_cpu_s"] = med("talvora", lambda s: float(s[2]["scan_cpu_s"]))
     r["talvora_load_s"] = med("talvora", lambda s: float(s[2]["load_s"]))
     r["rules_s"] = med("quenwick", lambda s: float(s[2]["rules_s"]))
     r["changes"] = int(samples["quenwick"][0][2]["changes"])
@@ -236,12 +238,12 @@ def print_tables(items):
 
 
 def linearity(items, min_corpus_lines):
-    """The scan alone (scan_s, file loading excluded), per line. Judged per content family:
-    every size must lie within TOLERANCE of the family's smallest input. The spread across
-    different missions (generated and corpus missions of at least min_corpus_lines lines) is
-    printed for information."""
+    """The scan alone (file loading excluded), per line. Judged per content family on the
+    scan's CPU time, which other load on the machine disturbs less than its wall time: every
+    size must lie within TOLERANCE of the family's smallest input. The wall-time figures and
+    the spread across different missions (generated and corpus missions of at least
+    min_corpus_lines lines) are printed for information."""
     print("\nLinearity of the scan (scan phase only, file loading excluded; median ns per line)")
-    per_line = lambda i: i["result"]["scan_s"] / i["lines"] * 1e9
     families = {}
     for i in items:
         families.setdefault(i["family"], []).append(i)
@@ -249,25 +251,32 @@ def linearity(items, min_corpus_lines):
     if not judged:
         print("  not judged: no content family with two sizes")
         return
-    holds = True
-    for family, series in judged.items():
-        base = per_line(series[0])
-        worst = max(abs(per_line(i) / base - 1.0) for i in series)
-        ok = worst <= TOLERANCE
-        holds = holds and ok
-        steps = ", ".join("%s %.1f (%+.0f%%)" % (format(i["lines"], ","), per_line(i),
-                                                  (per_line(i) / base - 1.0) * 100)
-                          for i in series)
-        print("  %-9s %s: %s" % ("within" if ok else "OUTSIDE", family, steps))
-    print("  judged per content family, smallest to largest input of the same content, against"
-          " the smallest; limit +-%d%%: linearity %s"
-          % (TOLERANCE * 100, "HOLDS" if holds else "DOES NOT HOLD"))
+    verdicts = {}
+    for key, label in (("scan_cpu_s", "CPU time (judged)"), ("scan_s", "wall time")):
+        per_line = lambda i: i["result"][key] / i["lines"] * 1e9
+        print("  %s:" % label)
+        holds = True
+        for family, series in judged.items():
+            base = per_line(series[0])
+            worst = max(abs(per_line(i) / base - 1.0) for i in series)
+            ok = worst <= TOLERANCE
+            holds = holds and ok
+            steps = ", ".join("%s %.1f (%+.0f%%)" % (format(i["lines"], ","), per_line(i),
+                                                      (per_line(i) / base - 1.0) * 100)
+                              for i in series)
+            print("    %-7s %s: %s" % ("within" if ok else "OUTSIDE", family, steps))
+        verdicts[key] = holds
+    print("  judged per content family on CPU time: each input against the smallest input of the"
+          " same content; limit +-%d%%: linearity %s (on wall time: %s)"
+          % (TOLERANCE * 100, "HOLDS" if verdicts["scan_cpu_s"] else "DOES NOT HOLD",
+             "holds" if verdicts["scan_s"] else "does not hold"))
+    per_line = lambda i: i["result"]["scan_cpu_s"] / i["lines"] * 1e9
     mixed = [i for i in items if i["family"] == "generated" or
              (not i["generated"] and i["lines"] >= min_corpus_lines)]
     if len(mixed) > 1:
         low, high = min(mixed, key=per_line), max(mixed, key=per_line)
         print("  across different missions (generated, and corpus of >= %s lines; content"
-              " differs, not judged): %.1f (%s) to %.1f (%s) ns per line"
+              " differs, not judged): %.1f (%s) to %.1f (%s) ns per line of CPU time"
               % (format(min_corpus_lines, ","), per_line(low), low["name"], per_line(high),
                  high["name"]))
 

@@ -2,8 +2,12 @@
 //   scan_bench MISSION [DICTIONARY] [--abdata DIR] [--log FILE] [--csv FILE] [--show-all]
 //              [--full-log]
 // A missing dictionary file counts as an archive without one. The last line printed is
-// "lines=N seconds=S peak_kb=K load_s=L scan_s=C save_s=W": seconds is loading and scanning,
-// load_s reading both texts, scan_s the scan alone, save_s writing the log and the CSV.
+// "lines=N seconds=S peak_kb=K load_s=L scan_s=C save_s=W scan_cpu_s=U": seconds is loading
+// and scanning, load_s reading both texts, scan_s the scan alone, save_s writing the log and
+// the CSV (all wall time); scan_cpu_s is the scan's CPU time, which a busy machine disturbs
+// less than its wall time.
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -25,6 +29,12 @@ int Usage() {
 }
 
 using Clock = std::chrono::steady_clock;
+
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -86,11 +96,14 @@ int main(int argc, char** argv) {
     int status = 0;
     const auto start = Clock::now();
     auto loaded = start;
+    double cpuLoaded = 0, cpuScanned = 0;
     try {
         s.missionLines.LoadFromFile(files[0]);
         if (files.size() > 1 && FileExists(files[1])) s.dictLines.LoadFromFile(files[1]);
         loaded = Clock::now();
+        cpuLoaded = CpuSeconds();
         ScanMission(s, ab);
+        cpuScanned = CpuSeconds();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "scan_bench: %s\n", e.what());
         status = 1;
@@ -108,7 +121,10 @@ int main(int argc, char** argv) {
         status = 1;
     }
     const double save = Since(t);
-    std::printf("lines=%d seconds=%.3f peak_kb=%ld load_s=%.4f scan_s=%.4f save_s=%.4f\n",
-                s.missionLines.Count(), load + scan, PeakResidentKb(), load, scan, save);
+    std::printf(
+        "lines=%d seconds=%.3f peak_kb=%ld load_s=%.4f scan_s=%.4f save_s=%.4f "
+        "scan_cpu_s=%.4f\n",
+        s.missionLines.Count(), load + scan, PeakResidentKb(), load, scan, save,
+        cpuScanned - cpuLoaded);
     return status;
 }

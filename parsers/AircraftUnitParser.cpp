@@ -80,13 +80,8 @@ TMizUnit ParseAircraftUnit(ScanState& s, int k, std::string_view endMarker, cons
         // Every key begins with "[", so a line without one at the key column holds none.
         if (static_cast<int>(line.size()) >= keyColumn && line[keyColumn - 1] == '[') {
             if (ValueAtColumn(line, kUnitId, keyColumn, 1, value)) {
-                try {
-                    int id = StrToInt(value);
-                    s.AddLog("the unit's ID              = '" + value + "' (" + IntToStr(id) + ")");
-                    unit.SetUnitId(id);
-                } catch (const std::exception&) {
-                    s.AddLog("the unit's ID              = '" + value + "' :(");
-                }
+                TakeUnitId(s, unit, value,
+                           "the unit's ID              = ", "the unit's ID              = ");
             } else if (ValueAtColumn(line, kName, keyColumn, 2, value)) {
                 value = ResolveDictName(s, std::move(value));
                 s.AddLog("the unit's name            = '" + value + "'");

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "MizUnit.h"
 #include "ScanState.h"
 
 // Kept in their own namespace: the names are short and the header is seen by every library
@@ -86,6 +87,11 @@ inline std::string LineNo(const ScanState& s) {
 // A position as a whole number of metres, a frequency with two decimals.
 std::string WholeNumber(double value);
 std::string TwoDecimals(double value);
+
+// A unit's ID value: set on the unit and logged as label + "'value' (id)"; a value that is
+// no integer is logged as badLabel + "'value' :(" and leaves the unit as it was.
+void TakeUnitId(ScanState& s, TMizUnit& unit, const std::string& value, std::string_view label,
+                std::string_view badLabel);
 
 // A name that is a dictionary key becomes its dictionary text.
 std::string ResolveDictName(ScanState& s, std::string name);

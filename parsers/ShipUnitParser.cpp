@@ -10,13 +10,8 @@ TMizUnit ParseShipUnit(ScanState& s, int k, std::string_view endMarker, int colu
     while (!KeyAtColumn(s.currentLine, endMarker, column)) {
         std::string_view line = s.currentLine;
         if (ValueAfter(line, "[\"unitId\"] = ", 1, value)) {
-            try {
-                int id = StrToInt(value);
-                s.AddLog("the ship's ID              = '" + value + "' (" + IntToStr(id) + ")");
-                unit.SetUnitId(id);
-            } catch (const std::exception&) {
-                s.AddLog("the ship's ID              = '" + value + "' :(");
-            }
+            TakeUnitId(s, unit, value,
+                       "the ship's ID              = ", "the ship's ID              = ");
         } else if (ValueAfter(line, "[\"name\"] = \"", 2, value)) {
             value = ResolveDictName(s, std::move(value));
             s.AddLog("the ship's name            = '" + value + "'");

@@ -49,13 +49,8 @@ TMizUnit ParseStaticUnit(ScanState& s, AirbaseData& ab, int k, std::string_view 
         } else if (!farpSeen) {
             // Values count only after a FARP type line.
         } else if (ValueAfter(line, "[\"unitId\"] = ", 1, value)) {
-            try {
-                int id = StrToInt(value);
-                s.AddLog("the farp's ID              = '" + value + "' (" + IntToStr(id) + ")");
-                unit.SetUnitId(id);
-            } catch (const std::exception&) {
-                s.AddLog("the farps's ID             = '" + value + "' :(");
-            }
+            TakeUnitId(s, unit, value,
+                       "the farp's ID              = ", "the farps's ID             = ");
         } else if (ValueAfter(line, "[\"name\"] = \"", 2, value)) {
             value = ResolveDictName(s, std::move(value));
             s.AddLog("the farps's name           = '" + value + "'");

@@ -23,13 +23,8 @@ TMizUnit ParseVehicleUnit(ScanState& s, int k, std::string_view endMarker, int c
         } else if (!tacanSeen) {
             // Values count only after the beacon's type line.
         } else if (ValueAfter(line, "[\"unitId\"] = ", 1, value)) {
-            try {
-                int id = StrToInt(value);
-                s.AddLog("the TACAN's ID             = '" + value + "' (" + IntToStr(id) + ")");
-                unit.SetUnitId(id);
-            } catch (const std::exception&) {
-                s.AddLog("the TACAN's ID             = '" + value + "' :(");
-            }
+            TakeUnitId(s, unit, value,
+                       "the TACAN's ID             = ", "the TACAN's ID             = ");
         } else if (ValueAfter(line, "[\"name\"] = \"", 2, value)) {
             value = ResolveDictName(s, std::move(value));
             s.AddLog("the TACAN's name           = '" + value + "'");

@@ -45,23 +45,11 @@ int AirdromeValue(ScanState& s) {
 
 // Only the route's first beacon action counts.
 void ReadBeacon(ScanState& s, std::string_view endMarker, TMizGroup& group) {
-    std::string value;
     while (!LineContains(endMarker, s.currentLine)) {
         if (LineContains(kActivateBeacon, s.currentLine)) {
             while (!LineContains(kActionEnd, s.currentLine) &&
                    !LineContains(endMarker, s.currentLine)) {
-                std::string_view line = s.currentLine;
-                if (ValueAfter(line, kName, 2, value)) {
-                    group.SetBeaconName(value);
-                } else if (ValueAfter(line, kCallsign, 2, value)) {
-                    group.SetBeaconSign(value);
-                    s.AddLog("_BeaconSign = " + group.GetBeaconSign());
-                } else if (ValueAfter(line, kChannel, 1, value)) {
-                    group.SetBeaconChannel(StrToInt(value));
-                } else if (ValueAfter(line, kModeChannel, 2, value)) {
-                    group.SetBeaconMode(value);
-                    s.AddLog("_BeaconMode = " + group.GetBeaconMode());
-                }
+                ReadBeaconKey(s, s.currentLine, group, true);
                 Advance(s);
             }
             return;
@@ -154,6 +142,21 @@ void ReadLandings(ScanState& s, const AirbaseData& ab, std::string_view endMarke
 }
 
 }  // namespace
+
+void ReadBeaconKey(ScanState& s, std::string_view line, TMizGroup& group, bool logMode) {
+    std::string value;
+    if (ValueAfter(line, kName, 2, value)) {
+        group.SetBeaconName(value);
+    } else if (ValueAfter(line, kCallsign, 2, value)) {
+        group.SetBeaconSign(value);
+        s.AddLog("_BeaconSign = " + group.GetBeaconSign());
+    } else if (ValueAfter(line, kChannel, 1, value)) {
+        group.SetBeaconChannel(StrToInt(value));
+    } else if (ValueAfter(line, kModeChannel, 2, value)) {
+        group.SetBeaconMode(value);
+        if (logMode) s.AddLog("_BeaconMode = " + group.GetBeaconMode());
+    }
+}
 
 void ParseRoute(ScanState& s, const AirbaseData& ab, std::string_view endMarker, TMizGroup& group) {
     group.ClearPoints();

@@ -17,6 +17,10 @@ void ParseRoute(ScanState& s, const AirbaseData& ab, std::string_view endMarker,
 // first tasks line to endMarker, where it leaves the cursor.
 void ParseShipTasks(ScanState& s, std::string_view endMarker, TMizGroup& group);
 
+// One line of a beacon action: its name, callsign, channel or mode goes into group. The
+// callsign is logged, and with logMode the mode too. A channel that is no integer raises.
+void ReadBeaconKey(ScanState& s, std::string_view line, TMizGroup& group, bool logMode);
+
 // The AfbStatus code of a start or end text of the mission ("Runway", "Parking Area", ...).
 int AfbStatusCode(std::string_view text);
 // The short text of an AfbStatus code; " - " for none.

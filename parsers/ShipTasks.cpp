@@ -8,9 +8,7 @@ namespace {
 
 const std::string_view kActionEnd = "}, -- end of [\"action\"]";
 const std::string_view kName = "[\"name\"] = \"";
-const std::string_view kCallsign = "[\"callsign\"] = \"";
 const std::string_view kChannel = "[\"channel\"] = ";
-const std::string_view kModeChannel = "[\"modeChannel\"] = \"";
 
 // Reads one action up to its end, but never past the route's end.
 template <typename KeyHandler>
@@ -29,18 +27,8 @@ void ParseShipTasks(ScanState& s, std::string_view endMarker, TMizGroup& group) 
     while (!LineContains(endMarker, s.currentLine)) {
         Advance(s);
         if (LineContains("ActivateBeacon", s.currentLine)) {
-            ReadAction(s, endMarker, [&](std::string_view line) {
-                if (ValueAfter(line, kName, 2, value)) {
-                    group.SetBeaconName(value);
-                } else if (ValueAfter(line, kCallsign, 2, value)) {
-                    group.SetBeaconSign(value);
-                    s.AddLog("_BeaconSign = " + group.GetBeaconSign());
-                } else if (ValueAfter(line, kChannel, 1, value)) {
-                    group.SetBeaconChannel(StrToInt(value));
-                } else if (ValueAfter(line, kModeChannel, 2, value)) {
-                    group.SetBeaconMode(value);
-                }
-            });
+            ReadAction(s, endMarker,
+                       [&](std::string_view line) { ReadBeaconKey(s, line, group, false); });
         } else if (LineContains("ActivateICLS", s.currentLine)) {
             ReadAction(s, endMarker, [&](std::string_view line) {
                 if (ValueAfter(line, kName, 2, value)) {

@@ -47,6 +47,16 @@ struct DetailsWriter {
         countryFresh = false;
         groupFresh = false;
     }
+    // A new row of a ship, FARP or TACAN unit up to its name: start and end columns empty,
+    // unit and ID, type, three empty columns, name.
+    void BeginUnitRow(int j, int u, const TMizUnit& unit) {
+        BeginRow();
+        row += ";;;;;;";
+        AppendUnitAndId(j, u, unit.GetUnitId());
+        AppendFieldText(row, unit.GetType());
+        row += ";;;";
+        AppendField(row, unit.GetName());
+    }
     // "u" j "/" u ";" ID ";"
     void AppendUnitAndId(int j, int u, int unitId) {
         row += 'u';

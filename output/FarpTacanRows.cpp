@@ -10,12 +10,7 @@ void WriteFarpRows(DetailsWriter& w, const TMizGroup& g) {
         if (!unit.IsFarp()) continue;
         if (com.empty())
             com = FloatToStrF(g.GetFrequency(), TFloatFormat::ffFixed, 7, 2) + " MHz;;;;";
-        w.BeginRow();
-        w.row += ";;;;;;";
-        w.AppendUnitAndId(j, u, unit.GetUnitId());
-        AppendFieldText(w.row, unit.GetType());
-        w.row += ";;;";
-        AppendField(w.row, unit.GetName());
+        w.BeginUnitRow(j, u, unit);
         w.row += ";;;";
         w.row += com;
         w.EndRow();
@@ -29,12 +24,7 @@ void WriteTacanRows(DetailsWriter& w, const TMizGroup& g) {
     for (int j = 1; j <= u; ++j) {
         const TMizUnit& unit = g.UnitRef(j);
         if (!unit.IsTacan()) continue;
-        w.BeginRow();
-        w.row += ";;;;;;";
-        w.AppendUnitAndId(j, u, unit.GetUnitId());
-        AppendFieldText(w.row, unit.GetType());
-        w.row += ";;;";
-        AppendField(w.row, unit.GetName());
+        w.BeginUnitRow(j, u, unit);
         if (w.FirstUnit(j)) {
             w.row += "..;..;..;..;";
             if (g.GetBeaconChannel() >= 1)

@@ -13,12 +13,7 @@ void WriteShipRows(DetailsWriter& w, const TMizGroup& g) {
     for (int j = 1; j <= u; ++j) {
         const TMizUnit& unit = g.UnitRef(j);
         const bool first = w.FirstUnit(j);
-        w.BeginRow();
-        w.row += ";;;;;;";
-        w.AppendUnitAndId(j, u, unit.GetUnitId());
-        AppendFieldText(w.row, unit.GetType());
-        w.row += ";;;";
-        AppendField(w.row, unit.GetName());
+        w.BeginUnitRow(j, u, unit);
         AppendField(w.row, unit.GetLivery());
         if (first)
             AppendField(w.row, unit.GetCallsign());

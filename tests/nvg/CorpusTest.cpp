@@ -18,6 +18,7 @@
 #include "MissionText.h"
 #include "SevenZipCall.h"
 #include "SysUtils.h"
+#include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -53,11 +54,7 @@ TEST(Corpus, NightRewriteChangesExactlyTheLoggedLines) {
     std::sort(archives.begin(), archives.end());
     ASSERT_FALSE(archives.empty());
 
-    std::string pattern = testing::TempDir() + "nvg_corpus_XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    const std::string dir = std::string(buf.data()) + "/";
+    const std::string dir = MakeTempFolder(testing::TempDir() + "nvg_corpus_");
     DialogHooks saved = Dialogs();
     Dialogs().beep = [] {};
     std::vector<std::string> boxes;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utime.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "FileReplace.h"
 #include "FileUtils.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -28,18 +28,11 @@ int FilesIn(const std::string& dir) {
 }  // namespace
 
 TEST(FileReplace, ReplacesWholeOrNotAtAll) {
-    std::string pattern = testing::TempDir() + "nvg_replace_XXXXXX";
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    const std::string dir = std::string(buf.data()) + "/";
+    const std::string dir = MakeTempFolder(testing::TempDir() + "nvg_replace_");
     std::ofstream(dir + "new", std::ios::binary) << "new contents";
     std::ofstream(dir + "old", std::ios::binary) << "old";
     chmod((dir + "new").c_str(), 0640);
-    struct utimbuf t {
-        1700000000, 1700000000
-    };
-    utime((dir + "new").c_str(), &t);
+    SetFileTime(dir + "new", 1700000000);
 
     // The target takes the new contents, bits and date; no temporary file stays.
     ReplaceFileAtomically(dir + "new", dir + "old");

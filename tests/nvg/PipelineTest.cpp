@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utime.h>
 
 #include <ctime>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "ReqMods.h"
 #include "SevenZipCall.h"
 #include "SysUtils.h"
+#include "TestSupport.h"
 
 using namespace std::string_literals;
 
@@ -35,25 +35,6 @@ void WriteAll(const std::string& path, const std::string& bytes) {
 bool Exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
-}
-
-time_t LocalTime(int y, int mo, int d, int h, int mi, int s) {
-    struct tm t {};
-    t.tm_year = y - 1900;
-    t.tm_mon = mo - 1;
-    t.tm_mday = d;
-    t.tm_hour = h;
-    t.tm_min = mi;
-    t.tm_sec = s;
-    t.tm_isdst = -1;
-    return mktime(&t);
-}
-
-void SetFileTime(const std::string& path, time_t when) {
-    struct utimbuf times {
-        when, when
-    };
-    ASSERT_EQ(utime(path.c_str(), &times), 0);
 }
 
 // A mission with a hornet and a viper in day setup, and a harrier in night setup.
@@ -77,11 +58,7 @@ std::string SampleMission(int padding = 0) {
 class Pipeline : public testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = testing::TempDir() + "nvg_pipeline_XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        dir = std::string(buf.data()) + "/";
+        dir = MakeTempFolder(testing::TempDir() + "nvg_pipeline_");
         savedHooks = Dialogs();
         Dialogs().beep = [this] { ++beeps; };
         Dialogs().messageBox = [this](const std::string& text, TMsgDlgType, int) {
@@ -176,7 +153,7 @@ TEST_F(Pipeline, UpdatesTheArchiveKeepsOtherEntriesAndMakesADatedBackup) {
     std::string archive = MakeArchive(
         "raid.v2.miz",
         {{"mission", mission}, {"l10n/DEFAULT/dictionary", dictionary}, {"options", other}});
-    SetFileTime(archive, LocalTime(2024, 2, 3, 9, 5, 7));
+    ASSERT_TRUE(SetFileTime(archive, LocalTime(2024, 2, 3, 9, 5, 7)));
     const std::string before = ReadAll(archive);
     w.chkBackupMiz.SetChecked(true);
     reqMods.chkReqMods.Items().Add("stale");
@@ -305,7 +282,7 @@ TEST_F(Pipeline, BackupAndReplacementRefusals) {
 
     // A read-only backup of the same name is kept and the archive stays as it was.
     std::string archive = MakeArchive("raid.miz", {{"mission", SampleMission()}});
-    SetFileTime(archive, when);
+    ASSERT_TRUE(SetFileTime(archive, when));
     std::string before = ReadAll(archive);
     WriteAll(backup, "old backup");
     chmod(backup.c_str(), 0444);
@@ -332,7 +309,7 @@ TEST_F(Pipeline, BackupAndReplacementRefusals) {
     // A read-only archive gets its backup, but is not replaced.
     std::remove(backup.c_str());
     archive = MakeArchive("ro.miz", {{"mission", SampleMission()}});
-    SetFileTime(archive, when);
+    ASSERT_TRUE(SetFileTime(archive, when));
     before = ReadAll(archive);
     chmod(archive.c_str(), 0444);
     WMDropFiles(w, {archive});
@@ -345,7 +322,7 @@ TEST_F(Pipeline, BackupAndReplacementRefusals) {
 
     // An archive dated before 1980 gets no stamp, so with a backup asked for it stays.
     archive = MakeArchive("old.miz", {{"mission", SampleMission()}});
-    SetFileTime(archive, LocalTime(1979, 6, 1, 12, 0, 0));
+    ASSERT_TRUE(SetFileTime(archive, LocalTime(1979, 6, 1, 12, 0, 0)));
     before = ReadAll(archive);
     WMDropFiles(w, {archive});
     EXPECT_TRUE(Logged("Error during archive update :("));

@@ -18,17 +18,14 @@
 #include "NvgPictures.h"
 #include "ReqMods.h"
 #include "SysUtils.h"
+#include "TestSupport.h"
 
 namespace {
 
 class Windows : public testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = testing::TempDir() + "nvg_windows_XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        ASSERT_NE(mkdtemp(buf.data()), nullptr);
-        dir = std::string(buf.data()) + "/";
+        dir = MakeTempFolder(testing::TempDir() + "nvg_windows_");
         ini = dir + "quenwick.ini";
         w.iniFile = ini;
         instructions.iniFile = ini;

@@ -1,9 +1,6 @@
 // Every mission of the corpus, unpacked with the real 7z and analysed by the whole scan,
 // gives an overview CSV whose rows all have 26 fields, one row per plane, helicopter and
 // ship unit, per FARP and per TACAN beacon, numbered without gaps.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,29 +10,15 @@
 #include "Dialogs.h"
 #include "OutputFixture.h"
 #include "ScanMission.h"
-
-extern char** environ;
+#include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs 7z without a shell; its chatter goes to /dev/null.
+// Runs 7z without a shell; its listing goes to /dev/null.
 int Extract(const fs::path& archive, const fs::path& folder) {
-    std::string out = "-o" + folder.string();
-    std::string file = archive.string();
-    const char* argv[] = {"7z", "e", file.c_str(), out.c_str(), "-y", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "7z", &actions, nullptr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunProgram({"7z", "e", archive.string(), "-o" + folder.string(), "-y"});
 }
 
 struct Analysis {

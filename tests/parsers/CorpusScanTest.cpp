@@ -1,9 +1,6 @@
 // Every real mission of the corpus is unpacked with 7-Zip and scanned whole: the scan must
 // finish and count exactly the units the mission holds.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <regex>
@@ -14,8 +11,7 @@
 #include "Dialogs.h"
 #include "ScanMission.h"
 #include "ScanState.h"
-
-extern char** environ;
+#include "TestSupport.h"
 
 namespace {
 
@@ -23,27 +19,8 @@ namespace fs = std::filesystem;
 
 // Runs 7-Zip without a shell; true when it exits with 0.
 bool Extract(const fs::path& archive, const fs::path& folder) {
-    std::vector<std::string> args = {"/usr/bin/7z",
-                                     "e",
-                                     "-y",
-                                     "-o" + folder.string(),
-                                     archive.string(),
-                                     "mission",
-                                     "l10n/DEFAULT/dictionary"};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return RunProgram({"/usr/bin/7z", "e", "-y", "-o" + folder.string(), archive.string(),
+                       "mission", "l10n/DEFAULT/dictionary"}) == 0;
 }
 
 size_t Indent(std::string_view line) {

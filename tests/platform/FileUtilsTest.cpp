@@ -12,18 +12,9 @@
 #include <fstream>
 
 #include "FileUtils.h"
+#include "TestSupport.h"
 
 namespace {
-
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/fileutils-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { DeleteDirectoryTree(path); }
-    std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
 
 void Write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -99,17 +90,7 @@ TEST(FileUtils, FileDatesToTwoSeconds) {
     TempDir tmp;
     std::string f = tmp / "a.miz";
     Write(f, "x");
-    struct tm t = {};
-    t.tm_year = 2024 - 1900;
-    t.tm_mon = 10;
-    t.tm_mday = 11;
-    t.tm_hour = 11;
-    t.tm_min = 11;
-    t.tm_sec = 13;
-    t.tm_isdst = -1;
-    time_t when = mktime(&t);
-    struct timespec times[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+    ASSERT_TRUE(SetFileTime(f, LocalTime(2024, 11, 11, 11, 11, 13)));
 
     TDateTime exact = 0, dos = 0;
     ASSERT_TRUE(FileDateTime(f, exact));
@@ -147,10 +128,8 @@ TEST(FileUtils, FileDatesToTwoSeconds) {
     EXPECT_TRUE(FileAgeDos(f, dos));
     EXPECT_FALSE(FileAgeDos(tmp.path, dos));  // a folder is no archive
 
-    t.tm_year = 1975 - 1900;  // before the packed form's years
-    when = mktime(&t);
-    struct timespec old[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), old, 0), 0);
+    // Before the packed form's years.
+    ASSERT_TRUE(SetFileTime(f, LocalTime(1975, 11, 11, 11, 11, 13)));
     EXPECT_FALSE(FileAgeDos(f, dos));
 }
 

@@ -9,17 +9,9 @@
 #include "FileUtils.h"
 #include "IniFiles.h"
 #include "Registry.h"
+#include "TestSupport.h"
 
 namespace {
-
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/ini-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { DeleteDirectoryTree(path); }
-};
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

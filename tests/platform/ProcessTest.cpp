@@ -9,17 +9,7 @@
 
 #include "FileUtils.h"
 #include "Process.h"
-
-namespace {
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/process-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { DeleteDirectoryTree(path); }
-};
-}  // namespace
+#include "TestSupport.h"
 
 TEST(Process, ExitCodesAndSignals) {
     struct Case {

@@ -2,7 +2,6 @@
 // dropped, analysed and saved, and the three files are compared byte for byte with golden
 // files; every corpus archive goes through the same road without an error box.
 #include <gtest/gtest.h>
-#include <sys/time.h>
 
 #include <filesystem>
 #include <fstream>
@@ -64,16 +63,7 @@ TEST_F(EndToEnd, FixtureArchiveDroppedAnalysedAndSaved) {
         fs::remove(archive);
         MakeArchive(archive, {{"mission", FixtureText("mission.txt")},
                               {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
-        struct tm when {};
-        when.tm_year = 2024 - 1900;
-        when.tm_mon = 5;
-        when.tm_mday = 1;
-        when.tm_hour = 9;
-        when.tm_min = 30;
-        when.tm_sec = 0;
-        when.tm_isdst = -1;
-        struct timeval times[2] = {{mktime(&when), 0}, {mktime(&when), 0}};
-        utimes(archive.c_str(), times);
+        SetFileTime(archive, LocalTime(2024, 6, 1, 9, 30, 0));
 
         DropFiles(app, {archive});
         SaveResults(app);

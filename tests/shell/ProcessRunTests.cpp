@@ -2,7 +2,6 @@
 // roads that lead to it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 
 #include <filesystem>
 
@@ -142,16 +141,7 @@ TEST_F(RunFixture, RunStartsFromAnEmptyResult) {
 TEST(LockCheck, DateToTwoSecondsAndRefusals) {
     TempFolder t;
     std::string f = t.Write("a.miz", "x");
-    struct tm tmv {};
-    tmv.tm_year = 2024 - 1900;
-    tmv.tm_mon = 2;
-    tmv.tm_mday = 5;
-    tmv.tm_hour = 13;
-    tmv.tm_min = 7;
-    tmv.tm_sec = 9;
-    tmv.tm_isdst = -1;
-    struct timeval times[2] = {{mktime(&tmv), 0}, {mktime(&tmv), 0}};
-    utimes(f.c_str(), times);
+    SetFileTime(f, LocalTime(2024, 3, 5, 13, 7, 9));
     TDateTime value = 0;
     ASSERT_TRUE(LockCheckArchive(f, value));
     EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", value), "2024-03-05 13:07:08");
@@ -159,9 +149,7 @@ TEST(LockCheck, DateToTwoSecondsAndRefusals) {
     EXPECT_FALSE(LockCheckArchive(t.path() + "missing.miz", value));
     fs::create_directory(t.path() + "folder.miz");
     EXPECT_FALSE(LockCheckArchive(t.path() + "folder.miz", value));
-    tmv.tm_year = 1975 - 1900;
-    times[0].tv_sec = times[1].tv_sec = mktime(&tmv);
-    utimes(f.c_str(), times);
+    SetFileTime(f, LocalTime(1975, 3, 5, 13, 7, 9));
     EXPECT_FALSE(LockCheckArchive(f, value));
 }
 

@@ -1,10 +1,5 @@
 #include "ShellTestSupport.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,25 +8,17 @@
 
 #include "Dialogs.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
     oldCwd_ = fs::current_path().string();
-    std::string templ = (fs::temp_directory_path() / "talvora-test-XXXXXX").string();
-    if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = templ + "/";
+    path_ = MakeTempFolder((fs::temp_directory_path() / "talvora-test-").string());
 }
 
 TempFolder::~TempFolder() {
     std::error_code ec;
     fs::current_path(oldCwd_, ec);
-    // Make everything removable first (tests make read-only folders).
-    for (auto it = fs::recursive_directory_iterator(path_, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (!it->is_symlink())
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
+    RemoveTempFolder(path_);  // read-only folders too
 }
 
 std::string TempFolder::Write(const std::string& name, const std::string& content) const {
@@ -50,25 +37,6 @@ std::string ReadFile(const std::string& path) {
 
 std::string FixtureText(const std::string& name) {
     return ReadFile(std::string(SOURCE_DIR) + "/tests/shell/fixtures/" + name);
-}
-
-int RunProgram(const std::vector<std::string>& argv_s, const std::string& cwd) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
-        int fd = open("/dev/null", O_RDWR);
-        dup2(fd, 0);
-        dup2(fd, 1);
-        std::vector<char*> argv;
-        for (auto& a : argv_s)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void MakeArchive(const std::string& target,

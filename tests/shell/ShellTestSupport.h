@@ -10,6 +10,7 @@
 #include "TMemo.h"
 #include "TStatusBar.h"
 #include "TalvoraApp.h"
+#include "TestSupport.h"
 
 // A fresh folder under the system's temp folder, removed with its content at the end; the
 // current folder is restored too.
@@ -27,9 +28,6 @@ class TempFolder {
 
 std::string ReadFile(const std::string& path);
 std::string FixtureText(const std::string& name);
-
-// Runs a program with arguments and waits; its exit code, -1 when it failed.
-int RunProgram(const std::vector<std::string>& argv, const std::string& cwd);
 
 // Builds a zip archive at target from (entry name, content) pairs with the real 7z.
 void MakeArchive(const std::string& target,

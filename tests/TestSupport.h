@@ -1,0 +1,91 @@
+// Helpers the test programs of several folders share: fresh temporary folders, file dates in
+// local time and a program run without a shell.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A fresh, empty folder whose path is pathPrefix followed by six random characters; returns
+// it with a trailing "/". Raises std::runtime_error when it cannot be made.
+inline std::string MakeTempFolder(const std::string& pathPrefix) {
+    std::string path = pathPrefix + "XXXXXX";
+    if (!mkdtemp(path.data())) throw std::runtime_error("mkdtemp failed for " + path);
+    return path + "/";
+}
+
+// Removes a folder with everything in it, read-only folders too; links are removed, never
+// followed. Errors are ignored: this is clean-up.
+inline void RemoveTempFolder(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(path, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (!it->is_symlink())
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path, ec);
+}
+
+// A fresh folder for one test, removed with its content at the end of the scope.
+struct TempDir {
+    std::string path;  // without a trailing "/"
+    explicit TempDir(const std::string& pathPrefix =
+                         (std::filesystem::temp_directory_path() / "test-").string()) {
+        path = MakeTempFolder(pathPrefix);
+        path.pop_back();
+    }
+    ~TempDir() { RemoveTempFolder(path); }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string operator/(const std::string& name) const { return path + "/" + name; }
+};
+
+// The moment of a local date and time (month 1 to 12), daylight saving as the system says.
+inline time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    struct tm t {};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return mktime(&t);
+}
+
+// Sets the file's access and modification times; false when that fails.
+inline bool SetFileTime(const std::string& path, time_t when) {
+    struct timespec times[2] = {{when, 0}, {when, 0}};
+    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+// Runs a program (a path, or a name looked up on PATH) with arguments, never through a
+// shell, in cwd when given, with standard input and output on /dev/null, and waits; its exit
+// code, -1 when it could not run or did not end normally.
+inline int RunProgram(const std::vector<std::string>& args, const std::string& cwd = "") {
+    if (args.empty()) return -1;
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
+        int fd = open("/dev/null", O_RDWR);
+        dup2(fd, 0);
+        dup2(fd, 1);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}

@@ -7,11 +7,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+// The real mission archives (".miz") of the corpus, sorted by path.
+inline std::vector<std::filesystem::path> CorpusArchives() {
+    std::vector<std::filesystem::path> archives;
+    for (const auto& entry : std::filesystem::directory_iterator(CORPUS_DIR))
+        if (entry.path().extension() == ".miz") archives.push_back(entry.path());
+    std::sort(archives.begin(), archives.end());
+    return archives;
+}
 
 // A fresh, empty folder whose path is pathPrefix followed by six random characters; returns
 // it with a trailing "/". Raises std::runtime_error when it cannot be made.

@@ -10,6 +10,7 @@
 
 #include "AirbaseFields.h"
 #include "AirbaseFixture.h"
+#include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -79,15 +80,14 @@ static std::string ExtractMission(const std::string& archive) {
 TEST(ShippedTheatres, EveryCorpusTheatreHasItsPairNamedAsTheMissionSpellsIt) {
     const std::set<std::string> shipped = ShippedTheatres();
     int missions = 0;
-    for (const auto& entry : fs::directory_iterator(CORPUS_DIR)) {
-        if (entry.path().extension() != ".miz") continue;
-        std::string mission = ExtractMission(entry.path().string());
+    for (const fs::path& archive : CorpusArchives()) {
+        std::string mission = ExtractMission(archive.string());
         size_t key = mission.find("[\"theatre\"]");
-        ASSERT_NE(key, std::string::npos) << entry.path();
+        ASSERT_NE(key, std::string::npos) << archive;
         size_t open = mission.find('"', key + 11);
         size_t close = mission.find('"', open + 1);
         std::string theatre = mission.substr(open + 1, close - open - 1);
-        SCOPED_TRACE(entry.path().filename().string() + ": " + theatre);
+        SCOPED_TRACE(archive.filename().string() + ": " + theatre);
         EXPECT_TRUE(shipped.count(theatre));
         EXPECT_TRUE(fs::exists(kAbData / (theatre + "-Coords.csv")));
         ++missions;

@@ -48,10 +48,7 @@ std::string Unpack(const std::string& archive, const std::string& folder) {
 }  // namespace
 
 TEST(Corpus, NightRewriteChangesExactlyTheLoggedLines) {
-    std::vector<std::string> archives;
-    for (const auto& e : fs::directory_iterator(CORPUS_DIR))
-        if (e.path().extension() == ".miz") archives.push_back(e.path().string());
-    std::sort(archives.begin(), archives.end());
+    const std::vector<fs::path> archives = CorpusArchives();
     ASSERT_FALSE(archives.empty());
 
     const std::string dir = MakeTempFolder(testing::TempDir() + "nvg_corpus_");
@@ -65,7 +62,8 @@ TEST(Corpus, NightRewriteChangesExactlyTheLoggedLines) {
 
     const std::regex changeLine(R"(^ *\d+ - Line +(\d+): .{15} <.*> changed to <(.*)>$)");
     int changedArchives = 0;
-    for (const std::string& original : archives) {
+    for (const fs::path& path : archives) {
+        const std::string original = path.string();
         SCOPED_TRACE(original);
         const std::string name = ExtractFileName(original);
         const std::string copy = dir + name;  // never touch the corpus itself

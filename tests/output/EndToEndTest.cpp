@@ -94,10 +94,7 @@ int CountLines(const TStringList& lines, const std::vector<std::string>& needles
 }
 
 TEST_F(EndToEndTest, EveryCorpusMissionGivesAWellFormedCsv) {
-    std::vector<fs::path> archives;
-    for (const auto& entry : fs::directory_iterator(CORPUS_DIR))
-        if (entry.path().extension() == ".miz") archives.push_back(entry.path());
-    std::sort(archives.begin(), archives.end());
+    const std::vector<fs::path> archives = CorpusArchives();
     ASSERT_FALSE(archives.empty());
 
     for (const fs::path& archive : archives) {

@@ -92,10 +92,7 @@ class CorpusScanTest : public ::testing::Test {
 };
 
 TEST_F(CorpusScanTest, EveryMissionScansWithAllItsUnits) {
-    std::vector<fs::path> archives;
-    for (const auto& entry : fs::directory_iterator(CORPUS_DIR))
-        if (entry.path().extension() == ".miz") archives.push_back(entry.path());
-    std::sort(archives.begin(), archives.end());
+    const std::vector<fs::path> archives = CorpusArchives();
     ASSERT_FALSE(archives.empty());
     int allUnits = 0;
 

@@ -98,13 +98,12 @@ TEST_F(EndToEnd, FixtureArchiveDroppedAnalysedAndSaved) {
 
 TEST_F(EndToEnd, EveryCorpusArchiveIsAnalysedAndSaved) {
     int archives = 0;
-    for (const auto& entry : fs::directory_iterator(CORPUS_DIR)) {
-        if (entry.path().extension() != ".miz") continue;
+    for (const fs::path& archive : CorpusArchives()) {
         ++archives;
-        SCOPED_TRACE(entry.path().filename().string());
+        SCOPED_TRACE(archive.filename().string());
         // Work on a copy: the run writes its work folder and results beside the archive.
-        const std::string copy = t.path() + entry.path().filename().string();
-        fs::copy_file(entry.path(), copy);
+        const std::string copy = t.path() + archive.filename().string();
+        fs::copy_file(archive, copy);
         dialogs.errors.clear();
         DropFiles(app, {copy});
         SaveResults(app);

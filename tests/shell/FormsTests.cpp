@@ -348,12 +348,11 @@ TEST_F(Forms, OpenDialogRoad) {
 TEST_F(Forms, EveryCorpusArchiveDroppedOnTheMainWindow) {
     Start();
     int archives = 0;
-    for (const auto& entry : fs::directory_iterator(CORPUS_DIR)) {
-        if (entry.path().extension() != ".miz") continue;
+    for (const fs::path& archive : CorpusArchives()) {
         ++archives;
-        SCOPED_TRACE(entry.path().filename().string());
-        const std::string copy = t.path() + entry.path().filename().string();
-        fs::copy_file(entry.path(), copy);
+        SCOPED_TRACE(archive.filename().string());
+        const std::string copy = t.path() + archive.filename().string();
+        fs::copy_file(archive, copy);
         dialogs.errors.clear();
         main().UserDropFiles({copy});
         main().btnSave.UserClick();

@@ -332,8 +332,7 @@ void btnSaveClick(TfrmMainNVG& w) {
 }
 
 std::string AboutMessage(const std::string& versionCaption) {
-    return "Program: " + UpperCase(GetExeFileName()) + " - DCS: Duzazu Zidar Azodararoduz\n" +
-           "Version: " + versionCaption + "\n" + "User: " + GetUserAtComputer() + "\n" + "\n" +
+    return AboutMessageHead("DCS: Duzazu Zidar Azodararoduz", versionCaption) + "\n" +
            "Changes:\n" + " - Incorporation of Heatblur's Phantom F-4E.\n" +
            " - User option for backing up the original miz archive.";
 }

@@ -266,9 +266,8 @@ void TfrmMainMizCont::mnuInstructionsClick(TObject*) {
 }
 
 std::string TfrmMainMizCont::AboutMessage() const {
-    return "Program: " + UpperCase(GetExeFileName()) + " - Ruvadid Idorazov Eduzovuvi\n" +
-           "Version: " + (frmAbout ? frmAbout->lblVersion.Caption : std::string()) + "\n" +
-           "User: " + GetUserAtComputer() + "\n" +
+    return AboutMessageHead("Ruvadid Idorazov Eduzovuvi",
+                            frmAbout ? frmAbout->lblVersion.Caption : std::string()) +
            "\n"
            "Purpose: DCS mission file contents analysis.\n"
            "\n"

@@ -15,3 +15,7 @@ std::string GetUserAtComputer() {
 std::string GetExeFileName() {
     return ExtractFileName(ApplicationExeName());
 }
+std::string AboutMessageHead(std::string_view title, const std::string& version) {
+    return "Program: " + UpperCase(GetExeFileName()) + " - " + std::string(title) + "\n" +
+           "Version: " + version + "\n" + "User: " + GetUserAtComputer() + "\n";
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The name of the user running the program; "" when the system cannot tell.
 std::string GetUserNameStr();
@@ -12,3 +13,6 @@ std::string GetComputerNameStr();
 std::string GetUserAtComputer();
 // The running executable's file name without its folder.
 std::string GetExeFileName();
+// The first lines of a main window's About message: "Program: " with the upper-cased
+// executable name and the title, "Version: ", "User: " (user@computer), each ended by "\n".
+std::string AboutMessageHead(std::string_view title, const std::string& version);

@@ -63,10 +63,7 @@ TMizUnit ParseAircraftUnit(ScanState& s, int k, std::string_view endMarker, cons
     while (!atEnd()) {
         if (prefix.empty()) {
             // Past the "{" line to the first key line; an entry without keys ends here.
-            Advance(s);
-            if (atEnd()) break;
-            Advance(s);
-            if (atEnd()) break;
+            if (!PassOpeningLines(s, endMarker, column)) break;
             while (s.currentLine.find('[') == std::string_view::npos) {
                 Advance(s);
                 if (atEnd()) break;

@@ -62,6 +62,16 @@ inline void Advance(ScanState& s) {
     s.currentLine = s.NextLine();
 }
 
+// Moves the cursor two lines on, over the line it stands on and the "{" line after it; false
+// as soon as it reaches the entry's end (endMarker at column).
+inline bool PassOpeningLines(ScanState& s, std::string_view endMarker, int column) {
+    for (int i = 0; i < 2; ++i) {
+        Advance(s);
+        if (KeyAtColumn(s.currentLine, endMarker, column)) return false;
+    }
+    return true;
+}
+
 // Moves the cursor on to the first line holding a key ("[\"") unless the entry's end
 // (endMarker at column) comes first. On a key line stores what stands in front of the key in
 // prefix and the key's 1-based column in keyColumn; false at the entry's end.

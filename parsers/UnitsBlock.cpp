@@ -39,10 +39,7 @@ TMizGroup ParseUnitsBlock(ScanState& s, AirbaseData& ab, std::string_view endMar
     while (!atEnd()) {
         if (prefix.empty()) {
             // Over the "{" line to the first header; an empty table ends right there.
-            Advance(s);
-            if (atEnd()) break;
-            Advance(s);
-            if (atEnd()) break;
+            if (!PassOpeningLines(s, endMarker, column)) break;
             prefix = std::string(s.currentLine.substr(0, s.currentLine.find('[')));
         }
         std::string_view line = s.currentLine;

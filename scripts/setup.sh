@@ -10,6 +10,7 @@ packages=(
   x11-apps
   lua5.4
   python3
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,10 +1,35 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test. Fails when any test fails.
+# Installs what is needed, builds everything and runs every test: the normal build, the
+# same tests built with AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of
+# each fuzz target. Fails when any of them fails.
+#   FUZZ_SECONDS=0 skips the fuzz runs; SANITIZE=0 skips the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
 ./scripts/setup.sh
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
+
+if [ "${SANITIZE:-1}" != 0 ]; then
+  asan=${ASAN_BUILD_DIR:-build-asan}
+  cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOOLS_SANITIZE=ON >/dev/null
+  cmake --build "$asan" -j "$(nproc)"
+  (
+    cd "$asan"
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
+    echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+    ctest --output-on-failure -j "$(nproc)" --timeout 900
+  )
+fi
+
+if [ "${FUZZ_SECONDS:-20}" != 0 ]; then
+  echo "== fuzz targets, ${FUZZ_SECONDS:-20} s each"
+  ./scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
+fi
+
 cd "$build"
+echo "== tests"
 ctest --output-on-failure -j "$(nproc)" --timeout 900

@@ -17,6 +17,15 @@
 
 TfrmMainMizCont* frmMainMizCont = nullptr;
 
+void CreateTalvoraForms() {
+    Application->CreateForm(frmMainMizCont);
+    Application->CreateForm(frmAbout);
+    Application->CreateForm(frmInstructions);
+    Application->CreateForm(frmMizDescr);
+    frmMainMizCont->ConnectDescriptions(*frmMizDescr);
+    frmMainMizCont->app.versionText = frmAbout->lblVersion.Caption;
+}
+
 namespace {
 
 void DesignButton(TSpeedButton& b, const char* name, int left, const char* hint, GlyphKind glyph) {

@@ -86,3 +86,7 @@ class TfrmMainMizCont : public TForm {
 };
 
 extern TfrmMainMizCont* frmMainMizCont;
+
+// Creates the program's four windows, main window first, and joins the main window to the
+// descriptions window and the About window's version.
+void CreateTalvoraForms();

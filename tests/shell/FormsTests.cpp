@@ -44,12 +44,7 @@ class Forms : public ::testing::Test {
     }
     void Start() {
         Application->ShowMainForm = true;  // a refused second instance turned it off
-        Application->CreateForm(frmMainMizCont);
-        Application->CreateForm(frmAbout);
-        Application->CreateForm(frmInstructions);
-        Application->CreateForm(frmMizDescr);
-        frmMainMizCont->ConnectDescriptions(*frmMizDescr);
-        frmMainMizCont->app.versionText = frmAbout->lblVersion.Caption;
+        CreateTalvoraForms();
         frmMainMizCont->app.scan.abDataFolder = std::string(SOURCE_DIR) + "/data/abData/";
         Application->Run();
     }

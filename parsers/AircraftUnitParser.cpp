@@ -8,7 +8,6 @@ using namespace parsetext;
 namespace {
 
 const std::string_view kUnitId = "[\"unitId\"] = ";
-const std::string_view kName = "[\"name\"] = \"";
 const std::string_view kCallsign = "[\"callsign\"] =";
 const std::string_view kParking = "[\"parking_id\"] = \"";
 const std::string_view kSkill = "[\"skill\"] = \"";

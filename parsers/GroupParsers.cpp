@@ -12,14 +12,9 @@ using namespace parsetext;
 namespace {
 
 const std::string_view kRoute = "[\"route\"] = ";
-const std::string_view kName = "[\"name\"] = \"";
-const std::string_view kHidden = "[\"hidden\"] = ";
-const std::string_view kLateActivation = "[\"lateActivation\"] = ";
-const std::string_view kUnits = "[\"units\"] = ";
 const std::string_view kFrequency = "[\"frequency\"] = ";
 const std::string_view kTasks = "[\"tasks\"] = ";
 const std::string_view kRouteEnd = "}, -- end of [\"route\"]";
-const std::string_view kUnitsEnd = "}, -- end of [\"units\"]";
 
 enum class GroupKind { Aircraft, Ship, Static };
 

@@ -12,6 +12,17 @@
 // above the parsers.
 namespace parsetext {
 
+// Keys and markers several parsers look for.
+inline constexpr std::string_view kName = "[\"name\"] = \"";
+inline constexpr std::string_view kHidden = "[\"hidden\"] = ";
+inline constexpr std::string_view kLateActivation = "[\"lateActivation\"] = ";
+inline constexpr std::string_view kUnits = "[\"units\"] = ";
+inline constexpr std::string_view kUnitsEnd = "}, -- end of [\"units\"]";
+inline constexpr std::string_view kActivateBeacon = "ActivateBeacon";
+inline constexpr std::string_view kActionEnd = "}, -- end of [\"action\"]";
+inline constexpr std::string_view kChannel = "[\"channel\"] = ";
+inline constexpr std::string_view kModeChannel = "[\"modeChannel\"] = \"";
+
 // 1-based position of the first occurrence of key in line; 0 when absent.
 inline int KeyPos(std::string_view line, std::string_view key) {
     size_t p = line.find(key);

@@ -9,12 +9,7 @@ using namespace parsetext;
 
 namespace {
 
-const std::string_view kActivateBeacon = "ActivateBeacon";
-const std::string_view kActionEnd = "}, -- end of [\"action\"]";
-const std::string_view kName = "[\"name\"] = \"";
 const std::string_view kCallsign = "[\"callsign\"] = \"";
-const std::string_view kChannel = "[\"channel\"] = ";
-const std::string_view kModeChannel = "[\"modeChannel\"] = \"";
 const std::string_view kTurningPoint = "[\"type\"] = \"Turning Point\",";
 const std::string_view kEtaZero = "[\"ETA\"] = 0,";
 const std::string_view kTakeOff = "[\"action\"] = \"From ";

@@ -6,10 +6,6 @@ using namespace parsetext;
 
 namespace {
 
-const std::string_view kActionEnd = "}, -- end of [\"action\"]";
-const std::string_view kName = "[\"name\"] = \"";
-const std::string_view kChannel = "[\"channel\"] = ";
-
 // Reads one action up to its end, but never past the route's end.
 template <typename KeyHandler>
 void ReadAction(ScanState& s, std::string_view routeEnd, KeyHandler handle) {

@@ -9,16 +9,7 @@ using namespace parsetext;
 
 namespace {
 
-const std::string_view kActivateBeacon = "ActivateBeacon";
-const std::string_view kActionEnd = "}, -- end of [\"action\"]";
-const std::string_view kName = "[\"name\"] = \"";
-const std::string_view kHidden = "[\"hidden\"] = ";
-const std::string_view kLateActivation = "[\"lateActivation\"] = ";
-const std::string_view kUnits = "[\"units\"] = ";
 const std::string_view kCallsign = "[\"callsign\"] = \"";
-const std::string_view kChannel = "[\"channel\"] = ";
-const std::string_view kModeChannel = "[\"modeChannel\"] = \"";
-const std::string_view kUnitsEnd = "}, -- end of [\"units\"]";
 
 // From the line holding the action word to the action's end. It also stops on the group's
 // end, so a stray action word (in a name, say) never reads into the next group.

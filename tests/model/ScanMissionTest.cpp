@@ -12,6 +12,7 @@
 #include "MissionSettings.h"
 #include "ScanFixture.h"
 #include "ScanMission.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -139,21 +140,6 @@ TEST(ScanMission, RequiredModulesWithoutEndMarker) {
     EXPECT_EQ(f.LastLog(), "//------------------------------------");
 }
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        path = std::filesystem::temp_directory_path() /
-               ("model_tests_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    void Write(const std::string& name, const std::string& text) const {
-        std::filesystem::create_directories((path / name).parent_path());
-        std::ofstream(path / name) << text;
-    }
-    static inline int counter = 0;
-};
-
 const char* const kAirfields = "head\nhead\n1;22;Batumi\n2;23;Senaki\n";
 const char* const kCoords = "head\nhead\n1;22;Batumi;-355000;617000;x\n";
 
@@ -163,7 +149,7 @@ TEST(MissionSettings, TheatreFilesFoundOrMissing) {
     dir.Write("abData/Caucasus-Coords.csv", kCoords);
     dir.Write("other/Evil.csv", kAirfields);
     dir.Write("other/Evil-Coords.csv", kCoords);
-    const std::string folder = (dir.path / "abData").string() + "/";
+    const std::string folder = dir / "abData/";
     struct Case {
         std::string theatre;
         bool loaded;
@@ -213,7 +199,7 @@ TEST(MissionSettings, MissingFilesEmptyThePreviousTheatresTables) {
     dir.Write("abData/Caucasus.csv", kAirfields);
     dir.Write("abData/Caucasus-Coords.csv", kCoords);
     ScanFixture f;
-    f.s.abDataFolder = (dir.path / "abData").string() + "/";
+    f.s.abDataFolder = dir / "abData/";
     f.Load(fixture::Mission(), fixture::Dictionary());
     ScanMission(f.s, f.ab);
     ASSERT_FALSE(f.ab.AirfieldTable.empty());

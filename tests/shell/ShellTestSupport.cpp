@@ -10,22 +10,14 @@
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder() {
-    oldCwd_ = fs::current_path().string();
-    path_ = MakeTempFolder((fs::temp_directory_path() / "talvora-test-").string());
-}
+TempFolder::TempFolder()
+    : oldCwd_(fs::current_path().string()),
+      dir_((fs::temp_directory_path() / "talvora-test-").string()),
+      path_(dir_.path + "/") {}
 
 TempFolder::~TempFolder() {
     std::error_code ec;
     fs::current_path(oldCwd_, ec);
-    RemoveTempFolder(path_);  // read-only folders too
-}
-
-std::string TempFolder::Write(const std::string& name, const std::string& content) const {
-    std::string p = path_ + name;
-    fs::create_directories(fs::path(p).parent_path());
-    std::ofstream(p, std::ios::binary) << content;
-    return p;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -19,11 +19,14 @@ class TempFolder {
     TempFolder();
     ~TempFolder();
     const std::string& path() const { return path_; }  // with a trailing "/"
-    std::string Write(const std::string& name, const std::string& content) const;
+    std::string Write(const std::string& name, const std::string& content) const {
+        return dir_.Write(name, content);
+    }
 
   private:
+    std::string oldCwd_;  // restored before dir_ goes
+    TempDir dir_;
     std::string path_;
-    std::string oldCwd_;
 };
 
 std::string ReadFile(const std::string& path);

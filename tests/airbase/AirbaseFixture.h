@@ -12,6 +12,7 @@
 #include "Airbase.h"
 #include "ScanState.h"
 #include "SysUtils.h"
+#include "TestSupport.h"
 
 struct AirbaseFixture : ::testing::Test {
     TListBox log;
@@ -23,12 +24,9 @@ struct AirbaseFixture : ::testing::Test {
     void SetUp() override {
         s.ui.lstAnalysis = &log;
         s.ui.chkReduceSpam = &reduceSpam;
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "airbase-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern + "/";
+        dir = MakeTempFolder((std::filesystem::temp_directory_path() / "airbase-test-").string());
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    void TearDown() override { RemoveTempFolder(dir); }
 
     // Writes the bytes as they are and returns the full path.
     std::string WriteFile(const std::string& name, const std::string& bytes) {

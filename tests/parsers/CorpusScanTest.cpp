@@ -78,17 +78,11 @@ class CorpusScanTest : public ::testing::Test {
         saved = Dialogs();
         Dialogs().beep = [] {};
         Dialogs().messageBox = [](const std::string&, TMsgDlgType, int) { return int(mrOk); };
-        char pattern[] = "/tmp/parsers-corpus-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        work = pattern;
     }
-    void TearDown() override {
-        Dialogs() = saved;
-        std::error_code ec;
-        fs::remove_all(work, ec);
-    }
+    void TearDown() override { Dialogs() = saved; }
     DialogHooks saved;
-    fs::path work;
+    TempDir temp{"/tmp/parsers-corpus-"};
+    fs::path work{temp.path};
 };
 
 TEST_F(CorpusScanTest, EveryMissionScansWithAllItsUnits) {

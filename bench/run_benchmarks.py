@@ -20,12 +20,17 @@ busy with other work. The spread across different missions is printed too, for i
 
 usage: run_benchmarks.py --bin DIR [--corpus DIR] [--work DIR] [--sizes N,N,...] [--reps N]
                          [--grow N] [--lua PROGRAM] [--7z PROGRAM] [--min-corpus-lines N]
-                         [--smoke]
+                         [--instructions] [--smoke]
+
+--instructions: also counts the scan's instructions per line under callgrind (valgrind) for
+every input of a judged family, a figure no other load on the machine can disturb; slow
+(minutes for 5 million lines), run in parallel.
 
 --smoke: one generated mission of 10,000 lines, one repetition, no corpus: checks that every
 program runs and the runner works, measures nothing worth reading.
 """
 import argparse
+import concurrent.futures
 import os
 import shutil
 import statistics
@@ -281,6 +286,50 @@ def linearity(items, min_corpus_lines):
                  high["name"]))
 
 
+def scan_instructions(item, args, work):
+    """Instructions executed inside ScanMission for one input, counted by callgrind."""
+    out = os.path.join(work, "callgrind", "%d-%s" % (item["lines"], item["family"]))
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    argv = [args.valgrind, "--tool=callgrind", "--toggle-collect=ScanMission*",
+            "--callgrind-out-file=" + out, os.path.join(args.bin, "scan_bench"), item["mission"],
+            item["dictionary"], "--abdata", os.path.join(args.bin, "abData")]
+    subprocess.run(argv, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   stdin=subprocess.DEVNULL)
+    with open(out) as f:
+        for line in f:
+            if line.startswith("summary:"):
+                return int(line.split()[1])
+    raise RunError("callgrind wrote no summary for %s" % item["mission"])
+
+
+def instruction_linearity(items, args, work):
+    families = {}
+    for i in items:
+        families.setdefault(i["family"], []).append(i)
+    judged = [sorted(v, key=lambda i: i["lines"]) for v in families.values() if len(v) > 1]
+    todo = [i for series in judged for i in series]
+    print("\nInstructions of the scan per line (callgrind, ScanMission only; deterministic):")
+    if not todo:
+        print("  not judged: no content family with two sizes")
+        return
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        counts = list(pool.map(lambda i: scan_instructions(i, args, work), todo))
+    for i, n in zip(todo, counts):
+        i["scan_ir"] = n
+    holds = True
+    for series in judged:
+        base = series[0]["scan_ir"] / series[0]["lines"]
+        worst = max(abs(i["scan_ir"] / i["lines"] / base - 1.0) for i in series)
+        holds = holds and worst <= TOLERANCE
+        print("    %-7s %s: %s" % (
+            "within" if worst <= TOLERANCE else "OUTSIDE", series[0]["family"],
+            ", ".join("%s %.0f (%+.1f%%)" % (format(i["lines"], ","), i["scan_ir"] / i["lines"],
+                                             (i["scan_ir"] / i["lines"] / base - 1.0) * 100)
+                      for i in series)))
+    print("  instructions per line, limit +-%d%%: %s"
+          % (TOLERANCE * 100, "linear" if holds else "NOT linear"))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--bin", required=True, help="folder of scan_bench, nvg_pass_bench, "
@@ -295,12 +344,15 @@ def main():
     ap.add_argument("--7z", dest="seven_zip", default="7z")
     ap.add_argument("--min-corpus-lines", type=int, default=75000,
                     help="corpus missions this large join the linearity check")
+    ap.add_argument("--instructions", action="store_true")
+    ap.add_argument("--valgrind", default="valgrind")
     ap.add_argument("--smoke", action="store_true")
     args = ap.parse_args()
     if args.smoke:
         args.sizes, args.reps, args.corpus = "10000", 1, None
     sizes = [int(s) for s in args.sizes.split(",") if s]
-    for tool in [args.lua] + ([args.seven_zip] if args.corpus else []):
+    for tool in ([args.lua] + ([args.seven_zip] if args.corpus else []) +
+                 ([args.valgrind] if args.instructions else [])):
         if shutil.which(tool) is None:
             sys.exit("run_benchmarks: %s not found" % tool)
 
@@ -327,6 +379,8 @@ def main():
             i["result"] = measure(i, args, work)
         print_tables(items)
         linearity(items, args.min_corpus_lines)
+        if args.instructions:
+            instruction_linearity(items, args, work)
     except (RunError, subprocess.CalledProcessError, OSError) as e:
         sys.exit("run_benchmarks: %s" % e)
     finally:

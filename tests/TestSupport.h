@@ -3,6 +3,8 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,4 +108,44 @@ inline int RunProgram(const std::vector<std::string>& args, const std::string& c
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// While alive, a write that would make any file of this process larger than bytes fails
+// with EFBIG half-way, as on a full disk; root is bound too. Only the soft limit is lowered,
+// so a child program may lift it again ("ulimit -S -f unlimited").
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = signal(SIGXFSZ, SIG_IGN);  // the error, not the signal
+        rlimit lower = old_;
+        lower.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old_{};
+    sighandler_t oldSignal_ = SIG_DFL;
+};
+
+// A folder below parent whose path (with its trailing "/") is length characters long, made
+// of parts of at most 200 characters; with a length near PATH_MAX, a file with a short name
+// fits in it while a longer name does not.
+inline std::string MakeFolderOfLength(std::string parent, size_t length) {
+    if (parent.back() != '/') parent += '/';
+    if (parent.size() + 1 >= length) throw std::runtime_error("no room for a folder");
+    while (parent.size() < length) {
+        const size_t rest = length - parent.size();
+        // A part and its "/" take at least two characters: never leave a rest of one.
+        const size_t part = rest > 201 ? (rest == 202 ? 199 : 200) : rest - 1;
+        parent += std::string(part, 'd') + "/";
+        std::filesystem::create_directory(parent);
+    }
+    return parent;
 }

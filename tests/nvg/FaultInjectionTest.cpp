@@ -1,0 +1,327 @@
+// Each outside step of a Quenwick run fails in turn: 7-Zip when extracting and when packing,
+// the work folder, the copies and the writes of the mission, the backup and the archive.
+// Unless the run reports the update, the archive and every backup stay byte for byte; the
+// window comes back and the log (or, where the run has no log line, the error box) says
+// what happened.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Dialogs.h"
+#include "FileUtils.h"
+#include "Forms.h"
+#include "MainNVG.h"
+#include "ReqMods.h"
+#include "SevenZipCall.h"
+#include "SysUtils.h"
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSevenZip = "/usr/bin/7z";
+
+// A harrier in day setup, after padding lines that make the text large and let the pass
+// pause for messages.
+std::string Mission(int padding) {
+    std::string m = "mission = \n{\n";
+    for (int i = 0; i < padding; ++i)
+        m += "\t[\"pad\"] = " + std::to_string(i) + ",\n";
+    m += "\t\t\t\t\t[\"MountNVG\"] = false,\n\t\t\t\t[\"type\"] = \"AV8BNA\",\n} -- end\n";
+    return m;
+}
+
+class NvgFaults : public testing::Test {
+  public:  // the cases reach in through a reference
+    void SetUp() override {
+        savedHooks = Dialogs();
+        Dialogs().beep = [this] { ++beeps; };
+        Dialogs().messageBox = [this](const std::string& text, TMsgDlgType type, int) {
+            (type == TMsgDlgType::mtError ? errors : boxes).push_back(text);
+            return static_cast<int>(mrOk);
+        };
+        cwd = GetCurrentDir();
+        frmReqMods = &reqMods;
+        w.sevenZipExe = kSevenZip;
+        savedBackend = Application->Backend;
+        w.iniFile = dir.path + "/quenwick.ini";
+        w.chkEnableNVG.SetChecked(true);
+        w.modules[nvgHarriers]->SetChecked(true);
+        w.chkBackupMiz.SetChecked(true);
+    }
+    void TearDown() override {
+        Dialogs() = savedHooks;
+        Application->Backend = savedBackend;
+        frmReqMods = nullptr;
+        EXPECT_EQ(GetCurrentDir(), cwd);  // the run never moves the process's folder
+    }
+
+    // raid.miz with the mission, dated so that its backup is raid.20240203_090506.
+    std::string Archive(int padding = 0) {
+        TempDir src;
+        src.Write("mission", Mission(padding));
+        const std::string archive = dir / "raid.miz";
+        SevenZipRun run =
+            RunSevenZipIn(kSevenZip, {"a", "-tzip", "--", archive, "mission"}, src.path);
+        EXPECT_TRUE(run.started && run.exitKnown && run.exitCode == 0);
+        EXPECT_TRUE(SetFileTime(archive, LocalTime(2024, 2, 3, 9, 5, 6)));
+        return archive;
+    }
+    // A 7-Zip stand-in: onExtract for "e", onUpdate for "a"; "$7z" is the real one.
+    std::string Fake(const std::string& onExtract, const std::string& onUpdate,
+                     mode_t mode = 0755) {
+        const std::string path =
+            dir.Write("bin/7z", "#!/bin/sh\nreal=" + kSevenZip + "\ncase \"$1\" in\n e) " +
+                                    onExtract + " ;;\n a) " + onUpdate + " ;;\nesac\n");
+        chmod(path.c_str(), mode);
+        return path;
+    }
+    std::vector<std::string> Log() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < w.lstChanges.Items().Count(); ++i)
+            out.emplace_back(w.lstChanges.Items()[i]);
+        return out;
+    }
+    bool Logged(const std::vector<std::string>& lines) const {
+        std::vector<std::string> log = Log();
+        return std::search(log.begin(), log.end(), lines.begin(), lines.end()) != log.end();
+    }
+    // Every file beside the archive but the work folder's, with its bytes.
+    std::vector<std::pair<std::string, std::string>> Files() const {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& e : fs::directory_iterator(dir.path))
+            if (e.is_regular_file() && e.path().filename() != "quenwick.ini")
+                files.emplace_back(e.path().filename(), ReadFileBytes(e.path()));
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    TempDir dir;
+    std::string cwd;
+    DialogHooks savedHooks;
+    TBackend savedBackend;
+    int beeps = 0;
+    std::vector<std::string> boxes, errors;
+    TfrmReqMods reqMods;
+    TfrmMainNVG w;
+    std::optional<FileSizeLimit> limit;  // a case's file size limit, lifted after its run
+};
+
+const std::vector<std::string> kCancelled = {":( Processing cancelled :(", ""};
+const std::vector<std::string> kWentWrong = {"Outch: Something went wrong :(",
+                                             "       misFile = 'failure'"};
+const std::vector<std::string> kUpdateFailed = {"Error during archive update :(",
+                                                std::string(60, 'v'),
+                                                "Ooops :( 7-Zip exit code = 0 :(",
+                                                " - ? .miz archive open in 7-Zip",
+                                                " - ? readonly .miz archive",
+                                                " - ? locked files",
+                                                std::string(60, '^'),
+                                                "Archive update failed :("};
+
+std::vector<std::string> Then(std::vector<std::string> first,
+                              const std::vector<std::string>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
+}  // namespace
+
+TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
+    struct Case {
+        const char* what;
+        // Makes the fault; returns the archive to drop.
+        std::function<std::string(NvgFaults&)> arrange;
+        std::vector<std::string> lines;  // appear in this order in the log
+        int beeps = 0;
+        const char* error = nullptr;  // a part of the error box's text, when one is due
+    };
+    const Case cases[] = {
+        {"7-Zip missing",
+         [](NvgFaults& f) {
+             f.w.sevenZipExe = f.dir / "bin/none";
+             return f.Archive();
+         },
+         Then({"*** Error CreateProcess : could not start 7_zip archiving :("}, kCancelled)},
+        {"7-Zip not executable",
+         [](NvgFaults& f) {
+             f.w.sevenZipExe = f.Fake("exit 0", "exit 0", 0644);
+             return f.Archive();
+         },
+         Then({"*** Error CreateProcess : could not start 7_zip archiving :("}, kCancelled)},
+        {"7-Zip killed while extracting",
+         [](NvgFaults& f) {
+             f.w.sevenZipExe = f.Fake("$real \"$@\" >/dev/null; kill -9 $$", "exit 0");
+             return f.Archive();
+         },
+         Then({"*** Error: GetExitCodeProcess failure :("}, kCancelled)},
+        {"7-Zip leaves no mission",
+         [](NvgFaults& f) {
+             f.w.sevenZipExe = f.Fake("exit 0", "exit 0");
+             return f.Archive();
+         },
+         Then({"Ooops :( No 'mission' file in zip archive ?? :("}, kWentWrong), 1},
+        {"work folder name too long for the system",
+         [](NvgFaults& f) {
+             std::string archive = MakeFolderOfLength(f.dir.path, 4085) + "raid.miz";
+             fs::rename(f.Archive(), archive);
+             return archive;
+         },
+         kCancelled},
+        {"copy into the work folder fails half-way",
+         [](NvgFaults& f) {
+             std::string archive = f.Archive();
+             f.limit.emplace(fs::file_size(archive) / 2);
+             return archive;
+         },
+         Then({":( Unsolicited error during processing :("}, kCancelled)},
+        {"7-Zip's own write fails half-way when extracting",
+         [](NvgFaults& f) {
+             std::string archive = f.Archive(2000);  // a small archive, a large mission
+             f.limit.emplace(8192);
+             return archive;
+         },
+         Then({"Ooops :( 7-Zip exit code = 2 :("}, kWentWrong), 1},
+        {"7-Zip gone when packing",
+         [](NvgFaults& f) {
+             f.w.sevenZipExe = f.Fake("$real \"$@\" >/dev/null; rm \"$0\"", "exit 0");
+             return f.Archive();
+         },
+         {"*** Error CreateProcess: could not start 7-Zip archiving :(",
+          "Archive update failed :("}},
+        {"7-Zip killed while packing",
+         [](NvgFaults& f) {
+             f.w.sevenZipExe =
+                 f.Fake("$real \"$@\" >/dev/null", "$real \"$@\" >/dev/null; kill -9 $$");
+             return f.Archive();
+         },
+         {":( GetExitCodeProcess failure :(", "Archive update failed :("}},
+        {"7-Zip packs nothing",
+         [](NvgFaults& f) {
+             f.w.sevenZipExe = f.Fake("$real \"$@\" >/dev/null", "rm \"$3\"");
+             return f.Archive();
+         },
+         Then({"Saved original .miz archive as 'raid.20240203_090506'."}, kUpdateFailed)},
+        {"mission write fails half-way",
+         [](NvgFaults& f) {
+             std::string archive = f.Archive(2500);
+             // The limit comes once the extraction is done, while the pass runs.
+             Application->Backend.processMessages = [&f] {
+                 if (!f.limit) f.limit.emplace(4096);
+             };
+             return archive;
+         },
+         {"Apply Night Operation", "to", " - Harriers", ""},
+         0,
+         "File too large"},
+        {"new archive write fails half-way",
+         [](NvgFaults& f) {
+             // The packed archive outgrows a limit the mission and the backup stay under.
+             f.w.sevenZipExe = f.Fake("ulimit -S -f unlimited; $real \"$@\" >/dev/null",
+                                      "ulimit -S -f unlimited; $real \"$@\" >/dev/null && "
+                                      "head -c 65536 /dev/zero >> \"$3\"");
+             std::string archive = f.Archive(500);
+             f.limit.emplace(32768);
+             return archive;
+         },
+         Then({"Saved original .miz archive as 'raid.20240203_090506'."}, kUpdateFailed)},
+        {"backup write fails half-way",
+         [](NvgFaults& f) {
+             // Packing lowers the limit of the program that started it.
+             f.w.sevenZipExe = f.Fake("$real \"$@\" >/dev/null",
+                                      "$real \"$@\" >/dev/null && prlimit --pid $PPID --fsize=64:");
+             f.limit.emplace(RLIM_INFINITY);  // puts the limit back afterwards
+             return f.Archive();
+         },
+         kUpdateFailed},
+        {"backup name taken by a folder",
+         [](NvgFaults& f) {
+             fs::create_directory(f.dir / "raid.20240203_090506");
+             return f.Archive();
+         },
+         kUpdateFailed},
+        {"read-only archive with the backup an earlier such run left",
+         [](NvgFaults& f) {
+             std::string archive = f.Archive();
+             fs::copy_file(archive, f.dir / "raid.20240203_090506");
+             chmod(archive.c_str(), 0444);
+             return archive;
+         },
+         Then({"Saved original .miz archive as 'raid.20240203_090506'."}, kUpdateFailed)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.sevenZipExe = kSevenZip;
+        beeps = 0;
+        boxes.clear();
+        errors.clear();
+        Application->Backend.processMessages = nullptr;
+        dir.Write("raid.20230101_120000", "an older backup");
+        const std::string archive = c.arrange(*this);
+        const std::string before = ReadFileBytes(archive);
+        const auto filesBefore = Files();
+        try {
+            WMDropFiles(w, {archive});
+        } catch (const std::exception& e) {
+            // What leaves the handler ends at the application's error box.
+            errors.push_back(e.what());
+        }
+        limit.reset();
+
+        EXPECT_TRUE(Logged(c.lines));
+        EXPECT_FALSE(Logged({"Updated .miz file with modified 'mission' :)"}));
+        EXPECT_EQ(ReadFileBytes(archive), before);
+        // Nothing beside the archive changed; only a backup that was not there may come,
+        // as a true copy of the archive.
+        auto filesAfter = Files();
+        const auto backup = std::make_pair(std::string("raid.20240203_090506"), before);
+        if (std::find(filesBefore.begin(), filesBefore.end(), backup) == filesBefore.end())
+            std::erase(filesAfter, backup);
+        EXPECT_EQ(filesAfter, filesBefore);
+        // The backup is logged exactly when a true copy stands under its name.
+        const std::string backupFile = dir / "raid.20240203_090506";
+        EXPECT_EQ(Logged({"Saved original .miz archive as 'raid.20240203_090506'."}),
+                  fs::is_regular_file(backupFile) && ReadFileBytes(backupFile) == before);
+        EXPECT_EQ(beeps, c.beeps);
+        EXPECT_TRUE(boxes.empty());
+        if (c.error) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        } else {
+            EXPECT_TRUE(errors.empty());
+        }
+        EXPECT_FALSE(w.running);
+        EXPECT_TRUE(w.grpApply.Enabled() && w.btnOpen.Enabled() && w.btnSave.Enabled() &&
+                    w.chkBackupMiz.Enabled() && w.mnuFile.Enabled && w.mnuExit.Enabled);
+        EXPECT_EQ(Screen->Cursor(), TCursor::crDefault);
+        RemoveTempFolder(dir.path);
+        fs::create_directory(dir.path);
+    }
+}
+
+TEST_F(NvgFaults, SavingTheChangeLogOntoAFullDevice) {
+    std::string archive = Archive();
+    WMDropFiles(w, {archive});
+    ASSERT_TRUE(Logged({"Updated .miz file with modified 'mission' :)"}));
+    const std::string after = ReadFileBytes(archive);
+    const std::string logFile = dir / "raid - quenwick.log";
+    fs::create_symlink("/dev/full", logFile);
+    try {
+        btnSaveClick(w);
+    } catch (const std::exception& e) {
+        errors.push_back(e.what());
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(logFile), std::string::npos);
+    EXPECT_NE(errors[0].find("No space left on device"), std::string::npos);
+    EXPECT_TRUE(boxes.empty());  // no "Log saved" box
+    EXPECT_EQ(ReadFileBytes(archive), after);
+}

@@ -1,0 +1,211 @@
+// Each outside step of a processing run fails in turn: 7-Zip, the work folder, the copy and
+// the saved results. The archive stays as it was, the controls and the cursor come back and
+// the log (or, where the program has no log line, the error box) says what happened.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "ArchiveIntake.h"
+#include "Controls.h"
+#include "ProcessRun.h"
+#include "SaveResults.h"
+#include "ShellTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kMission = "mission = \n{\n}\n";
+
+class Faults : public ::testing::Test {
+  public:  // the cases below reach in through a reference
+    TempFolder t;
+    TalvoraApp app;
+    HeadlessControls ui;
+    DialogRecorder dialogs;
+    int scans = 0;
+
+    void SetUp() override {
+        ui.Wire(app);
+        app.sevenZipExe = "/usr/bin/7z";
+        app.scanMission = [this](TalvoraApp& a) {
+            ++scans;
+            a.scan.AddLog("scanned");
+        };
+    }
+    // An archive with a mission of padding lines more than the bare table.
+    std::string Archive(const std::string& name, int padding = 0) {
+        std::string mission = kMission;
+        for (int i = 0; i < padding; ++i)
+            mission += "-- padding " + std::to_string(i) + "\n";
+        std::string p = t.path() + name;
+        MakeArchive(p, {{"mission", mission}});
+        return p;
+    }
+    // A 7-Zip stand-in: a shell script with the given body and permission bits.
+    std::string Fake(const std::string& body, mode_t mode = 0755) {
+        std::string script = t.Write("bin/7z", "#!/bin/sh\n" + body + "\n");
+        chmod(script.c_str(), mode);
+        return script;
+    }
+};
+
+}  // namespace
+
+TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
+    const std::vector<std::string> cancelled = {":( Processing cancelled :(", ""};
+    const std::vector<std::string> wentWrong = {"Outch: Something went wrong :(",
+                                                "       misFile = ''"};
+    auto with = [](std::vector<std::string> first, const std::vector<std::string>& then) {
+        first.insert(first.end(), then.begin(), then.end());
+        return first;
+    };
+    struct Case {
+        const char* what;
+        // Makes the fault and returns the archive to drop.
+        std::function<std::string(Faults&)> arrange;
+        std::vector<std::string> log;  // the whole log of a failed run, empty for success
+        int beeps;
+        rlim_t sizeLimit = 0;  // when not 0, the run goes with this file size limit
+    };
+    const Case cases[] = {
+        {"7-Zip missing",
+         [](Faults& f) {
+             f.app.sevenZipExe = f.t.path() + "bin/none";
+             return f.Archive("m.miz");
+         },
+         with({"Error CreateProcess : Could not start 7-Zip extract :("}, cancelled), 0},
+        {"7-Zip not executable",
+         [](Faults& f) {
+             f.app.sevenZipExe = f.Fake("exit 0", 0644);
+             return f.Archive("m.miz");
+         },
+         with({"Error CreateProcess : Could not start 7-Zip extract :("}, cancelled), 0},
+        {"7-Zip exits with 2",
+         [](Faults& f) {
+             f.app.sevenZipExe = f.Fake("/usr/bin/7z \"$@\" >/dev/null; exit 2");
+             return f.Archive("m.miz");
+         },
+         with({"Ooops :( 7-Zip exit code = 2 :("}, wentWrong), 1},
+        {"7-Zip killed after writing the mission",
+         [](Faults& f) {
+             f.app.sevenZipExe = f.Fake("/usr/bin/7z \"$@\" >/dev/null; kill -9 $$");
+             return f.Archive("m.miz");
+         },
+         with({":( GetExitCodeProcess failure :("}, cancelled), 0},
+        {"7-Zip's own write fails half-way", [](Faults& f) { return f.Archive("m.miz", 2000); },
+         with({"Ooops :( 7-Zip exit code = 2 :("}, wentWrong), 1, 8192},
+        {"7-Zip leaves no mission",
+         [](Faults& f) {
+             f.app.sevenZipExe = f.Fake("echo x > dictionary; exit 0");
+             return f.Archive("m.miz");
+         },
+         wentWrong, 1},
+        {"work folder name too long for the system",
+         [](Faults& f) {
+             // The archive's path fits; the work folder's does not.
+             std::string folder = MakeFolderOfLength(f.t.path(), 4085);
+             std::string archive = folder + "m.miz";
+             fs::rename(f.Archive("m.miz"), archive);
+             return archive;
+         },
+         cancelled, 0},
+        {"copy into the work folder fails half-way", [](Faults& f) { return f.Archive("m.miz"); },
+         with({":( Unsolicited error during processing :("}, cancelled), 0, 64},
+        {"read-only archive",
+         [](Faults& f) {
+             std::string archive = f.Archive("m.miz");
+             chmod(archive.c_str(), 0444);
+             return archive;
+         },
+         {},
+         0},
+        {"a file where the work folder goes",
+         [](Faults& f) {
+             f.t.Write("tmp-overview-7z", "in the way");
+             return f.Archive("m.miz");
+         },
+         {},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::current_path(t.path());
+        app.sevenZipExe = "/usr/bin/7z";
+        scans = 0;
+        dialogs.beeps = 0;
+        const std::string archive = c.arrange(*this);
+        const std::string before = ReadFile(archive);
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit) limit.emplace(c.sizeLimit);
+            DropFiles(app, {archive});
+        }
+        if (c.log.empty()) {
+            EXPECT_EQ(scans, 1);
+            EXPECT_EQ(ui.barStatus.SimpleText, "Processing 'm.miz' ... done");
+            EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
+        } else {
+            EXPECT_EQ(ui.Log(), c.log);
+            EXPECT_EQ(scans, 0);
+        }
+        EXPECT_EQ(ReadFile(archive), before);
+        EXPECT_FALSE(ui.locked);
+        EXPECT_FALSE(ui.busy);
+        EXPECT_EQ(dialogs.beeps, c.beeps);
+        EXPECT_TRUE(dialogs.boxes.empty());
+        fs::current_path(t.path());
+        fs::remove(archive);
+        fs::remove_all(t.path() + "tmp-overview-7z");
+    }
+}
+
+TEST_F(Faults, ReadOnlyMissionFolder) {
+    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+    std::string archive = Archive("m.miz");
+    const std::string before = ReadFile(archive);
+    chmod(t.path().c_str(), 0555);
+    DropFiles(app, {archive});
+    chmod(t.path().c_str(), 0755);
+    EXPECT_EQ(ui.Log(), (std::vector<std::string>{":( Processing cancelled :(", ""}));
+    EXPECT_EQ(ReadFile(archive), before);
+    EXPECT_FALSE(ui.busy);
+}
+
+TEST_F(Faults, SavingOntoAFullDevice) {
+    std::string archive = Archive("m.miz");
+    const std::string before = ReadFile(archive);
+    DropFiles(app, {archive});
+    ASSERT_EQ(scans, 1);
+    app.scan.csvLines.Add("a;b");
+    const SaveNames names = SaveNamesFor(archive);
+    for (const std::string& full : {names.log, names.csv, names.txt}) {
+        SCOPED_TRACE(full);
+        for (const std::string& name : {names.log, names.csv, names.txt})
+            fs::remove(name);
+        fs::create_symlink("/dev/full", full);
+        dialogs.errors.clear();
+        RunGuarded([&] { SaveResults(app); });
+        ASSERT_EQ(dialogs.errors.size(), 1u);
+        EXPECT_NE(dialogs.errors[0].find(full), std::string::npos);
+        EXPECT_NE(dialogs.errors[0].find("No space left on device"), std::string::npos);
+        EXPECT_EQ(ReadFile(archive), before);
+        EXPECT_TRUE(fs::is_symlink(full));  // the link is written through, never replaced
+    }
+
+    // A limit smaller than the log stops the first file half-way.
+    for (const std::string& name : {names.log, names.csv, names.txt})
+        fs::remove(name);
+    dialogs.errors.clear();
+    {
+        FileSizeLimit limit(8);
+        RunGuarded([&] { SaveResults(app); });
+    }
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_NE(dialogs.errors[0].find(names.log), std::string::npos);
+    EXPECT_EQ(ReadFile(archive), before);
+}

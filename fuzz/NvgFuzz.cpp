@@ -1,9 +1,11 @@
 // The NVG rules pass over a mission of any bytes, night or day, any module selection.
 // Input: two selection bytes, then the mission. Only key lines change, each into one line,
 // and every other byte of the file stays as it was.
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "FileUtils.h"
 #include "FuzzSupport.h"
 #include "MissionText.h"
 #include "NvgRules.h"
@@ -40,5 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     FuzzCheck(c == pass.changes.size(), "changes out of order");
+
+    // The whole pass saves exactly those bytes, and only when something changed.
+    const std::string file = FuzzWorkFolder() + "mission";
+    std::remove(file.c_str());
+    NvgPassHooks quiet;
+    std::vector<LineChange> saved;
+    const bool changed = ApplyNvgSettings(mission, selection, file, quiet, &saved);
+    FuzzCheck(changed == !pass.changes.empty(), "the pass and the rewrite disagree");
+    if (changed)
+        FuzzCheck(ReadFileBytes(file) == rewritten, "the saved mission differs from the rewrite");
+    else
+        FuzzCheck(!FileExists(file), "an unchanged mission was saved");
     return 0;
 }

@@ -3,6 +3,7 @@
 # all at once, from the seed corpora. Fails when any target finds a crash, a leak, a
 # sanitizer report or a slow input; the input is kept as build-fuzz/artifacts/<target>-*.
 #   scripts/fuzz.sh [seconds per target] [largest seed in bytes]
+# FUZZ_FLAGS adds libFuzzer options to every run (e.g. -use_value_profile=1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -22,7 +23,7 @@ for t in "${targets[@]}"; do
   # A scan of a large mission under the sanitizers takes a few seconds; anything past the
   # timeout is a hang. New inputs go to corpus/<t>, kept between runs.
   "$build/bin/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
-    -malloc_limit_mb=2048 -print_final_stats=1 -dict="fuzz/dicts/$t.dict" \
+    -malloc_limit_mb=2048 -print_final_stats=1 -dict="fuzz/dicts/$t.dict" ${FUZZ_FLAGS:-} \
     -artifact_prefix="$build/artifacts/$t-" "$build/corpus/$t" "$build/seeds/$t" \
     >"$build/logs/$t.log" 2>&1 &
   pids+=($!)

@@ -42,7 +42,8 @@ void ReplaceFileAtomically(const std::string& from, const std::string& to) {
     if (IsReadOnlyFile(target))
         throw EInOutError("Cannot replace '" + target + "': the file is read-only");
 
-    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // A named pipe is refused below instead of holding the open for ever.
+    int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) Fail("Cannot open", from, errno, -1, "");
     struct stat st;
     if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -109,7 +109,8 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 void CopyFile(const std::string& from, const std::string& to, bool overwrite) {
-    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a named pipe in the file's place would hold the open for ever.
+    int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) throw EInOutError("Cannot open '" + from + "': " + SysErrorMessage(errno));
     struct stat st;
     if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -169,7 +170,8 @@ bool FileDateTime(const std::string& path, TDateTime& value) {
 }
 
 bool FileAgeDos(const std::string& path, TDateTime& value) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A named pipe is refused below instead of holding the open for ever.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Dialogs.h"
+#include "FileReplace.h"
 #include "FileUtils.h"
 #include "Forms.h"
 #include "MainNVG.h"
@@ -324,4 +325,18 @@ TEST_F(NvgFaults, SavingTheChangeLogOntoAFullDevice) {
     EXPECT_NE(errors[0].find("No space left on device"), std::string::npos);
     EXPECT_TRUE(boxes.empty());  // no "Log saved" box
     EXPECT_EQ(ReadFileBytes(archive), after);
+}
+
+TEST_F(NvgFaults, ArchiveThatIsAPipeIsRefusedWithoutWaiting) {
+    // Opening a named pipe for reading waits for a writer that never comes.
+    const std::string pipe = dir / "raid.miz";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    WMDropFiles(w, {pipe});
+    EXPECT_EQ(Log(), Then({":( Unsolicited error during processing :("}, kCancelled));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(w.grpApply.Enabled());
+    // Nor is it taken as the source of a backup or a replacement.
+    EXPECT_THROW(ReplaceFileAtomically(pipe, dir / "raid.20240203_090506"), EInOutError);
+    EXPECT_FALSE(fs::exists(dir / "raid.20240203_090506"));
+    EXPECT_EQ(Screen->Cursor(), TCursor::crDefault);
 }

@@ -209,3 +209,22 @@ TEST_F(Faults, SavingOntoAFullDevice) {
     EXPECT_NE(dialogs.errors[0].find(names.log), std::string::npos);
     EXPECT_EQ(ReadFile(archive), before);
 }
+
+TEST_F(Faults, ArchiveThatIsAPipeIsRefusedWithoutWaiting) {
+    // Opening a named pipe for reading waits for a writer that never comes.
+    const std::string pipe = t.path() + "m.miz";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    DropFiles(app, {pipe});
+    EXPECT_EQ(ui.Log(),
+              (std::vector<std::string>{"", "*** Outch :( ***", "", "<" + pipe + "> is open ???",
+                                        "", "-> Close archive and try again!", "",
+                                        ":( Processing cancelled :(", ""}));
+    EXPECT_EQ(scans, 0);
+    EXPECT_FALSE(ui.busy);
+    EXPECT_TRUE(fs::is_fifo(pipe));
+
+    // Past the lock check, the copy refuses it too.
+    ui.lstAnalysis.Items().Clear();
+    EXPECT_EQ(ExtractArchive(app, pipe), "invalid");
+    EXPECT_EQ(ui.Log(), (std::vector<std::string>{":( Unsolicited error during processing :("}));
+}

@@ -324,10 +324,19 @@ void btnSaveClick(TfrmMainNVG& w) {
     std::string base = w.archivePath.empty() ? w.missionPath : w.archivePath;
     std::string file = ChangeFileExt(base, " - quenwick.log");
     std::string message = "Log saved to '" + file + "'.";
+    const int linesBefore = w.lstChanges.Items().Count();
     AddLog(w, message);
     AddLog(w, "");
     w.lstChanges.SetItemIndex(w.lstChanges.Items().Count() - 1);
-    w.lstChanges.Items().SaveToFile(file);
+    try {
+        w.lstChanges.Items().SaveToFile(file);
+    } catch (...) {
+        // The log must not claim a save that failed; the error box says why.
+        while (w.lstChanges.Items().Count() > linesBefore)
+            w.lstChanges.Items().Delete(w.lstChanges.Items().Count() - 1);
+        w.lstChanges.SetItemIndex(w.lstChanges.Items().Count() - 1);
+        throw;
+    }
     ShowMessage(message);
 }
 

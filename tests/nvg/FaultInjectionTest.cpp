@@ -315,6 +315,7 @@ TEST_F(NvgFaults, SavingTheChangeLogOntoAFullDevice) {
     const std::string after = ReadFileBytes(archive);
     const std::string logFile = dir / "raid - quenwick.log";
     fs::create_symlink("/dev/full", logFile);
+    const std::vector<std::string> logBefore = Log();
     try {
         btnSaveClick(w);
     } catch (const std::exception& e) {
@@ -323,7 +324,9 @@ TEST_F(NvgFaults, SavingTheChangeLogOntoAFullDevice) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(logFile), std::string::npos);
     EXPECT_NE(errors[0].find("No space left on device"), std::string::npos);
-    EXPECT_TRUE(boxes.empty());  // no "Log saved" box
+    EXPECT_TRUE(boxes.empty());   // no "Log saved" box,
+    EXPECT_EQ(Log(), logBefore);  // nor a "Log saved" line
+    EXPECT_EQ(w.lstChanges.ItemIndex(), w.lstChanges.Items().Count() - 1);
     EXPECT_EQ(ReadFileBytes(archive), after);
 }
 

@@ -251,7 +251,7 @@ bool FormCloseQuery(TfrmMainNVG& w) {
 }
 
 void FormClose(TfrmMainNVG& w) {
-    {
+    WriteSettingsOnClose([&] {
         TIniFile ini(w.iniFile);
         WriteWindowBounds(ini, "MAIN", {w.Top(), w.Left(), w.Height(), w.Width()});
         ini.WriteBool("MAIN", "BackupMiz", w.chkBackupMiz.Checked());
@@ -261,7 +261,7 @@ void FormClose(TfrmMainNVG& w) {
             ini.WriteBool("NVG", m == nvgSkyhawks ? "ApplyToSkyHawks" : kModuleKeys[m],
                           w.modules[static_cast<size_t>(m)]->Checked());
         ini.WriteString("PATH", "LastUsed", w.missionPath);
-    }
+    });
     DragAcceptFiles(w, false);
 }
 

@@ -198,11 +198,13 @@ void TfrmMainMizCont::FormCreate(TObject*) {
 
 void TfrmMainMizCont::FormClose(TObject*, TCloseAction&) {
     if (frmMizDescr) frmMizDescr->Close();
-    WriteMainSettings(TalvoraIniPath(), {{Top(), Left(), Height(), Width()},
-                                         chkReduceSpam.Checked(),
-                                         chkAirbaseInfo.Checked(),
-                                         chkShowAll.Checked(),
-                                         app.missionPath});
+    WriteSettingsOnClose([&] {
+        WriteMainSettings(TalvoraIniPath(), {{Top(), Left(), Height(), Width()},
+                                             chkReduceSpam.Checked(),
+                                             chkAirbaseInfo.Checked(),
+                                             chkShowAll.Checked(),
+                                             app.missionPath});
+    });
     DragAcceptFiles(*this, false);
 }
 

@@ -126,7 +126,10 @@ void TfrmMizDescr::FormCloseQuery(TObject*, bool& CanClose) {
 }
 
 void TfrmMizDescr::FormClose(TObject*, TCloseAction&) {
-    WriteDescrSettings(TalvoraIniPath(), {{Top(), Left(), Height(), Width()}, btnWordWrap.Down()});
+    WriteSettingsOnClose([&] {
+        WriteDescrSettings(TalvoraIniPath(),
+                           {{Top(), Left(), Height(), Width()}, btnWordWrap.Down()});
+    });
 }
 
 void TfrmMizDescr::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {

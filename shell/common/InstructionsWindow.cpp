@@ -29,6 +29,8 @@ void ApplyInstructionsPlacement(TForm& form, const std::string& iniPath) {
 }
 
 void SaveInstructionsPlacement(const TForm& form, const std::string& iniPath) {
-    TIniFile ini(iniPath);
-    WriteWindowBounds(ini, "INSTR", {form.Top(), form.Left(), form.Height(), form.Width()});
+    WriteSettingsOnClose([&] {
+        TIniFile ini(iniPath);
+        WriteWindowBounds(ini, "INSTR", {form.Top(), form.Left(), form.Height(), form.Width()});
+    });
 }

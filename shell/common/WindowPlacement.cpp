@@ -1,5 +1,9 @@
 #include "WindowPlacement.h"
 
+#include <exception>
+
+#include "Forms.h"
+
 WindowBounds ReadWindowBounds(const TIniFile& ini, const std::string& section,
                               WindowBounds current) {
     current.top = ini.ReadInteger(section, "Top", current.top);
@@ -14,4 +18,12 @@ void WriteWindowBounds(TIniFile& ini, const std::string& section, const WindowBo
     ini.WriteInteger(section, "Left", bounds.left);
     ini.WriteInteger(section, "Height", bounds.height);
     ini.WriteInteger(section, "Width", bounds.width);
+}
+
+void WriteSettingsOnClose(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const std::exception& e) {
+        Application->ShowException(e);
+    }
 }

@@ -2,6 +2,7 @@
 // Width). Quenwick uses it for its Instructions window (section INSTR) as Talvora does.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "IniFiles.h"
@@ -15,3 +16,7 @@ struct WindowBounds {
 WindowBounds ReadWindowBounds(const TIniFile& ini, const std::string& section,
                               WindowBounds current);
 void WriteWindowBounds(TIniFile& ini, const std::string& section, const WindowBounds& bounds);
+
+// Runs the settings writes of a closing window. Settings that cannot be written (a full disk,
+// a folder without write access) are shown in the error box and never keep the window open.
+void WriteSettingsOnClose(const std::function<void()>& write);

@@ -18,6 +18,7 @@
 #include "FileReplace.h"
 #include "FileUtils.h"
 #include "Forms.h"
+#include "InstrNVG.h"
 #include "MainNVG.h"
 #include "ReqMods.h"
 #include "SevenZipCall.h"
@@ -342,4 +343,21 @@ TEST_F(NvgFaults, ArchiveThatIsAPipeIsRefusedWithoutWaiting) {
     EXPECT_THROW(ReplaceFileAtomically(pipe, dir / "raid.20240203_090506"), EInOutError);
     EXPECT_FALSE(fs::exists(dir / "raid.20240203_090506"));
     EXPECT_EQ(Screen->Cursor(), TCursor::crDefault);
+}
+
+TEST_F(NvgFaults, SettingsThatCannotBeWrittenDoNotKeepTheWindowsOpen) {
+    // The settings file's folder is a file: no write can succeed, for root neither.
+    dir.Write("blocked", "a file");
+    const std::string ini = dir / "blocked/quenwick.ini";
+    TfrmInstructions instructions;
+    instructions.iniFile = ini;
+    w.iniFile = ini;
+    for (TForm* form : std::initializer_list<TForm*>{&instructions, &w}) {
+        form->Show();
+        form->UserClose();
+        EXPECT_FALSE(form->Visible()) << form->Name;
+    }
+    EXPECT_EQ(errors.size(), 2u);
+    for (const std::string& e : errors)
+        EXPECT_NE(e.find(ini), std::string::npos) << e;
 }

@@ -11,9 +11,14 @@
 
 #include "ArchiveIntake.h"
 #include "Controls.h"
+#include "FrmAbout.h"
+#include "FrmInstructions.h"
+#include "FrmMainMizCont.h"
+#include "FrmMizDescr.h"
 #include "ProcessRun.h"
 #include "SaveResults.h"
 #include "ShellTestSupport.h"
+#include "TalvoraIni.h"
 
 namespace fs = std::filesystem;
 
@@ -227,4 +232,35 @@ TEST_F(Faults, ArchiveThatIsAPipeIsRefusedWithoutWaiting) {
     ui.lstAnalysis.Items().Clear();
     EXPECT_EQ(ExtractArchive(app, pipe), "invalid");
     EXPECT_EQ(ui.Log(), (std::vector<std::string>{":( Unsolicited error during processing :("}));
+}
+
+TEST(FaultsAtClose, SettingsThatCannotBeWrittenDoNotKeepTheProgramOpen) {
+    TempFolder t;
+    DialogRecorder dialogs;
+    fs::create_directory(t.path() + "run");
+    setenv("XDG_RUNTIME_DIR", (t.path() + "run").c_str(), 1);
+    // The settings file's folder is a file: no write can succeed, for root neither.
+    t.Write("blocked", "a file");
+    const std::string ini = t.path() + "blocked/talvora.ini";
+    SetTalvoraIniPath(ini);
+    Application->ShowMainForm = true;
+    CreateTalvoraForms();
+    Application->Run();
+    frmMizDescr->Show();
+    frmInstructions->Show();
+    frmInstructions->UserClose();
+    EXPECT_FALSE(frmInstructions->Visible());
+    frmMainMizCont->mnuExit.UserClick();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_FALSE(frmMizDescr->Visible());
+    // Each window that could not keep its settings said so.
+    EXPECT_EQ(dialogs.errors.size(), 3u);
+    for (const std::string& e : dialogs.errors)
+        EXPECT_NE(e.find(ini), std::string::npos) << e;
+    Application->ResetForTests();
+    frmMainMizCont = nullptr;
+    frmAbout = nullptr;
+    frmInstructions = nullptr;
+    frmMizDescr = nullptr;
+    SetTalvoraIniPath("");
 }

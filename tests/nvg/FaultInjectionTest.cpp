@@ -361,3 +361,15 @@ TEST_F(NvgFaults, SettingsThatCannotBeWrittenDoNotKeepTheWindowsOpen) {
     for (const std::string& e : errors)
         EXPECT_NE(e.find(ini), std::string::npos) << e;
 }
+
+TEST_F(NvgFaults, ReadOnlyMissionFolder) {
+    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+    const std::string archive = Archive();
+    const std::string before = ReadFileBytes(archive);
+    chmod(dir.path.c_str(), 0555);
+    WMDropFiles(w, {archive});
+    chmod(dir.path.c_str(), 0755);
+    EXPECT_EQ(Log(), kCancelled);
+    EXPECT_EQ(ReadFileBytes(archive), before);
+    EXPECT_EQ(Screen->Cursor(), TCursor::crDefault);
+}

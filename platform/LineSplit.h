@@ -21,12 +21,22 @@ struct LineSpan {
 inline LineSpan LineAt(std::string_view text, size_t start) {
     const char* data = text.data();
     const size_t n = text.size();
-    // Line ends are rare bytes: look for LF first, then for a CR before it, so no byte is
-    // tested twice.
-    const char* lf = static_cast<const char*>(std::memchr(data + start, '\n', n - start));
-    size_t lfPos = lf ? static_cast<size_t>(lf - data) : n;
-    const char* cr = static_cast<const char*>(std::memchr(data + start, '\r', lfPos - start));
-    size_t end = cr ? static_cast<size_t>(cr - data) : lfPos;
+    // Look for LF with memchr, but only as far as a window ahead: a text whose lines end in
+    // CR alone would otherwise be searched to its end once a line.
+    constexpr size_t kWindow = 4096;
+    size_t end = start;
+    for (;;) {
+        const size_t stop = n - end > kWindow ? end + kWindow : n;
+        const char* lf = static_cast<const char*>(std::memchr(data + end, '\n', stop - end));
+        const size_t lfPos = lf ? static_cast<size_t>(lf - data) : stop;
+        const char* cr = static_cast<const char*>(std::memchr(data + end, '\r', lfPos - end));
+        if (cr) {
+            end = static_cast<size_t>(cr - data);
+            break;
+        }
+        end = lfPos;
+        if (lf || end == n) break;
+    }
     size_t endLength = 0;
     if (end < n) endLength = (data[end] == '\r' && end + 1 < n && data[end + 1] == '\n') ? 2 : 1;
     return LineSpan{start, end - start, endLength};

@@ -16,8 +16,8 @@ TEST(Text, PosAndCopyClamp) {
         int index, count;
         const char* expected;
     } cases[] = {
-        {"abcdef", 2, 3, "bcd"}, {"abcdef", 0, 2, "ab"},  {"abcdef", -5, 2, "ab"},
-        {"abcdef", 5, 99, "ef"}, {"abcdef", 7, 1, ""},    {"abcdef", 1, 0, ""},
+        {"abcdef", 2, 3, "bcd"}, {"abcdef", 0, 2, "ab"}, {"abcdef", -5, 2, "ab"},
+        {"abcdef", 5, 99, "ef"}, {"abcdef", 7, 1, ""},   {"abcdef", 1, 0, ""},
         {"abcdef", 1, -1, ""},   {"", 1, 1, ""},
     };
     for (const Case& c : cases)
@@ -38,11 +38,21 @@ TEST(Numbers, StrToInt) {
         bool ok;
         int value;
     } cases[] = {
-        {"12", true, 12},        {"  -7", true, -7},           {"+0042", true, 42},
-        {"$FF", true, 255},      {"0x10", true, 16},           {"x1F", true, 31},
-        {"$FFFFFFFF", true, -1}, {"2147483647", true, 2147483647}, {"-2147483648", true, INT32_MIN},
-        {"2147483648", false, 0}, {"", false, 0},             {"12 ", false, 0},
-        {"1.5", false, 0},       {"abc", false, 0},            {"-", false, 0},
+        {"12", true, 12},
+        {"  -7", true, -7},
+        {"+0042", true, 42},
+        {"$FF", true, 255},
+        {"0x10", true, 16},
+        {"x1F", true, 31},
+        {"$FFFFFFFF", true, -1},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, INT32_MIN},
+        {"2147483648", false, 0},
+        {"", false, 0},
+        {"12 ", false, 0},
+        {"1.5", false, 0},
+        {"abc", false, 0},
+        {"-", false, 0},
     };
     for (const Case& c : cases) {
         int v = 0;
@@ -63,11 +73,11 @@ TEST(Numbers, StrToFloatReadsPointWhateverTheLocale) {
         bool ok;
         double value;
     } cases[] = {
-        {"1.5", true, 1.5},      {" -2.25 ", true, -2.25}, {"+3", true, 3},
-        {"1e3", true, 1000},     {"-1.5E-2", true, -0.015}, {".5", true, 0.5},
-        {"5.", true, 5},         {"1,5", false, 0},        {"", false, 0},
-        {"nan", false, 0},       {"inf", false, 0},        {"1e", false, 0},
-        {"0x10", false, 0},      {"1.2.3", false, 0},
+        {"1.5", true, 1.5},  {" -2.25 ", true, -2.25},  {"+3", true, 3},
+        {"1e3", true, 1000}, {"-1.5E-2", true, -0.015}, {".5", true, 0.5},
+        {"5.", true, 5},     {"1,5", false, 0},         {"", false, 0},
+        {"nan", false, 0},   {"inf", false, 0},         {"1e", false, 0},
+        {"0x10", false, 0},  {"1.2.3", false, 0},
     };
     for (const Case& c : cases) {
         double v = 0;
@@ -88,16 +98,20 @@ TEST(Numbers, FloatToStrFFixedPrecisionSeven) {
         char sep;
         const char* expected;
     } cases[] = {
-        {127.5, 2, '.', "127.50"},       {127.5, 2, ',', "127,50"},
-        {0, 2, '.', "0.00"},             {-0.001, 2, '.', "0.00"},
-        {123456.789, 2, '.', "123456.80"}, {1234567.891, 2, '.', "1234568.00"},
-        {1234.4, 0, '.', "1234"},        {-56789.7, 0, '.', "-56790"},
-        {12345678, 0, '.', "1.234568E+007"}, {2.5, 3, ',', "2,500"},
+        {127.5, 2, '.', "127.50"},
+        {127.5, 2, ',', "127,50"},
+        {0, 2, '.', "0.00"},
+        {-0.001, 2, '.', "0.00"},
+        {123456.789, 2, '.', "123456.80"},
+        {1234567.891, 2, '.', "1234568.00"},
+        {1234.4, 0, '.', "1234"},
+        {-56789.7, 0, '.', "-56790"},
+        {12345678, 0, '.', "1.234568E+007"},
+        {2.5, 3, ',', "2,500"},
     };
     for (const Case& c : cases) {
         FormatSettings().DecimalSeparator = c.sep;
-        EXPECT_EQ(FloatToStrF(c.value, TFloatFormat::ffFixed, 7, c.digits), c.expected)
-            << c.value;
+        EXPECT_EQ(FloatToStrF(c.value, TFloatFormat::ffFixed, 7, c.digits), c.expected) << c.value;
     }
     FormatSettings().DecimalSeparator = '.';
 }
@@ -123,7 +137,8 @@ TEST(FileNames, SplitAndChange) {
 
 static std::vector<std::string> Lines(const TStringList& l) {
     std::vector<std::string> out;
-    for (int i = 0; i < l.Count(); ++i) out.emplace_back(l[i]);
+    for (int i = 0; i < l.Count(); ++i)
+        out.emplace_back(l[i]);
     return out;
 }
 
@@ -140,7 +155,10 @@ TEST(StringList, LineEndsAndMarks) {
         {"a\n\nb", {"a", "", "b"}},
         {"a\r\r\nb", {"a", "", "b"}},
         {"\xEF\xBB\xBFmission = \r\n", {"mission = "}},
-        {std::string("\xFF\xFE" "a\0\xE9\0\r\0\n\0b\0", 12), {"a\xC3\xA9", "b"}},
+        {std::string("\xFF\xFE"
+                     "a\0\xE9\0\r\0\n\0b\0",
+                     12),
+         {"a\xC3\xA9", "b"}},
         {std::string("\xFE\xFF\0a\0\n", 6), {"a"}},
         {"\xC3\xA9\xFF", {"\xC3\xA9\xFF"}},
     };
@@ -149,6 +167,19 @@ TEST(StringList, LineEndsAndMarks) {
         l.SetText(c.bytes);
         EXPECT_EQ(Lines(l), c.lines);
     }
+}
+
+// Lines longer than the look-ahead of the line-end search, with every kind of line end.
+TEST(StringList, LongLinesWithEveryLineEnd) {
+    const std::string a(5000, 'a'), b(9000, 'b'), c(4096, 'c');
+    for (const char* end : {"\n", "\r", "\r\n"}) {
+        TStringList l;
+        l.SetText(a + end + b + end + c + end + "d");
+        EXPECT_EQ(Lines(l), (std::vector<std::string>{a, b, c, "d"})) << int(end[0]);
+    }
+    TStringList mixed;
+    mixed.SetText(a + "\r" + b + "\n" + c + "\r\n");
+    EXPECT_EQ(Lines(mixed), (std::vector<std::string>{a, b, c}));
 }
 
 TEST(StringList, IndexErrorAndSave) {

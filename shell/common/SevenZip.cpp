@@ -101,9 +101,9 @@ WorkFolderResult PrepareWorkFolder(const std::string& workFolder) {
 bool WorkFolderReady(const std::string& workFolder, const LogFn& log, std::string_view raisedLine) {
     switch (PrepareWorkFolder(workFolder)) {
         case WorkFolderResult::Raised:
-            log(raisedLine);
-            return false;
         case WorkFolderResult::Missing:
+            // A folder that silently failed to appear is the same failure for the user.
+            log(raisedLine);
             return false;
         case WorkFolderResult::Ready:
             break;

@@ -48,7 +48,7 @@ SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::strin
 enum class WorkFolderResult { Ready, Raised, Missing };
 WorkFolderResult PrepareWorkFolder(const std::string& workFolder);
 // PrepareWorkFolder as the extractions use it: true when the folder is ready. A failure that
-// raised logs raisedLine; a folder missing afterwards logs nothing.
+// raised, or a folder missing afterwards, logs raisedLine.
 bool WorkFolderReady(const std::string& workFolder, const LogFn& log, std::string_view raisedLine);
 // Deletes a folder tree what it can; links are removed, never followed.
 void DeleteFolderTree(const std::string& folder);

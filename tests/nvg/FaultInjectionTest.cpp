@@ -278,7 +278,7 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
         }
         limit.reset();
 
-        EXPECT_TRUE(Logged(c.lines));
+        EXPECT_TRUE(Logged(c.lines)) << ::testing::PrintToString(Log());
         EXPECT_FALSE(Logged({"Updated .miz file with modified 'mission' :)"}));
         EXPECT_EQ(ReadFileBytes(archive), before);
         // Nothing beside the archive changed; only a backup that was not there may come,
@@ -369,7 +369,7 @@ TEST_F(NvgFaults, ReadOnlyMissionFolder) {
     chmod(dir.path.c_str(), 0555);
     WMDropFiles(w, {archive});
     chmod(dir.path.c_str(), 0755);
-    EXPECT_EQ(Log(), kCancelled);
+    EXPECT_EQ(Log(), Then({"*** Error: Working directory creation failure"}, kCancelled));
     EXPECT_EQ(ReadFileBytes(archive), before);
     EXPECT_EQ(Screen->Cursor(), TCursor::crDefault);
 }

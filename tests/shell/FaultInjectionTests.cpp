@@ -118,7 +118,7 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
              fs::rename(f.Archive("m.miz"), archive);
              return archive;
          },
-         cancelled, 0},
+         with({"Error: Working directory creation failure"}, cancelled), 0},
         {"copy into the work folder fails half-way", [](Faults& f) { return f.Archive("m.miz"); },
          with({":( Unsolicited error during processing :("}, cancelled), 0, 64},
         {"read-only archive",
@@ -176,7 +176,8 @@ TEST_F(Faults, ReadOnlyMissionFolder) {
     chmod(t.path().c_str(), 0555);
     DropFiles(app, {archive});
     chmod(t.path().c_str(), 0755);
-    EXPECT_EQ(ui.Log(), (std::vector<std::string>{":( Processing cancelled :(", ""}));
+    EXPECT_EQ(ui.Log(), (std::vector<std::string>{"Error: Working directory creation failure",
+                                                  ":( Processing cancelled :(", ""}));
     EXPECT_EQ(ReadFile(archive), before);
     EXPECT_FALSE(ui.busy);
 }

@@ -14,6 +14,7 @@ MissionText MissionTextFromBytes(std::string bytes) {
     MissionText text;
     text.bytes = std::move(bytes);
     if (text.bytes.starts_with("\xEF\xBB\xBF")) text.bodyStart = 3;
+    text.lines.reserve(LineCountBound(text.bytes));
     for (size_t start = text.bodyStart; start < text.bytes.size();) {
         text.lines.push_back(LineAt(text.bytes, start));
         start = text.lines.back().Next();

@@ -41,3 +41,11 @@ inline LineSpan LineAt(std::string_view text, size_t start) {
     if (end < n) endLength = (data[end] == '\r' && end + 1 < n && data[end + 1] == '\n') ? 2 : 1;
     return LineSpan{start, end - start, endLength};
 }
+
+// At least as many lines as the text has, so a list of spans can be reserved once: a list
+// that grows by doubling holds old and new copies at once on a file of millions of lines.
+inline size_t LineCountBound(std::string_view text) {
+    size_t ends = 0;
+    for (char c : text) ends += (c == '\n') | (c == '\r');
+    return ends + 1;
+}

@@ -136,11 +136,8 @@ void TStringList::Assign(std::string&& text) {
     }
     // The loaded bytes become the buffer: a large file is held once, not twice.
     buffer_ = std::move(text);
-    size_t lines = 0;
-    for (char c : buffer_)
-        if (c == '\n' || c == '\r') ++lines;
-    lines_.reserve(lines + 1);
     const std::string_view all(buffer_);
+    lines_.reserve(LineCountBound(all));
     for (size_t start = 0; start < all.size();) {
         const LineSpan line = LineAt(all, start);
         lines_.push_back(Span{line.offset, line.length});

@@ -1,6 +1,6 @@
 // Quenwick's entry point: the desktop, the four windows, the message loop.
 #include "AboutNVG.h"
-#include "Desktop.h"
+#include "FltkBackend.h"
 #include "Forms.h"
 #include "InstrNVG.h"
 #include "MainNVG.h"
@@ -9,7 +9,7 @@
 
 int main() {
     try {
-        UseDesktop();
+        UseFltkBackend();
         Application->Initialize();
         Application->MainFormOnTaskBar = true;
         Application->CreateForm(frmMainNVG);

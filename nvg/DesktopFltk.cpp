@@ -1,6 +1,0 @@
-#include "Desktop.h"
-#include "FltkBackend.h"
-
-void UseDesktop() {
-    UseFltkBackend();
-}

@@ -16,6 +16,7 @@
 #include "AirbaseData.h"
 #include "Dialogs.h"
 #include "PeakMemory.h"
+#include "ScanControls.h"
 #include "ScanMission.h"
 #include "ScanState.h"
 
@@ -71,14 +72,9 @@ int main(int argc, char** argv) {
     }
     if (files.empty() || files.size() > 2) return Usage();
 
-    TListBox lstAnalysis;
-    lstAnalysis.MultiSelect = true;
-    TStatusBar barStatus;
-    TCheckBox chkReduceSpam, chkAirbaseInfo, chkShowAll;
-    TMemo memMission, memBlues, memReds, memNeutrals;
-    TLabel lblMizName, lblDateTime, lblTheatre;
-    chkReduceSpam.SetChecked(!fullLog);
-    chkShowAll.SetChecked(showAll);
+    ScanControls controls;
+    controls.chkReduceSpam.SetChecked(!fullLog);
+    controls.chkShowAll.SetChecked(showAll);
     Dialogs().beep = [] {};
     Dialogs().messageBox = [](const std::string& text, TMsgDlgType, int) {
         std::fprintf(stderr, "%s\n", text.c_str());
@@ -86,9 +82,7 @@ int main(int argc, char** argv) {
     };
 
     ScanState s;
-    s.ui = ScanView{&lstAnalysis, &barStatus,  &chkReduceSpam, &chkAirbaseInfo,
-                    &chkShowAll,  &memMission, &memBlues,      &memReds,
-                    &memNeutrals, &lblMizName, &lblDateTime,   &lblTheatre};
+    s.ui = controls.View();
     s.abDataFolder = abData;
     s.archivePath = files[0];
     AirbaseData ab;
@@ -114,7 +108,7 @@ int main(int argc, char** argv) {
 
     const auto t = Clock::now();
     try {
-        if (!logFile.empty()) lstAnalysis.Items().SaveToFile(logFile);
+        if (!logFile.empty()) controls.lstAnalysis.Items().SaveToFile(logFile);
         if (!csvFile.empty()) s.csvLines.SaveToFile(csvFile);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "scan_bench: %s\n", e.what());

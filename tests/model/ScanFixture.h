@@ -9,14 +9,10 @@
 
 #include "AirbaseData.h"
 #include "Dialogs.h"
+#include "ScanControls.h"
 #include "ScanState.h"
 
-struct ScanFixture {
-    TListBox lstAnalysis;
-    TStatusBar barStatus;
-    TCheckBox chkReduceSpam, chkAirbaseInfo, chkShowAll;
-    TMemo memMission, memBlues, memReds, memNeutrals;
-    TLabel lblMizName, lblDateTime, lblTheatre;
+struct ScanFixture : ScanControls {
     ScanState s;
     AirbaseData ab;
     int beeps = 0;
@@ -24,10 +20,7 @@ struct ScanFixture {
     DialogHooks savedHooks;
 
     ScanFixture() {
-        s.ui = ScanView{&lstAnalysis, &barStatus,  &chkReduceSpam, &chkAirbaseInfo,
-                        &chkShowAll,  &memMission, &memBlues,      &memReds,
-                        &memNeutrals, &lblMizName, &lblDateTime,   &lblTheatre};
-        lstAnalysis.MultiSelect = true;  // as on the main window
+        s.ui = View();
         chkReduceSpam.SetChecked(true);
         s.abDataFolder = "/nonexistent-abdata/";
         savedHooks = Dialogs();

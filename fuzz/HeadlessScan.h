@@ -6,24 +6,17 @@
 
 #include "AirbaseData.h"
 #include "Dialogs.h"
+#include "ScanControls.h"
 #include "ScanState.h"
 
-struct HeadlessScan {
-    TListBox lstAnalysis;
-    TStatusBar barStatus;
-    TCheckBox chkReduceSpam, chkAirbaseInfo, chkShowAll;
-    TMemo memMission, memBlues, memReds, memNeutrals;
-    TLabel lblMizName, lblDateTime, lblTheatre;
+struct HeadlessScan : ScanControls {
     ScanState s;
     AirbaseData ab;
     int messages = 0;
 
     // options: bit 0 reduce spam, bit 1 airbase info, bit 2 show all, bit 3 verbose trace.
     explicit HeadlessScan(unsigned options) {
-        s.ui = ScanView{&lstAnalysis, &barStatus,  &chkReduceSpam, &chkAirbaseInfo,
-                        &chkShowAll,  &memMission, &memBlues,      &memReds,
-                        &memNeutrals, &lblMizName, &lblDateTime,   &lblTheatre};
-        lstAnalysis.MultiSelect = true;
+        s.ui = View();
         chkReduceSpam.SetChecked(options & 1);
         chkAirbaseInfo.SetChecked(options & 2);
         chkShowAll.SetChecked(options & 4);

@@ -44,5 +44,6 @@ class TMizCountry {
     std::vector<TMizGroup> StaticGroups;
     std::vector<TMizGroup> VehicleGroups;
 
+    std::vector<TMizGroup>* List(int category);
     const std::vector<TMizGroup>* List(int category) const;
 };

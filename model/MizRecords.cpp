@@ -65,25 +65,23 @@ TMizRoutePoint TMizGroup::PointAt(int index) const {
     return PointRef(index);
 }
 
-const std::vector<TMizGroup>* TMizCountry::List(int category) const {
+std::vector<TMizGroup>* TMizCountry::List(int category) {
     switch (category) {
-        case catPlane:
-            return &PlaneGroups;
-        case catHelicopter:
-            return &HelicopterGroups;
-        case catShip:
-            return &ShipGroups;
-        case catVehicle:
-            return &VehicleGroups;
-        case catStatic:
-            return &StaticGroups;
-        default:
-            return nullptr;
+        case catPlane: return &PlaneGroups;
+        case catHelicopter: return &HelicopterGroups;
+        case catShip: return &ShipGroups;
+        case catVehicle: return &VehicleGroups;
+        case catStatic: return &StaticGroups;
+        default: return nullptr;
     }
 }
 
+const std::vector<TMizGroup>* TMizCountry::List(int category) const {
+    return const_cast<TMizCountry*>(this)->List(category);
+}
+
 bool TMizCountry::AddGroup(TMizGroup group, int category) {
-    auto* list = const_cast<std::vector<TMizGroup>*>(List(category));
+    std::vector<TMizGroup>* list = List(category);
     if (!list) return false;
     list->push_back(std::move(group));
     return true;

@@ -143,21 +143,29 @@ struct PressLater {
     }
 };
 
+// Each test starts on a fresh application over the desktop backend, with message boxes
+// answered and kept.
+class UiSmoke : public testing::Test {
+  protected:
+    std::vector<std::string> boxes;
+
+    void SetUp() override {
+        if (!Server()) {
+            if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
+            GTEST_SKIP() << "no Xvfb";
+        }
+        Application->ResetForTests();
+        UseFltkBackend();
+        Dialogs().messageBox = [this](const std::string& text, TMsgDlgType, int) {
+            boxes.push_back(text);
+            return static_cast<int>(mrOk);
+        };
+    }
+};
+
 }  // namespace
 
-TEST(UiSmoke, RealWindowShowsAndTakesInput) {
-    if (!Server()) {
-        if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
-        GTEST_SKIP() << "no Xvfb";
-    }
-    Application->ResetForTests();
-    UseFltkBackend();
-    std::vector<std::string> boxes;
-    Dialogs().messageBox = [&](const std::string& text, TMsgDlgType, int) {
-        boxes.push_back(text);
-        return static_cast<int>(mrOk);
-    };
-
+TEST_F(UiSmoke, RealWindowShowsAndTakesInput) {
     TfrmSample* form = nullptr;
     Application->CreateForm(form);
     form->Show();
@@ -262,18 +270,7 @@ TEST(UiSmoke, RealWindowShowsAndTakesInput) {
 }
 
 // A second instance finds the first one's window through the X11 window list.
-TEST(UiSmoke, SecondInstanceFindsTheFirstWindow) {
-    if (!Server()) {
-        if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
-        GTEST_SKIP() << "no Xvfb";
-    }
-    Application->ResetForTests();
-    UseFltkBackend();
-    std::vector<std::string> boxes;
-    Dialogs().messageBox = [&](const std::string& text, TMsgDlgType, int) {
-        boxes.push_back(text);
-        return static_cast<int>(mrOk);
-    };
+TEST_F(UiSmoke, SecondInstanceFindsTheFirstWindow) {
     Dialogs().beep = [] {};
 
     std::string program = std::string(BIN_DIR) + "/sample_form";
@@ -305,13 +302,7 @@ TEST(UiSmoke, SecondInstanceFindsTheFirstWindow) {
 }
 
 // The folder-browse component on the desktop's folder dialog.
-TEST(UiSmoke, FolderDialog) {
-    if (!Server()) {
-        if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
-        GTEST_SKIP() << "no Xvfb";
-    }
-    Application->ResetForTests();
-    UseFltkBackend();
+TEST_F(UiSmoke, FolderDialog) {
     char tmpl[] = "/tmp/ui-folder-XXXXXX";
     std::string root = mkdtemp(tmpl);
     ASSERT_TRUE(ForceDirectories(root + "/chosen"));

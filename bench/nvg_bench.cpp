@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
         }
     }
     if (archive.empty() || scale < 1 || every < 0) return Usage();
+    // 7-Zip runs in a folder of its own, and the programs take the archive by its full path.
+    archive = std::filesystem::absolute(archive).string();
 
     char pattern[] = "/tmp/nvg_bench_XXXXXX";
     if (!mkdtemp(pattern)) return 1;

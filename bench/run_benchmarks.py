@@ -40,7 +40,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEFAULT_CORPUS = os.path.normpath(os.path.join(HERE, "..", "..", "shared", "corpus"))
+DEFAULT_CORPUS = os.environ.get("MISSION_CORPUS") or os.path.normpath(
+    os.path.join(HERE, "..", "..", "shared", "corpus"))
 TOLERANCE = 0.30  # allowed spread of the scan's time per line around the smallest input's
 
 

@@ -99,6 +99,11 @@ int main(int argc, char** argv) {
         ScanMission(s, ab);
         cpuScanned = CpuSeconds();
     } catch (const std::exception& e) {
+        // What ran until the error is measured; a load that failed ran no scan.
+        if (cpuLoaded > 0)
+            cpuScanned = CpuSeconds();
+        else
+            loaded = Clock::now();
         std::fprintf(stderr, "scan_bench: %s\n", e.what());
         status = 1;
     }

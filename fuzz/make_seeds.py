@@ -15,7 +15,7 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-CORPUS = os.path.join(os.path.dirname(ROOT), "shared", "corpus")
+CORPUS = os.environ.get("MISSION_CORPUS") or os.path.join(os.path.dirname(ROOT), "shared", "corpus")
 TARGETS = ["scan", "airbase", "lines", "nvg", "verinfo", "ini"]
 NVG_KEYS = [b'["HelmetMountedDevice"]', b'["MountNVG"]', b'["LoadNVGCase"]', b'["PilotNVG"]',
             b'["OperatorNVG"]', b'["PltNVG"]', b'["CpgNVG"]', b'["Night_Vision"]',
@@ -137,7 +137,7 @@ def main():
             for name in sorted(os.listdir(folder)):
                 seeds.add(t, read(os.path.join(folder, name)))
 
-    fixtures = os.path.join(ROOT, "tests", "shell", "fixtures")
+    fixtures = os.path.join(ROOT, "tests", "talvora", "fixtures")
     mission = read(os.path.join(fixtures, "mission.txt"))
     dictionary = read(os.path.join(fixtures, "dictionary.txt"))
     for options in (0, 1, 2, 7, 15):

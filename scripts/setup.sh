@@ -5,7 +5,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev
   p7zip-full
-  libfltk1.3-dev fltk1.3-doc libjpeg-dev
+  libfltk1.3-dev fltk1.3-doc fluid libjpeg-dev
   xvfb xauth x11-utils
   x11-apps
   lua5.4

@@ -9,19 +9,42 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// The real mission archives (".miz") of the corpus, sorted by path.
+// The folder of real mission archives: $MISSION_CORPUS when set, else the shared corpus
+// beside the checkout.
+inline std::filesystem::path CorpusFolder() {
+    const char* named = std::getenv("MISSION_CORPUS");
+    return named && *named ? std::filesystem::path(named) : std::filesystem::path(CORPUS_DIR);
+}
+
+// Why the corpus tests are skipped; with REQUIRE_CORPUS=1 (as in CI) the calling test fails.
+inline std::string CorpusMissing() {
+    const char* required = std::getenv("REQUIRE_CORPUS");
+    const std::string why = "no mission archives (.miz) in " + CorpusFolder().string() +
+                            "; set MISSION_CORPUS to a folder of them to run this test";
+    if (required && std::string(required) == "1") ADD_FAILURE() << why;
+    return why;
+}
+
+// The mission archives (".miz") of the corpus, sorted by path; none when it is missing.
+// Callers skip with CorpusMissing() when this is empty.
 inline std::vector<std::filesystem::path> CorpusArchives() {
     std::vector<std::filesystem::path> archives;
-    for (const auto& entry : std::filesystem::directory_iterator(CORPUS_DIR))
-        if (entry.path().extension() == ".miz") archives.push_back(entry.path());
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(CorpusFolder(), ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".miz") archives.push_back(it->path());
     std::sort(archives.begin(), archives.end());
     return archives;
 }
@@ -148,4 +171,51 @@ inline std::string MakeFolderOfLength(std::string parent, size_t length) {
         std::filesystem::create_directory(parent);
     }
     return parent;
+}
+
+// A fresh folder under the system's temp folder, removed with its content at the end; the
+// current folder is restored too.
+class TempFolder {
+  public:
+    TempFolder()
+        : oldCwd_(std::filesystem::current_path().string()),
+          dir_((std::filesystem::temp_directory_path() / "mission-test-").string()),
+          path_(dir_.path + "/") {}
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::current_path(oldCwd_, ec);
+    }
+    const std::string& path() const { return path_; }  // with a trailing "/"
+    std::string Write(const std::string& name, const std::string& content) const {
+        return dir_.Write(name, content);
+    }
+
+  private:
+    std::string oldCwd_;  // restored before dir_ goes
+    TempDir dir_;
+    std::string path_;
+};
+
+// A whole file as bytes; "" when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Builds a zip archive at target from (entry name, content) pairs with the real 7z.
+inline void MakeArchive(const std::string& target,
+                        const std::vector<std::pair<std::string, std::string>>& entries,
+                        const std::vector<std::string>& extraSwitches = {}) {
+    TempFolder staging;
+    std::vector<std::string> argv = {"/usr/bin/7z", "a", "-tzip"};
+    argv.insert(argv.end(), extraSwitches.begin(), extraSwitches.end());
+    argv.push_back(std::filesystem::absolute(target).string());
+    argv.push_back("--");
+    for (const auto& [name, content] : entries) {
+        staging.Write(name, content);
+        argv.push_back(name);
+    }
+    if (RunProgram(argv, staging.path()) != 0) throw std::runtime_error("7z a failed");
 }

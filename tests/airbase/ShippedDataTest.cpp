@@ -79,8 +79,10 @@ static std::string ExtractMission(const std::string& archive) {
 
 TEST(ShippedTheatres, EveryCorpusTheatreHasItsPairNamedAsTheMissionSpellsIt) {
     const std::set<std::string> shipped = ShippedTheatres();
+    const std::vector<fs::path> corpus = CorpusArchives();
+    if (corpus.empty()) GTEST_SKIP() << CorpusMissing();
     int missions = 0;
-    for (const fs::path& archive : CorpusArchives()) {
+    for (const fs::path& archive : corpus) {
         std::string mission = ExtractMission(archive.string());
         size_t key = mission.find("[\"theatre\"]");
         ASSERT_NE(key, std::string::npos) << archive;

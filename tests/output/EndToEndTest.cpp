@@ -1,6 +1,6 @@
 // Every mission of the corpus, unpacked with the real 7z and analysed by the whole scan,
 // gives an overview CSV whose rows all have 26 fields, one row per plane, helicopter and
-// ship unit, per FARP and per TACAN beacon, numbered without gaps.
+// ship unit, per FARP and per TACAN beacon among the vehicles, numbered without gaps.
 #include <unistd.h>
 
 #include <filesystem>
@@ -93,9 +93,26 @@ int CountLines(const TStringList& lines, const std::vector<std::string>& needles
     return n;
 }
 
+// TACAN beacons placed as vehicle units; one placed as a static gets no row.
+int VehicleTacans(const TStringList& lines) {
+    static const std::regex category(
+        R"re(^\s*\["(plane|helicopter|ship|vehicle|static)"\] = (\{\s*\},)?$)re");
+    std::string current;
+    std::smatch m;
+    int n = 0;
+    for (int i = 0; i < lines.Count(); ++i) {
+        const std::string line(lines[i]);
+        if (std::regex_match(line, m, category)) current = m[1];
+        if (current == "vehicle" &&
+            line.find("[\"type\"] = \"TACAN_beacon\",") != std::string::npos)
+            ++n;
+    }
+    return n;
+}
+
 TEST_F(EndToEndTest, EveryCorpusMissionGivesAWellFormedCsv) {
     const std::vector<fs::path> archives = CorpusArchives();
-    ASSERT_FALSE(archives.empty());
+    if (archives.empty()) GTEST_SKIP() << CorpusMissing();
 
     for (const fs::path& archive : archives) {
         SCOPED_TRACE(archive.filename().string());
@@ -147,8 +164,7 @@ TEST_F(EndToEndTest, EveryCorpusMissionGivesAWellFormedCsv) {
                                  {"[\"type\"] = \"FARP\",", "[\"type\"] = \"SINGLE_HELIPAD\",",
                                   "[\"type\"] = \"Invisible FARP\",",
                                   "[\"type\"] = \"FARP_SINGLE_01\","}));
-            EXPECT_EQ(rows["tacan"],
-                      CountLines(s.missionLines, {"[\"type\"] = \"TACAN_beacon\","}));
+            EXPECT_EQ(rows["tacan"], VehicleTacans(s.missionLines));
         }
     }
 }

@@ -87,7 +87,7 @@ class CorpusScanTest : public ::testing::Test {
 
 TEST_F(CorpusScanTest, EveryMissionScansWithAllItsUnits) {
     const std::vector<fs::path> archives = CorpusArchives();
-    ASSERT_FALSE(archives.empty());
+    if (archives.empty()) GTEST_SKIP() << CorpusMissing();
     int allUnits = 0;
 
     for (const fs::path& archive : archives) {

@@ -1,6 +1,6 @@
 // Draws the About picture of either program (149 x 193) and writes it as a JPEG. Run once
-// per program; the outputs are kept in shell/res/about.jpg ("talvora": a night sky over a
-// runway with a delta wing) and nvg/res/about.jpg ("quenwick": a night scene seen through
+// per program; the outputs are kept in talvora/res/about.jpg ("talvora": a night sky over a
+// runway with a delta wing) and quenwick/res/about.jpg ("quenwick": a night scene seen through
 // night-vision goggles, a crescent moon over a jet on a runway).
 #include <cmath>
 #include <cstddef>

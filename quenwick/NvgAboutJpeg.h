@@ -1,4 +1,4 @@
-// The About window's picture (res/about.jpg, drawn by shell/common/tools/make_about_picture.cpp
+// The About window's picture (res/about.jpg, drawn by common/tools/make_about_picture.cpp
 // with "quenwick"), built into the program.
 #pragma once
 

@@ -49,7 +49,7 @@ std::string Unpack(const std::string& archive, const std::string& folder) {
 
 TEST(Corpus, NightRewriteChangesExactlyTheLoggedLines) {
     const std::vector<fs::path> archives = CorpusArchives();
-    ASSERT_FALSE(archives.empty());
+    if (archives.empty()) GTEST_SKIP() << CorpusMissing();
 
     const std::string dir = MakeTempFolder(testing::TempDir() + "nvg_corpus_");
     DialogHooks saved = Dialogs();

@@ -10,40 +10,8 @@
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder()
-    : oldCwd_(fs::current_path().string()),
-      dir_((fs::temp_directory_path() / "talvora-test-").string()),
-      path_(dir_.path + "/") {}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    fs::current_path(oldCwd_, ec);
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::string FixtureText(const std::string& name) {
-    return ReadFile(std::string(SOURCE_DIR) + "/tests/shell/fixtures/" + name);
-}
-
-void MakeArchive(const std::string& target,
-                 const std::vector<std::pair<std::string, std::string>>& entries,
-                 const std::vector<std::string>& extraSwitches) {
-    TempFolder staging;
-    std::vector<std::string> argv = {"/usr/bin/7z", "a", "-tzip"};
-    argv.insert(argv.end(), extraSwitches.begin(), extraSwitches.end());
-    argv.push_back(fs::absolute(target).string());
-    argv.push_back("--");
-    for (const auto& [name, content] : entries) {
-        staging.Write(name, content);
-        argv.push_back(name);
-    }
-    if (RunProgram(argv, staging.path()) != 0) throw std::runtime_error("7z a failed");
+    return ReadFile(std::string(SOURCE_DIR) + "/tests/talvora/fixtures/" + name);
 }
 
 void HeadlessControls::Wire(TalvoraApp& app) {

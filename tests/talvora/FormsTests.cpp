@@ -129,7 +129,7 @@ TEST_F(Forms, AboutWindowShowsTheVersionBlock) {
     EXPECT_EQ(frmAbout->lblDescription.Caption, "Analysis of a DCS World mission file (.miz).");
     EXPECT_EQ(frmAbout->lblComment.Caption, "");
     EXPECT_EQ(frmAbout->lblChanges.Caption.substr(0, 31), "NVG equipment evaluation for He");
-    EXPECT_EQ(frmAbout->lblFilename.Caption, "shell_tests");
+    EXPECT_EQ(frmAbout->lblFilename.Caption, "talvora_tests");
     EXPECT_EQ(frmAbout->Caption, "About " + Application->Title);
     EXPECT_FALSE(frmAbout->Image1.Picture.Empty());
     EXPECT_EQ(frmAbout->Image1.Picture.Format, "jpeg");
@@ -137,7 +137,7 @@ TEST_F(Forms, AboutWindowShowsTheVersionBlock) {
     // The About message and the About window are two different things.
     main().UserKeyDown('A', kCtrlAlt);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].substr(0, 22), "Program: SHELL_TESTS -");
+    EXPECT_EQ(dialogs.boxes[0].substr(0, 24), "Program: TALVORA_TESTS -");
     EXPECT_NE(dialogs.boxes[0].find("\nVersion: 2.3.9.317\nUser: "), std::string::npos);
     main().UserKeyDown('V', kCtrlAlt);
     main().lblVarnom.UserClick();
@@ -341,9 +341,11 @@ TEST_F(Forms, OpenDialogRoad) {
 }
 
 TEST_F(Forms, EveryCorpusArchiveDroppedOnTheMainWindow) {
+    const std::vector<fs::path> corpus = CorpusArchives();
+    if (corpus.empty()) GTEST_SKIP() << CorpusMissing();
     Start();
     int archives = 0;
-    for (const fs::path& archive : CorpusArchives()) {
+    for (const fs::path& archive : corpus) {
         ++archives;
         SCOPED_TRACE(archive.filename().string());
         const std::string copy = t.path() + archive.filename().string();

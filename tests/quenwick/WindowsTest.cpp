@@ -261,7 +261,7 @@ TEST_F(Windows, AboutShowsTheVersionBlock) {
     EXPECT_FALSE(about.lblAuthor.Caption.empty());
     EXPECT_EQ(about.lblFilename.Caption, ExtractFileName(ApplicationExeName()));
     EXPECT_FALSE(about.lblDate.Caption.empty());
-    EXPECT_EQ(about.Caption, "About nvg_tests");
+    EXPECT_EQ(about.Caption, "About quenwick_tests");
     EXPECT_EQ(AboutVersionCaption(), "2.2.2.214");
     // Its own picture, a JPEG.
     ASSERT_GE(about.Image1.Picture.Data.size(), 4u);

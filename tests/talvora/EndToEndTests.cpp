@@ -77,7 +77,7 @@ TEST_F(EndToEnd, FixtureArchiveDroppedAnalysedAndSaved) {
                 text = Replace(text, SOURCE_DIR, "@SRC@");
                 text = Replace(text, "Program: " + UpperCase(GetExeFileName()), "Program: @EXE@");
                 text = Replace(text, "User:    " + GetUserAtComputer(), "User:    @USER@");
-                std::ofstream(std::string(SOURCE_DIR) + "/tests/shell/" + golden + ext,
+                std::ofstream(std::string(SOURCE_DIR) + "/tests/talvora/" + golden + ext,
                               std::ios::binary)
                     << text;
             }
@@ -97,8 +97,10 @@ TEST_F(EndToEnd, FixtureArchiveDroppedAnalysedAndSaved) {
 }
 
 TEST_F(EndToEnd, EveryCorpusArchiveIsAnalysedAndSaved) {
+    const std::vector<fs::path> corpus = CorpusArchives();
+    if (corpus.empty()) GTEST_SKIP() << CorpusMissing();
     int archives = 0;
-    for (const fs::path& archive : CorpusArchives()) {
+    for (const fs::path& archive : corpus) {
         ++archives;
         SCOPED_TRACE(archive.filename().string());
         // Work on a copy: the run writes its work folder and results beside the archive.

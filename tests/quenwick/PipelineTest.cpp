@@ -182,7 +182,7 @@ TEST_F(Pipeline, UpdatesTheArchiveKeepsOtherEntriesAndMakesADatedBackup) {
     ASSERT_GE(log.size(), 17u);
     const std::string separator = "//" + std::string(65, '-');
     EXPECT_EQ(log[0], separator);
-    EXPECT_EQ(log[1], "Program: NVG_TESTS - DCS: Duzazu Zidar Azodararoduz");
+    EXPECT_EQ(log[1], "Program: QUENWICK_TESTS - DCS: Duzazu Zidar Azodararoduz");
     EXPECT_EQ(log[3].rfind("User:    ", 0), 0u);
     EXPECT_EQ(
         std::vector<std::string>(log.begin() + 4, log.begin() + 17),

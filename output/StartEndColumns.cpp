@@ -47,14 +47,14 @@ StartEndHalf BuildAirborneString(ScanState& s, const TMizRoutePoint& point) {
 StartEndHalf BuildTakeOffString(ScanState& s, const TMizGroup& group, const TMizRoutePoint& point) {
     int kind = point.GetKind();
     switch (kind) {
+        case afbRunway:
         case afbParkingArea:
         case afbParkingAreaHot:
-            // Only a parking start names the ship or FARP it starts from.
+            // A runway or parking start names the ship or FARP it starts from.
             if (group.GetTakeOffLinkUnit() > 0)
                 return Half(AfbStatusText(kind), group.GetTakeOffLinkUnit(),
                             LinkUnitNameById(s, group.GetTakeOffLinkUnit()));
             [[fallthrough]];
-        case afbRunway:
         case afbGroundArea:
         case afbGroundAreaHot:
             return Half(AfbStatusText(kind), point.GetId(), point.GetName());

@@ -14,28 +14,126 @@ const std::string_view kTurningPoint = "[\"type\"] = \"Turning Point\",";
 const std::string_view kEtaZero = "[\"ETA\"] = 0,";
 const std::string_view kTakeOff = "[\"action\"] = \"From ";
 const std::string_view kLinkUnit = "[\"linkUnit\"] = ";
+const std::string_view kHelipadId = "[\"helipadId\"] = ";
 const std::string_view kAirdromeId = "[\"airdromeId\"] = ";
 const std::string_view kLanding = "[\"action\"] = \"Landing\",";
+const std::string_view kEntryEnd = "}, -- end of [";
 
-// A waypoint ends at the first line that stands left of its keys (its end marker).
-bool LeavesWaypoint(std::string_view line, int keyColumn) {
-    size_t first = line.find_first_not_of(" \t");
-    return first != std::string_view::npos && static_cast<int>(first) + 1 < keyColumn;
+// An entry header `[N] = ` whose "[" stands at column (0-based), with nothing after it.
+bool IsEntryHeader(std::string_view line, size_t column) {
+    if (column >= line.size() || line[column] != '[') return false;
+    size_t p = column + 1;
+    const size_t digits = p;
+    while (p < line.size() && line[p] >= '0' && line[p] <= '9')
+        ++p;
+    if (p == digits || line.compare(p, 3, "] =") != 0) return false;
+    return line.find_first_not_of(" \t", p + 3) == std::string_view::npos;
 }
 
-int IdValue(ScanState& s, std::string_view key, std::string_view label) {
+// The lines of one waypoint, [first, end): from the line after its header `[N] = ` to its
+// own end line "}, -- end of [N]" at the header's column. A text written over several lines
+// may start its later lines left of the waypoint's keys, so no other line ends it. Without
+// a header it starts at the action line and ends at the first entry end left of its keys.
+// The route's end marker ends it in any case.
+struct Waypoint {
+    int first = 0;
+    int end = 0;
+};
+
+Waypoint FindWaypoint(ScanState& s, std::string_view endMarker, int routeStart, int action,
+                      int keyColumn) {
+    const size_t keys = static_cast<size_t>(keyColumn - 1);
+    Waypoint w{action, action};
+    std::string headerEnd;
+    size_t headerColumn = 0;
+    for (int i = action - 1; i > routeStart; --i) {
+        std::string_view line = s.missionLines[i];
+        size_t c = line.find_first_not_of(" \t");
+        if (c == std::string_view::npos || c >= keys) continue;
+        if (IsEntryHeader(line, c)) {
+            w.first = i + 1;
+            headerColumn = c;
+            headerEnd = EntryEndMarker(line.substr(c + 1, line.find(']', c) - c - 1));
+            break;
+        }
+        if (line.compare(c, kEntryEnd.size(), kEntryEnd) == 0) break;  // the waypoint before
+    }
+    for (int i = action + 1;; ++i) {
+        // A route that never ends runs out of text as the cursor would.
+        if (i >= s.missionLines.Count()) s.SetCursor(i);
+        std::string_view line = s.missionLines[i];
+        bool closes = headerEnd.empty()
+                          ? line.find(kEntryEnd) < keys
+                          : line.size() >= headerColumn + headerEnd.size() &&
+                                line.compare(headerColumn, headerEnd.size(), headerEnd) == 0;
+        if (closes || LineContains(endMarker, line)) {
+            w.end = i;
+            return w;
+        }
+    }
+}
+
+// Where a waypoint lies: the lines of its first airdrome ID, link unit and helipad, -1 for
+// none. A key at the waypoint's own key column wins over one in a table inside it.
+struct PlaceLines {
+    int airdrome = -1;
+    int linkUnit = -1;
+    int helipad = -1;
+};
+
+PlaceLines FindPlace(const ScanState& s, const Waypoint& w, int keyColumn) {
+    PlaceLines place;
+    auto take = [&](int& found, std::string_view line, int i, std::string_view key) {
+        int p = KeyPos(line, key);
+        if (p == 0) return;
+        if (found < 0 || (p == keyColumn && KeyPos(s.missionLines[found], key) != keyColumn))
+            found = i;
+    };
+    for (int i = w.first; i < w.end; ++i) {
+        std::string_view line = s.missionLines[i];
+        // All three keys end in `"] = ` after "Id" or "Unit".
+        if (line.find("\"] = ") == std::string_view::npos) continue;
+        take(place.airdrome, line, i, kAirdromeId);
+        take(place.linkUnit, line, i, kLinkUnit);
+        take(place.helipad, line, i, kHelipadId);
+    }
+    return place;
+}
+
+// The integer after key on line i, logged as label with that line's number.
+int IdValue(ScanState& s, int i, std::string_view key, std::string_view label) {
     std::string value;
-    ValueAfter(s.currentLine, key, 1, value);
+    ValueAfter(s.missionLines[i], key, 1, value);
     int id = StrToInt(value);
-    s.AddLog(std::string(label) + IntToStr(id) + " (line " + LineNo(s) + ")");
+    s.AddLog(std::string(label) + IntToStr(id) + " (line " + IntToStr(i + 1) + ")");
     return id;
 }
 
-int LinkUnitValue(ScanState& s) {
-    return IdValue(s, kLinkUnit, ">>>> LinkUnit = ");
-}
-int AirdromeValue(ScanState& s) {
-    return IdValue(s, kAirdromeId, ">>>> AirdromeID = ");
+// The airdrome and link unit of a waypoint, logged in the order of their lines. A helipad
+// names the ship or FARP as a link unit does and stands in for one that is not written.
+struct Place {
+    bool hasAirdrome = false;
+    bool hasLink = false;
+    int airdrome = 0;
+    int link = 0;
+};
+
+Place ReadPlace(ScanState& s, const Waypoint& w, int keyColumn) {
+    const PlaceLines lines = FindPlace(s, w, keyColumn);
+    const bool byLinkUnit = lines.linkUnit >= 0;
+    const int linkLine = byLinkUnit ? lines.linkUnit : lines.helipad;
+    Place place;
+    auto readLink = [&] {
+        place.link = IdValue(s, linkLine, byLinkUnit ? kLinkUnit : kHelipadId, ">>>> LinkUnit = ");
+        place.hasLink = true;
+    };
+    if (linkLine >= 0 && (lines.airdrome < 0 || linkLine < lines.airdrome)) readLink();
+    if (lines.airdrome >= 0) {
+        place.airdrome = IdValue(s, lines.airdrome, kAirdromeId, ">>>> AirdromeID = ");
+        place.hasAirdrome = true;
+    }
+    if (linkLine >= 0 && !place.hasLink) readLink();
+    return place;
 }
 
 // Only the route's first beacon action counts.
@@ -66,29 +164,18 @@ void ReadAirborneStarts(ScanState& s, std::string_view endMarker, TMizGroup& gro
     }
 }
 
-// A runway or parking take-off: the link unit on the action line or the three lines after
-// it, the airdrome anywhere in the rest of the take-off waypoint.
+// A runway or parking take-off: the airdrome, and the ship or FARP it starts from, wherever
+// they stand in the take-off waypoint. The pass goes on after the waypoint.
 void ReadAirfieldTakeOff(ScanState& s, const AirbaseData& ab, std::string_view endMarker,
-                         TMizGroup& group, int kind, int keyColumn) {
-    int link = 0;
-    int airdrome = 0;
-    bool airdromeFound = false;
-    for (int i = 0;; ++i) {
-        std::string_view line = s.currentLine;
-        if (LineContains(endMarker, line) || (i > 0 && LeavesWaypoint(line, keyColumn))) break;
-        if (i < 4 && LineContains(kLinkUnit, line)) link = LinkUnitValue(s);
-        if (!airdromeFound && LineContains(kAirdromeId, line)) {
-            airdrome = AirdromeValue(s);
-            airdromeFound = true;
-        }
-        if (airdromeFound && i >= 3) break;
-        Advance(s);
-    }
-    group.SetTakeOffLinkUnit(link);
-    group.AddPoint(TMizRoutePoint(airdrome, AirfieldNameById(ab, airdrome), kind));
+                         int routeStart, TMizGroup& group, int kind, int keyColumn) {
+    const Waypoint w = FindWaypoint(s, endMarker, routeStart, s.lineIndex, keyColumn);
+    const Place place = ReadPlace(s, w, keyColumn);
+    group.SetTakeOffLinkUnit(place.link);
+    group.AddPoint(TMizRoutePoint(place.airdrome, AirfieldNameById(ab, place.airdrome), kind));
+    s.SetCursor(w.end);
 }
 
-void ReadTakeOffs(ScanState& s, const AirbaseData& ab, std::string_view endMarker,
+void ReadTakeOffs(ScanState& s, const AirbaseData& ab, std::string_view endMarker, int routeStart,
                   TMizGroup& group) {
     std::string text;
     while (!LineContains(endMarker, s.currentLine)) {
@@ -99,40 +186,31 @@ void ReadTakeOffs(ScanState& s, const AirbaseData& ab, std::string_view endMarke
         int kind = AfbStatusCode(text);
         s.AddLog("Afb Status = " + AfbStatusText(kind));
         if (kind == afbRunway || kind == afbParkingArea || kind == afbParkingAreaHot)
-            ReadAirfieldTakeOff(s, ab, endMarker, group, kind, p);
+            ReadAirfieldTakeOff(s, ab, endMarker, routeStart, group, kind, p);
         else if (kind == afbGroundArea || kind == afbGroundAreaHot)
             group.AddPoint(TMizRoutePoint(0, "TBD", kind));
     }
 }
 
-// The landing's airdrome or link unit, whichever comes first in its waypoint.
-void ReadLandings(ScanState& s, const AirbaseData& ab, std::string_view endMarker,
+// The landing's ship or FARP, else its airdrome, wherever they stand in its waypoint.
+void ReadLandings(ScanState& s, const AirbaseData& ab, std::string_view endMarker, int routeStart,
                   TMizGroup& group) {
     while (!LineContains(endMarker, s.currentLine)) {
         Advance(s);
         int p = KeyPos(s.currentLine, kLanding);
         if (p == 0) continue;
         s.AddLog("Afb Status = " + AfbStatusText(afbLanding));
-        for (;;) {
-            std::string_view line = s.currentLine;
-            if (LineContains(kAirdromeId, line)) {
-                int id = AirdromeValue(s);
-                group.AddPoint(TMizRoutePoint(id, AirfieldNameById(ab, id), afbLanding));
-                break;
-            }
-            if (LineContains(kLinkUnit, line)) {
-                int link = LinkUnitValue(s);
-                group.SetLandingLinkUnit(link);
-                group.AddPoint(TMizRoutePoint(link, LinkUnitNameById(s, link), afbLanding));
-                break;
-            }
-            if (LineContains(endMarker, line) || LeavesWaypoint(line, p)) {
-                // A landing without a place still ends the route.
-                group.AddPoint(TMizRoutePoint(0, AirfieldNameById(ab, 0), afbLanding));
-                break;
-            }
-            Advance(s);
+        const Waypoint w = FindWaypoint(s, endMarker, routeStart, s.lineIndex, p);
+        const Place place = ReadPlace(s, w, p);
+        if (place.hasLink && (place.link > 0 || !place.hasAirdrome)) {
+            group.SetLandingLinkUnit(place.link);
+            group.AddPoint(TMizRoutePoint(place.link, LinkUnitNameById(s, place.link), afbLanding));
+        } else {
+            // A landing without a place still ends the route.
+            group.AddPoint(
+                TMizRoutePoint(place.airdrome, AirfieldNameById(ab, place.airdrome), afbLanding));
         }
+        s.SetCursor(w.end);
     }
 }
 
@@ -160,7 +238,7 @@ void ParseRoute(ScanState& s, const AirbaseData& ab, std::string_view endMarker,
     s.SetCursor(start);
     ReadAirborneStarts(s, endMarker, group);
     s.SetCursor(start);
-    ReadTakeOffs(s, ab, endMarker, group);
+    ReadTakeOffs(s, ab, endMarker, start, group);
     s.SetCursor(start);
-    ReadLandings(s, ab, endMarker, group);
+    ReadLandings(s, ab, endMarker, start, group);
 }

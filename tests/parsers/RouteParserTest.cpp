@@ -108,17 +108,133 @@ TEST_F(RouteParserTest, PointsComeByKindNotByRouteOrder) {
 )");
     EXPECT_EQ(Points(g), (std::vector<std::tuple<int, std::string, int>>{
                              {0, "TBD", 6}, {21, "Anapa", 2}, {7, "--", 7}}));
-    // The link unit four lines below the action is outside the searched lines.
-    EXPECT_EQ(g.GetTakeOffLinkUnit(), 0);
+    // The link unit four lines below the action is still in its waypoint.
+    EXPECT_EQ(g.GetTakeOffLinkUnit(), 12);
     EXPECT_EQ(g.GetLandingLinkUnit(), 7);
     EXPECT_EQ(Log(), (std::vector<std::string>{
                          "Afb Status = Ground, Hot",
                          "Afb Status = Runway",
+                         ">>>> LinkUnit = 12 (line " + At("[\"linkUnit\"] = 12") + ")",
                          ">>>> AirdromeID = 21 (line " + At("[\"airdromeId\"] = 21", 2) + ")",
                          "Afb Status =  - ",
                          "Afb Status = Landing",
                          ">>>> LinkUnit = 7 (line " + At("[\"linkUnit\"] = 007") + ")",
+                         ">>>> AirdromeID = 21 (line " + At("[\"airdromeId\"] = 21") + ")",
                      }));
+}
+
+// Where a take-off or landing waypoint names its airfield, ship or FARP: before or after the
+// action line, at any distance, as linkUnit or helipadId; never in another waypoint.
+TEST_F(RouteParserTest, PlacesAreFoundAnywhereInTheirOwnWaypoint) {
+    struct Case {
+        const char* what;
+        std::string body;
+        int takeOffLink;
+        int landingLink;
+        std::vector<std::tuple<int, std::string, int>> points;
+    };
+    // A waypoint [n] with the given keys, indented as the editor writes it.
+    auto wp = [](int n, const std::string& keys) {
+        const std::string k = std::to_string(n);
+        return "            [" + k + "] = \n            {\n" + keys + "            }, -- end of [" +
+               k + "]\n";
+    };
+    const std::string action = "                [\"action\"] = \"From Parking Area\",\n";
+    const std::string filler =
+        "                [\"alt\"] = 88,\n                [\"speed\"] = 41,\n";
+    const std::string task = R"(                ["task"] = 
+                {
+                    ["id"] = "ComboTask",
+                }, -- end of ["task"]
+)";
+    const std::vector<Case> cases = {
+        {"FARP start named by its helipad far below the action",
+         wp(1, action + filler + filler + "                [\"helipadId\"] = 140,\n" + task),
+         140,
+         0,
+         {{0, "--", 3}}},
+        {"catapult start whose link unit stands above the action",
+         wp(1, "                [\"linkUnit\"] = 71,\n" + filler +
+                   "                [\"action\"] = \"From Runway\",\n"),
+         71,
+         0,
+         {{0, "--", 2}}},
+        {"airdrome above the action",
+         wp(1, "                [\"airdromeId\"] = 21,\n" + filler + action),
+         0,
+         0,
+         {{21, "Anapa", 3}}},
+        {"link unit line wins over the helipad",
+         wp(1, action + "                [\"helipadId\"] = 5,\n" +
+                   "                [\"linkUnit\"] = 6,\n"),
+         6,
+         0,
+         {{0, "--", 3}}},
+        {"the waypoint's own key wins over one in a table inside it",
+         wp(1, action + "                [\"params\"] = \n                {\n" +
+                   "                    [\"linkUnit\"] = 9,\n" +
+                   "                }, -- end of [\"params\"]\n" +
+                   "                [\"linkUnit\"] = 71,\n"),
+         71,
+         0,
+         {{0, "--", 3}}},
+        {"landing on a FARP named by its helipad above the action",
+         wp(1, "                [\"helipadId\"] = 140,\n" + filler + task +
+                   "                [\"action\"] = \"Landing\",\n"),
+         0,
+         140,
+         {{140, "--", 7}}},
+        {"landing at an airdrome far below the action",
+         wp(1, "                [\"action\"] = \"Landing\",\n" + filler + task +
+                   "                [\"airdromeId\"] = 21,\n"),
+         0,
+         0,
+         {{21, "Anapa", 7}}},
+        {"nothing is taken from the next waypoint",
+         wp(1, action + filler) + wp(2, std::string("                [\"linkUnit\"] = 71,\n") +
+                                            "                [\"airdromeId\"] = 21,\n"),
+         0,
+         0,
+         {{0, "--", 3}}},
+    };
+    LoadAirfields({{21, "Anapa"}});
+    for (const Case& c : cases) {
+        TMizGroup g = ParseRouteOf("            [\"points\"] = \n            {\n" + c.body +
+                                   "            }, -- end of [\"points\"]\n");
+        EXPECT_EQ(g.GetTakeOffLinkUnit(), c.takeOffLink) << c.what;
+        EXPECT_EQ(g.GetLandingLinkUnit(), c.landingLink) << c.what;
+        EXPECT_EQ(Points(g), c.points) << c.what;
+    }
+}
+
+// A text written over two lines in a waypoint's task starts its second line at column 1;
+// the waypoint goes on to its own end line, where the airfield may still follow.
+TEST_F(RouteParserTest, TextOverSeveralLinesDoesNotEndTheWaypoint) {
+    LoadAirfields({{21, "Anapa"}, {22, "Gudauta"}});
+    TMizGroup g = ParseRouteOf(R"x(            ["points"] = 
+            {
+                [1] = 
+                {
+                    ["action"] = "From Parking Area",
+                    ["task"] = 
+                    {
+                        ["command"] = "trigger.action.outText('Go',
+10)",
+                    }, -- end of ["task"]
+                    ["airdromeId"] = 21,
+                }, -- end of [1]
+                [2] = 
+                {
+                    ["action"] = "Landing",
+                    ["script"] = "local a = 1
+}, -- end of [1]
+end",
+                    ["airdromeId"] = 22,
+                }, -- end of [2]
+            }, -- end of ["points"]
+)x");
+    EXPECT_EQ(Points(g), (std::vector<std::tuple<int, std::string, int>>{{21, "Anapa", 3},
+                                                                         {22, "Gudauta", 7}}));
 }
 
 TEST_F(RouteParserTest, ValuesThatAreNoIntegersEndTheParse) {

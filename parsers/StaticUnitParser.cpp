@@ -29,6 +29,18 @@ const FarpType* FindFarpType(std::string_view line) {
     return nullptr;
 }
 
+// The heliport frequency is written as text by the editor and as a bare number by older
+// editors and other tools; both give the same value.
+bool HeliportFrequency(std::string_view line, std::string& value) {
+    const std::string_view key = "[\"heliport_frequency\"] = ";
+    int p = KeyPos(line, key);
+    if (p == 0) return false;
+    const size_t after = static_cast<size_t>(p - 1) + key.size();
+    const bool quoted = after < line.size() && line[after] == '"';
+    value = CutValue(line, p, static_cast<int>(key.size()) + (quoted ? 1 : 0), quoted ? 2 : 1);
+    return true;
+}
+
 }  // namespace
 
 TMizUnit ParseStaticUnit(ScanState& s, AirbaseData& ab, int k, std::string_view endMarker,
@@ -55,7 +67,7 @@ TMizUnit ParseStaticUnit(ScanState& s, AirbaseData& ab, int k, std::string_view 
             value = ResolveDictName(s, std::move(value));
             s.AddLog("the farps's name           = '" + value + "'");
             unit.SetName(std::move(value));
-        } else if (ValueAfter(line, "[\"heliport_frequency\"] = \"", 2, value)) {
+        } else if (HeliportFrequency(line, value)) {
             float frequency = static_cast<float>(StrToFloat(value));
             s.AddLog("the farp's frequency is    = '" + TwoDecimals(frequency) + "'");
             if (frequency > 1.0f) group.SetFrequency(frequency);

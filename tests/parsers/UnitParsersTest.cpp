@@ -99,6 +99,33 @@ TEST_F(UnitParsersTest, StaticFarpKindsAndValuesAfterTheTypeLine) {
     EXPECT_TRUE(ab.AirbaseCoordinates.empty());
 }
 
+// The heliport frequency as the editor writes it (text) and as older editors and other
+// tools write it (a bare number): the same value, logged and stored the same way.
+TEST_F(UnitParsersTest, HeliportFrequencyAsTextOrAsNumber) {
+    struct Case {
+        const char* line;
+        float frequency;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"[\"heliport_frequency\"] = \"127.5\",", 127.5f, "127.50"},
+        {"[\"heliport_frequency\"] = 127.5,", 127.5f, "127.50"},
+        {"[\"heliport_frequency\"] = 130,", 130.0f, "130.00"},
+        {"[\"heliport_frequency\"] = 0.5,", 30.0f, "0.50"},  // 1 or less leaves the group alone
+    };
+    for (const Case& c : cases) {
+        LoadEntry(Keys({"[\"type\"] = \"FARP\",", c.line}));
+        log.Items().Clear();
+        TMizGroup group;
+        group.SetFrequency(30);
+        ParseStaticUnit(s, ab, 1, kEnd1, group, 13);
+        EXPECT_FLOAT_EQ(group.GetFrequency(), c.frequency) << c.line;
+        ASSERT_EQ(Log().size(), 3u) << c.line;
+        EXPECT_EQ(Log()[1], "the farp's frequency is    = '" + std::string(c.logged) + "'")
+            << c.line;
+    }
+}
+
 // The walker keeps every unit, copies a heliport frequency above 1 after each later unit,
 // and stamps the group's category on all of them.
 TEST_F(UnitParsersTest, WalkerKeepsEveryUnitAndCarriesTheFrequency) {

@@ -61,7 +61,7 @@ TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, std::string_view endMarker, 
         std::string_view line = s.currentLine;
         // A table written on one line holds nothing and has no end marker to read to.
         if (kind != GroupKind::Static && KeyAtColumn(line, kRoute, keyColumn) &&
-            !OpensEmptyTable(line)) {
+            !OpensEmptyTable(line, kRoute, keyColumn)) {
             if (kind == GroupKind::Aircraft)
                 ParseRoute(s, ab, kRouteEnd, working);
             else
@@ -73,7 +73,8 @@ TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, std::string_view endMarker, 
             keys.hidden = value == "true";
         } else if (ValueAtColumn(line, kLateActivation, keyColumn, 1, value)) {
             keys.lateActivation = value == "true";
-        } else if (KeyAtColumn(line, kUnits, keyColumn) && !OpensEmptyTable(line)) {
+        } else if (KeyAtColumn(line, kUnits, keyColumn) &&
+                   !OpensEmptyTable(line, kUnits, keyColumn)) {
             if (kind == GroupKind::Ship) {
                 result = ParseUnitsBlock(s, ab, kUnitsEnd, keyColumn, working, catShip);
             } else {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "EmptyTable.h"
 #include "MizUnit.h"
 #include "ScanState.h"
 
@@ -64,9 +65,9 @@ inline bool ValueAtColumn(std::string_view line, std::string_view key, int colum
     return true;
 }
 
-// A table written on one line, `["key"] = {},`, holds nothing and has no end marker.
-inline bool OpensEmptyTable(std::string_view line) {
-    return line.ends_with("{},");
+// The key at the 1-based column opens a table written empty on the same line.
+inline bool OpensEmptyTable(std::string_view line, std::string_view key, int column) {
+    return EmptyTableAfter(line, static_cast<size_t>(column - 1) + key.size());
 }
 
 inline void Advance(ScanState& s) {

@@ -71,7 +71,8 @@ TMizGroup ParseVehicleGroup(ScanState& s, AirbaseData& ab, int, std::string_view
             hidden = value == "true";
         } else if (ValueAtColumn(line, kLateActivation, keyColumn, 1, value)) {
             lateActivation = value == "true";
-        } else if (KeyAtColumn(line, kUnits, keyColumn) && !OpensEmptyTable(line)) {
+        } else if (KeyAtColumn(line, kUnits, keyColumn) &&
+                   !OpensEmptyTable(line, kUnits, keyColumn)) {
             s.AddLog("'units' detected at line " + LineNo(s));
             int unitsColumn = static_cast<int>(line.find('[')) + 1;
             result = ParseUnitsBlock(s, ab, kUnitsEnd, unitsColumn, unitsGroup, category);

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "EmptyTable.h"
 #include "ScanState.h"
 
 struct BlockFence {
@@ -21,10 +22,4 @@ inline bool AtFence(const BlockFence* fence, std::string_view line) {
             return true;
     }
     return false;
-}
-
-// A table key written with its empty value on the same line: `key = {},`.
-inline bool EmptyTableAfter(std::string_view line, size_t keyEnd) {
-    size_t p = line.find_first_not_of(' ', keyEnd);
-    return p != std::string_view::npos && line.compare(p, 2, "{}") == 0;
 }

@@ -5,6 +5,7 @@
 #include "CoalitionWalk.h"
 #include "Dialogs.h"
 #include "Dictionary.h"
+#include "EmptyTable.h"
 #include "MissionSettings.h"
 #include "ScanClosing.h"
 #include "ScanRun.h"
@@ -53,7 +54,7 @@ void ReadRequiredModules(ScanState& s, ScanRun& run) {
         while (!LineContains(kModulesKey, s.currentLine))
             s.currentLine = s.NextLine();
         size_t key = s.currentLine.find(kModulesKey);
-        if (s.currentLine.compare(key + kModulesKey.size(), 4, " {},") == 0) {
+        if (EmptyTableAfter(s.currentLine, key + kModulesKey.size())) {
             s.AddLog("No 'Mods' found!");
             s.currentLine = s.NextLine();
         } else {

@@ -86,22 +86,21 @@ TEST_F(MendedFaultsTest, GroupWithoutKeysEndsAtItsEndMarker) {
 }
 
 // Route and units tables written on one line hold nothing; no reader looks for their end.
+// Empty tables as editors and other tools write them: with or without blanks or tabs.
 TEST_F(MendedFaultsTest, OneLineEmptyTablesAreNotRead) {
-    Load(std::string(R"(    [1] = 
-    {
-        ["route"] = {},
-        ["units"] = {},
-        ["name"] = "Bare",
-    }, -- end of [1]
-)") + kNextGroup);
-    for (auto parser : {ParseAircraftGroup, ParseShipGroup, ParseStaticGroup, ParseVehicleGroup}) {
-        s.SetCursor(0);
-        TMizGroup g = ParseFirst(parser, catPlane);
-        ExpectOnFirstGroupEnd();
-        EXPECT_EQ(g.GetName(), "Bare");
-        EXPECT_EQ(g.GetUnitCount(), 0);
-        EXPECT_EQ(g.GetPointCount(), 0);
-        EXPECT_EQ(g.GetBeaconSign(), "");
+    for (const std::string empty : {"{},", "{ },", "\t{},", "{\t},"}) {
+        Load("    [1] = \n    {\n        [\"route\"] = " + empty + "\n        [\"units\"] = " +
+             empty + "\n        [\"name\"] = \"Bare\",\n    }, -- end of [1]\n" + kNextGroup);
+        for (auto parser :
+             {ParseAircraftGroup, ParseShipGroup, ParseStaticGroup, ParseVehicleGroup}) {
+            s.SetCursor(0);
+            TMizGroup g = ParseFirst(parser, catPlane);
+            ExpectOnFirstGroupEnd();
+            EXPECT_EQ(g.GetName(), "Bare") << empty;
+            EXPECT_EQ(g.GetUnitCount(), 0) << empty;
+            EXPECT_EQ(g.GetPointCount(), 0) << empty;
+            EXPECT_EQ(g.GetBeaconSign(), "") << empty;
+        }
     }
 }
 

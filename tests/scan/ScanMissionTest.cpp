@@ -96,6 +96,11 @@ TEST(ScanMission, RequiredModules) {
           "Required Mod: 'A' on line 7"},
          {"A", "Be", "A"}},
         {"empty on one line", "    [\"requiredModules\"] = {},\n", {"No 'Mods' found!"}, {}},
+        {"empty with a blank inside",
+         "    [\"requiredModules\"] = { },\n",
+         {"No 'Mods' found!"},
+         {}},
+        {"empty after a tab", "    [\"requiredModules\"] =\t{\t},\n", {"No 'Mods' found!"}, {}},
         {"no table", "", {"'requiredModules' not found! Too old mission file?!"}, {}},
     };
     for (const Case& c : cases) {

@@ -336,6 +336,39 @@ TEST(CountryWalker, UnknownCategoryLogsAnErrorPerEntry) {
     EXPECT_EQ(f.s.currentLine, "                        }, -- end of [\"group\"]");
 }
 
+// Empty tables written on their key's line with blanks or tabs inside or before the
+// braces: the blocks after them keep their own categories.
+TEST(CountryWalker, EmptyTablesOnOneLineWithBlanksOrTabs) {
+    const std::string emptyForms[] = {"{},", "{ },", "\t{},", " { \t },"};
+    for (const std::string& empty : emptyForms) {
+        const std::string c20 = fixture::Pad(20), c24 = fixture::Pad(24);
+        const std::string emptyList = c20 + "[\"static\"] = \n" + c20 + "{\n" + c24 +
+                                      "[\"group\"] = " + empty + "\n" + c20 +
+                                      "}, -- end of [\"static\"]\n";
+        const std::string entry = Country(2, "USA",
+                                          c20 + "[\"helicopter\"] = " + empty + "\n" + emptyList +
+                                              Category("plane", Group(0, 1, "A", 1, 1)) +
+                                              Category("ship", Group(2, 2, "S", 1, 2)));
+        ScanFixture f;
+        f.Load(entry);
+        f.At(1);
+        TMizCountry c = ParseCountry(f.s, f.ab, 2, nullptr, 16);
+        EXPECT_EQ(c.GetCategoryGroupCount(catHelicopter), 0) << empty;
+        EXPECT_EQ(c.GetCategoryGroupCount(catStatic), 0) << empty;
+        EXPECT_EQ(c.GetCategoryGroupCount(catPlane), 1) << empty;
+        EXPECT_EQ(c.GetCategoryGroupCount(catShip), 1) << empty;
+        EXPECT_EQ(f.s.currentLine, "                }, -- end of [2]") << empty;
+    }
+    std::string side = Mutate(
+        Side("red", ""),
+        "            [\"country\"] = \n            {\n            }, -- end of [\"country\"]\n",
+        "            [\"country\"] = { },\n");
+    WalkResult w(WithSides(
+        side + Side("blue", Country(2, "USA", Category("plane", Group(0, 1, "A", 1, 1))))));
+    EXPECT_EQ(w.run.redCoalition.GetCountryCount(), 0);
+    EXPECT_EQ(w.Countries(w.run.blueCoalition), (std::vector<std::string>{"USA"}));
+}
+
 TEST(CountryWalker, NameAndKeysCountOnlyAtTheKeyColumn) {
     std::string entry = Country(2, "USA",
                                 Category("plane", Group(0, 1, "A", 1, 1)) +

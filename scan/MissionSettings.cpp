@@ -69,9 +69,11 @@ bool UnsafeTheatreName(std::string_view theatre) {
 void ReadMissionSettings(ScanState& s, AirbaseData& ab, ScanRun& run) {
     for (const DescriptionKey& d : kDescriptions)
         (s.ui.*d.memo)->Lines().Clear();
+    bool theatreSet = false;
     while (!LineContains(kCoalitionOpen, s.currentLine)) {
         if (LineContains(kTheatreKey, s.currentLine)) {
             LoadTheatre(s, ab, run);
+            theatreSet = true;
         } else if (LineContains(kSortieKey, s.currentLine)) {
             run.sortieText = QuotedValueAfterKey(s, kSortieKey);
             s.AddLog("The mission sortie is '" + run.sortieText + "'");
@@ -83,5 +85,10 @@ void ReadMissionSettings(ScanState& s, AirbaseData& ab, ScanRun& run) {
             }
         }
         s.currentLine = s.NextLine();
+    }
+    // A mission that names no map must not look its airbases up on the previous one's.
+    if (!theatreSet) {
+        ClearAirfieldTable(ab);
+        ClearAirbaseCoordinates(ab);
     }
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "Airbase.h"
 #include "MissionFixture.h"
 #include "MissionSettings.h"
 #include "ScanFixture.h"
@@ -217,6 +218,36 @@ TEST(MissionSettings, MissingFilesEmptyThePreviousTheatresTables) {
         EXPECT_EQ(key.substr(0, 2), "* ");
     EXPECT_EQ(f.ab.airfieldFileLines.Count(), 0);
     EXPECT_EQ(f.ab.coordinatesFileLines.Count(), 0);
+}
+
+// Nor may a later mission that names no map at all.
+TEST(MissionSettings, NoTheatreLineEmptiesThePreviousTheatresTables) {
+    TempDir dir;
+    dir.Write("abData/Caucasus.csv", kAirfields);
+    dir.Write("abData/Caucasus-Coords.csv", kCoords);
+    ScanFixture f;
+    f.s.abDataFolder = dir / "abData/";
+    f.Load(fixture::Mission(), fixture::Dictionary());
+    ScanMission(f.s, f.ab);
+    ASSERT_EQ(AirfieldNameById(f.ab, 22), "Batumi");
+    f.Load(Mutate(fixture::Mission(), "    [\"theatre\"] = \"Caucasus\",\n", ""),
+           fixture::Dictionary());
+    f.s.csvLines.Clear();  // as every run does
+    ScanMission(f.s, f.ab);
+    EXPECT_TRUE(f.ab.AirfieldTable.empty());
+    EXPECT_EQ(AirfieldNameById(f.ab, 22), "--");
+    for (const auto& [key, pos] : f.ab.AirbaseCoordinates)
+        EXPECT_EQ(key.substr(0, 2), "* ");
+    EXPECT_EQ(f.ab.airfieldFileLines.Count(), 0);
+    EXPECT_EQ(f.ab.coordinatesFileLines.Count(), 0);
+    // The plane group's take-off at airdrome 22 no longer shows the other map's name.
+    bool rowSeen = false;
+    for (const std::string& row : f.Csv()) {
+        if (row.find(";airplane;") == std::string::npos) continue;
+        rowSeen = true;
+        EXPECT_EQ(row.find("Batumi"), std::string::npos) << row;
+    }
+    EXPECT_TRUE(rowSeen);
 }
 
 TEST(MissionSettings, DefaultFolderIsBesideTheProgram) {

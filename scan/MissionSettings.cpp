@@ -25,6 +25,22 @@ constexpr std::array<DescriptionKey, 4> kDescriptions = {{
     {"[\"descriptionNeutralsTask\"] = ", &ScanView::memNeutrals},
 }};
 
+constexpr unsigned kAllDescriptions = (1u << kDescriptions.size()) - 1;
+
+// The first description key on the line under the cursor fills its memo and is marked as
+// read; with onlyMissing a key read before is passed over, and with it the line.
+void ReadDescriptionKey(ScanState& s, ScanRun& run, bool onlyMissing) {
+    for (size_t k = 0; k < kDescriptions.size(); ++k) {
+        const DescriptionKey& d = kDescriptions[k];
+        if (!LineContains(d.key, s.currentLine)) continue;
+        const unsigned bit = 1u << k;
+        if (onlyMissing && (run.descriptionsRead & bit) != 0) return;
+        FillMemoFromDict(s, DictNeedle(QuotedValueAfterKey(s, d.key)), *(s.ui.*d.memo));
+        run.descriptionsRead |= bit;
+        return;
+    }
+}
+
 void LoadTheatre(ScanState& s, AirbaseData& ab, ScanRun& run) {
     run.theatreName = QuotedValueAfterKey(s, kTheatreKey);
     s.AddLog("The mission theatre is '" + run.theatreName + "'");
@@ -78,11 +94,7 @@ void ReadMissionSettings(ScanState& s, AirbaseData& ab, ScanRun& run) {
             run.sortieText = QuotedValueAfterKey(s, kSortieKey);
             s.AddLog("The mission sortie is '" + run.sortieText + "'");
         } else {
-            for (const DescriptionKey& d : kDescriptions) {
-                if (!LineContains(d.key, s.currentLine)) continue;
-                FillMemoFromDict(s, DictNeedle(QuotedValueAfterKey(s, d.key)), *(s.ui.*d.memo));
-                break;
-            }
+            ReadDescriptionKey(s, run, false);
         }
         s.currentLine = s.NextLine();
     }
@@ -91,4 +103,15 @@ void ReadMissionSettings(ScanState& s, AirbaseData& ab, ScanRun& run) {
         ClearAirfieldTable(ab);
         ClearAirbaseCoordinates(ab);
     }
+}
+
+void ReadLateDescriptions(ScanState& s, ScanRun& run) {
+    const int from = s.lineIndex;
+    const int count = s.missionLines.Count();
+    for (int i = from; i < count && run.descriptionsRead != kAllDescriptions; ++i) {
+        if (s.missionLines[i].find("[\"description") == std::string_view::npos) continue;
+        s.SetCursor(i);
+        ReadDescriptionKey(s, run, true);
+    }
+    s.SetCursor(from);
 }

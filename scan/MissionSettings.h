@@ -15,3 +15,7 @@ std::string AbDataFolder(const ScanState& s);
 bool UnsafeTheatreName(std::string_view theatre);
 // Reads from the line under the cursor up to the first line holding `["coalition"] =`.
 void ReadMissionSettings(ScanState& s, AirbaseData& ab, ScanRun& run);
+// From the line under the cursor (the coalition table's end) to the last line: each
+// description key that the settings did not hold, at its first line. The cursor ends where
+// it began.
+void ReadLateDescriptions(ScanState& s, ScanRun& run);

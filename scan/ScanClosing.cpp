@@ -2,6 +2,7 @@
 
 #include "Airbase.h"
 #include "Dictionary.h"
+#include "MissionSettings.h"
 #include "Output.h"
 #include "QuotedValue.h"
 #include "SysUtils.h"
@@ -58,6 +59,7 @@ void RunToEndOfText(ScanState& s) {
 }  // namespace
 
 void CloseScan(ScanState& s, AirbaseData& ab, ScanRun& run) {
+    ReadLateDescriptions(s, run);
     FindSortie(s, run);
     SetDescriptionLabels(s, run);
 

@@ -14,6 +14,9 @@ struct ScanRun {
     TStringList requiredModules;
     std::string theatreName = "--";
     std::string sortieText = "--";
+    // One bit per description key read before the coalition table, in the order the keys
+    // are tested (text, blue, red, neutrals).
+    unsigned descriptionsRead = 0;
 };
 
 // End markers of the mission's coalition table and the needle that opens it.

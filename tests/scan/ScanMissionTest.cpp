@@ -277,6 +277,37 @@ TEST(MissionSettings, DescriptionsAndSortie) {
     EXPECT_EQ(bare.lblTheatre.Caption, "Mission theatre/sortie = 'Caucasus' / '--'");
 }
 
+// Description keys written after the coalition table are read where the settings did not
+// hold them; a key read before the table, even one without a text, keeps its memo.
+TEST(MissionSettings, DescriptionsAfterTheCoalitionTable) {
+    const std::string blue = "    [\"descriptionBlueTask\"] = \"DictKey_descriptionBlueTask_3\",\n";
+    const std::string red = "    [\"descriptionRedTask\"] = \"DictKey_descriptionRedTask_2\",\n";
+    const std::string sortie = "    [\"sortie\"] = \"DictKey_sortie_5\",\n";
+    std::string mission = Mutate(Mutate(fixture::Mission(), blue, ""), red, "");
+    mission = Mutate(mission, "    }, -- end of [\"coalition\"]\n",
+                     "    }, -- end of [\"coalition\"]\n" + red +
+                         "    [\"descriptionText\"] = \"DictKey_late_6\",\n");
+    mission = Mutate(mission, sortie,
+                     sortie + blue + "    [\"descriptionNeutralsTask\"] = \"DictKey_late_6\",\n" +
+                         "    [\"descriptionBlueTask\"] = \"DictKey_late_6\",\n");
+    const std::string dictionary = Mutate(fixture::Dictionary(), "} -- end of dictionary\n",
+                                          "    [\"DictKey_late_6\"] = \"Late text\",\n"
+                                          "} -- end of dictionary\n");
+    ScanFixture f;
+    f.chkReduceSpam.SetChecked(false);
+    f.Load(mission, dictionary);
+    ScanMission(f.s, f.ab);
+    EXPECT_EQ(MemoLines(f.memMission),
+              (std::vector<std::string>{"First line", "Second \\\"quoted\\\",", "Third line"}));
+    EXPECT_EQ(MemoLines(f.memBlues), (std::vector<std::string>{"Blue task"}));
+    EXPECT_EQ(MemoLines(f.memReds), (std::vector<std::string>{"Red task"}));
+    EXPECT_TRUE(MemoLines(f.memNeutrals).empty());
+    // The sortie and the end of the text are found as before.
+    EXPECT_EQ(f.lblTheatre.Caption, "Mission theatre/sortie = 'Caucasus' / 'Operation Dawn'");
+    EXPECT_TRUE(f.Logged("=== Game Over! ==="));
+    EXPECT_EQ(f.s.lineIndex, f.s.missionLines.Count());
+}
+
 TEST(MissionSettings, SettingsLineCases) {
     const std::string theatre = "    [\"theatre\"] = \"Caucasus\",\n";
     const std::string sortie = "    [\"sortie\"] = \"DictKey_sortie_5\",\n";

@@ -1,6 +1,7 @@
 #include "ScanClosing.h"
 
 #include "Airbase.h"
+#include "CsvField.h"
 #include "Dictionary.h"
 #include "MissionSettings.h"
 #include "Output.h"
@@ -89,8 +90,14 @@ void CloseScan(ScanState& s, AirbaseData& ab, ScanRun& run) {
     s.AddLog(dashes);
     s.AddLog("");
 
-    s.AddCsvLine("Mission:;'" + ExtractFileName(s.archivePath) + "';");
-    s.AddCsvLine("Theatre:;'" + run.theatreName + "'");
+    // The head lines' values are quoted like the rows' fields, so a ";" in a name stays in
+    // its cell.
+    std::string head = "Mission:;";
+    AppendField(head, "'" + ExtractFileName(s.archivePath) + "'");
+    s.AddCsvLine(head);
+    head = "Theatre:;";
+    AppendFieldText(head, "'" + run.theatreName + "'");
+    s.AddCsvLine(head);
     WriteRequiredModules(s, run.requiredModules);
 
     s.logEnabled = !ReduceSpam(s);

@@ -373,6 +373,16 @@ TEST(ScanClosing, LabelsAndCsvHead) {
     none.Load(Mutate(fixture::Mission(), "    [\"theatre\"] = \"Caucasus\",\n", ""));
     ScanMission(none.s, none.ab);
     EXPECT_EQ(none.Csv()[1], "Theatre:;'--'");
+
+    // A ";" in the archive's or the theatre's name stays inside its cell.
+    ScanFixture semicolon;
+    semicolon.s.archivePath = "/missions/Op;Red.miz";
+    semicolon.Load(Mutate(fixture::Mission(), "\"Caucasus\"", "\"Cauca;sus\""));
+    ScanMission(semicolon.s, semicolon.ab);
+    csv = semicolon.Csv();
+    ASSERT_GE(csv.size(), 2u);
+    EXPECT_EQ(csv[0], "Mission:;\"'Op;Red.miz'\";");
+    EXPECT_EQ(csv[1], "Theatre:;\"'Cauca;sus'\"");
 }
 
 TEST(ScanClosing, EndOfTextAndSummary) {

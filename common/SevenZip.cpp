@@ -50,20 +50,57 @@ std::string Find7ZipExe(const LogFn& log) {
     return Report7Zip(log, Query7ZipRegistry());
 }
 
-std::vector<std::string> SevenZipExtractArgs(const std::string& archiveName) {
-    return {"e", "-y", "-p", "--", "./" + archiveName};
+const char* const kMissionEntry = "mission";
+const char* const kDictionaryEntry = "l10n/DEFAULT/dictionary";
+
+std::vector<std::string> SevenZipExtractArgs(const std::string& archiveName,
+                                             const std::vector<std::string>& entries) {
+    std::vector<std::string> args = {"e", "-y", "-p", "--", "./" + archiveName};
+    args.insert(args.end(), entries.begin(), entries.end());
+    return args;
+}
+
+std::vector<std::string> SevenZipListArgs(const std::string& archiveName) {
+    return {"l", "-slt", "-p", "--", "./" + archiveName};
+}
+
+std::string AmbiguousEntry(std::string_view listing, const std::vector<std::string>& entries) {
+    std::vector<int> found(entries.size(), 0);
+    bool inEntries = false;  // the archive's own description comes before the first rule
+    for (size_t start = 0; start < listing.size();) {
+        size_t end = listing.find('\n', start);
+        if (end == std::string_view::npos) end = listing.size();
+        std::string_view line = listing.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line == "----------") inEntries = true;
+        if (!inEntries || !line.starts_with("Path = ")) continue;
+        const std::string_view path = line.substr(7);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const std::string& entry = entries[i];
+            if (path == entry)
+                ++found[i];
+            else if (path.size() > entry.size() && path.starts_with(entry) &&
+                     path[entry.size()] == '/')
+                found[i] = 2;  // inside a folder of that name
+        }
+    }
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (found[i] > 1) return entries[i];
+    return "";
 }
 
 std::vector<std::string> SevenZipUpdateArgs(const std::string& archiveName) {
     return {"a", "--", "./" + archiveName, "mission"};
 }
 
-SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::string>& args) {
+SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::string>& args,
+                        std::string* output) {
     SevenZipRun run;
     if (program.empty()) return run;
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
-    ProcessResult result = RunProcess(argv);
+    ProcessResult result = RunProcess(argv, "", output);
     run.started = result.started;
     run.exitKnown = result.started && result.exited;
     run.exitCode = result.exitCode;

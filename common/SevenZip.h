@@ -1,6 +1,6 @@
 // Finding and running the 7-Zip command-line program. Shared by Talvora and Quenwick:
-// Quenwick uses Find7ZipExe, RunSevenZip, SevenZipExtractArgs and SevenZipUpdateArgs, the
-// work-folder helpers and IsPlainFile.
+// Quenwick uses Find7ZipExe, SevenZipExtractArgs, SevenZipListArgs, AmbiguousEntry and
+// SevenZipUpdateArgs, the work-folder helpers and IsPlainFile.
 #pragma once
 
 #include <functional>
@@ -25,11 +25,23 @@ std::string Find7ZipExe(const LogFn& log);
 // The same on a given registry answer.
 std::string Find7ZipExe(const LogFn& log, const SevenZipRegistryAnswer& answer);
 
-// Arguments that extract every entry of the archive without folder names, answer yes to
-// every query and fail at once on an encrypted entry (an empty password is given, so 7-Zip
-// never waits for one). The name is given as "./name" after "--", so a name beginning
-// with "-" or "@" is never read as a switch or a list file.
-std::vector<std::string> SevenZipExtractArgs(const std::string& archiveName);
+// The archive's own entries that the programs read, by their full paths.
+extern const char* const kMissionEntry;     // "mission"
+extern const char* const kDictionaryEntry;  // "l10n/DEFAULT/dictionary"
+
+// Arguments that extract the named entries (full paths inside the archive; an entry of the
+// same name in another folder is not taken) without folder names, answer yes to every query
+// and fail at once on an encrypted entry (an empty password is given, so 7-Zip never waits
+// for one). The name is given as "./name" after "--", so a name beginning with "-" or "@"
+// is never read as a switch or a list file.
+std::vector<std::string> SevenZipExtractArgs(const std::string& archiveName,
+                                             const std::vector<std::string>& entries);
+// Arguments that list every entry of the archive with its full path ("Path = ..." lines).
+std::vector<std::string> SevenZipListArgs(const std::string& archiveName);
+// The first of entries that the listing cannot name one file by: the path stands more than
+// once in the archive, or as a folder with entries inside (7-Zip would take those too).
+// "" when every entry is found at most once.
+std::string AmbiguousEntry(std::string_view listing, const std::vector<std::string>& entries);
 // Arguments that put the file "mission" of the current folder into the archive.
 std::vector<std::string> SevenZipUpdateArgs(const std::string& archiveName);
 
@@ -41,8 +53,10 @@ struct SevenZipRun {
 };
 
 // Runs the program with the arguments (never through a shell) in the current folder,
-// standard input from /dev/null, and waits for it without a time limit.
-SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::string>& args);
+// standard input from /dev/null, and waits for it without a time limit. With output, what
+// it prints is collected there.
+SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::string>& args,
+                        std::string* output = nullptr);
 
 // The work folder is deleted (without following links) and created afresh.
 enum class WorkFolderResult { Ready, Raised, Missing };

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <random>
 
 namespace {
 
@@ -108,6 +109,137 @@ std::string ReadFileBytes(const std::string& path) {
     return data;
 }
 
+namespace {
+
+// The folder part of a path as the system splits it ("/" only: a backslash is part of a
+// name here) and the name after it.
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+    size_t slash = path.rfind('/');
+    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+mode_t DefaultFileMode() {
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+std::string TempSuffix() {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937 random{std::random_device{}()};
+    std::string s = ".tmp-";
+    for (int i = 0; i < 6; ++i)
+        s += kChars[random() % (sizeof kChars - 1)];
+    return s;
+}
+
+}  // namespace
+
+SafeFileWriter::SafeFileWriter(const std::string& path) : path_(path) {
+    std::string folder, name;
+    SplitPath(path, folder, name);
+    if (name.empty() || name == "." || name == "..") Fail("Cannot create file", EISDIR);
+    dir_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_ < 0) Fail("Cannot create file", errno);
+
+    struct stat st;
+    mode_ = DefaultFileMode();
+    if (fstatat(dir_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(st.st_mode)) Fail("Cannot create file", EISDIR);
+        if (S_ISREG(st.st_mode)) {
+            // The user protected the file; the folder's write access must not override that.
+            if ((st.st_mode & 0222) == 0) Fail("Cannot create file", EACCES);
+            mode_ = st.st_mode & 0777;
+        } else if (!S_ISLNK(st.st_mode)) {
+            Discard();
+            throw EInOutError("Cannot create file \"" + path_ + "\". It is not a regular file");
+        }
+    } else if (errno != ENOENT) {
+        Fail("Cannot create file", errno);
+    }
+
+    // Kept short enough for the system's name limit whatever the target's name.
+    const std::string base = "." + name.substr(0, 200);
+    for (int attempt = 0; fd_ < 0; ++attempt) {
+        tempName_ = base + TempSuffix();
+        fd_ = openat(dir_, tempName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     0600);
+        if (fd_ < 0 && (errno != EEXIST || attempt == 100)) {
+            int err = errno;
+            tempName_.clear();
+            Fail("Cannot create file", err);
+        }
+    }
+}
+
+SafeFileWriter::~SafeFileWriter() {
+    Discard();
+}
+
+void SafeFileWriter::Discard() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    if (!committed_ && !tempName_.empty() && dir_ >= 0) unlinkat(dir_, tempName_.c_str(), 0);
+    tempName_.clear();
+    if (dir_ >= 0) close(dir_);
+    dir_ = -1;
+}
+
+void SafeFileWriter::Fail(const std::string& what, int err) {
+    Discard();
+    throw EInOutError(what + " \"" + path_ + "\". " + SysErrorMessage(err));
+}
+
+void SafeFileWriter::Write(std::string_view bytes) {
+    if (fd_ < 0) Fail("Cannot write file", EBADF);
+    while (!bytes.empty()) {
+        ssize_t put = write(fd_, bytes.data(), bytes.size());
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            Fail("Cannot write file", errno);
+        }
+        bytes.remove_prefix(static_cast<size_t>(put));
+    }
+}
+
+void SafeFileWriter::SetModeAndTimes(mode_t mode, const timespec& accessed,
+                                     const timespec& modified) {
+    mode_ = mode & 07777;
+    times_[0] = accessed;
+    times_[1] = modified;
+    keepTimes_ = true;
+}
+
+void SafeFileWriter::Close() {
+    if (fd_ < 0) {
+        if (tempName_.empty()) Fail("Cannot write file", EBADF);
+        return;
+    }
+    if (fchmod(fd_, mode_) != 0 || (keepTimes_ && futimens(fd_, times_) != 0) || fsync(fd_) != 0)
+        Fail("Cannot write file", errno);
+    int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) Fail("Cannot write file", errno);
+}
+
+void SafeFileWriter::Commit() {
+    Close();
+    std::string folder, name;
+    SplitPath(path_, folder, name);
+    if (renameat(dir_, tempName_.c_str(), dir_, name.c_str()) != 0)
+        Fail("Cannot replace file", errno);
+    committed_ = true;
+    fsync(dir_);  // the rename itself reaches the disk with the folder
+    Discard();
+}
+
+void WriteFileSafely(const std::string& path, std::string_view bytes) {
+    SafeFileWriter file(path);
+    file.Write(bytes);
+    file.Commit();
+}
+
 void CopyFile(const std::string& from, const std::string& to, bool overwrite) {
     // Without O_NONBLOCK a named pipe in the file's place would hold the open for ever.
     int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -145,6 +277,12 @@ void CopyFile(const std::string& from, const std::string& to, bool overwrite) {
         unlink(to.c_str());
         throw EInOutError("Cannot copy '" + from + "' to '" + to + "': " + SysErrorMessage(err));
     }
+}
+
+FileStamp StampOf(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return {};
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
 std::string GetCurrentDir() {

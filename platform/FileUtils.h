@@ -2,7 +2,10 @@
 // the steps that change the disk, the current folder and file dates.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
+#include <string_view>
 
 #include "SysUtils.h"
 
@@ -27,9 +30,66 @@ bool RenameFile(const std::string& from, const std::string& to);
 // read; the message names the file and the system's reason.
 std::string ReadFileBytes(const std::string& path);
 
+// Writes one file so that it is always either the old file or the new one, whole: the bytes
+// go to a new file beside the target (created exclusively, never through a link), reach the
+// disk and are then renamed over the target. A link standing in the target's place is
+// replaced by a regular file; what it points to is never touched. A target that is read-only
+// (no write bit), a folder or any other non-file is refused before anything is written.
+// Every failure raises EInOutError naming the target and the system's reason; the temporary
+// file is then removed and the target stays byte for byte as it was.
+class SafeFileWriter {
+  public:
+    explicit SafeFileWriter(const std::string& path);
+    ~SafeFileWriter();  // a file never committed is removed
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    void Write(std::string_view bytes);
+    // The new file takes these permission bits and dates instead of the old file's bits
+    // (or the default ones for a new file) and the time of writing.
+    void SetModeAndTimes(mode_t mode, const timespec& accessed, const timespec& modified);
+    // Flushes the new file to disk and closes it; it is not in the target's place yet.
+    void Close();
+    // Closes when still open and renames the new file over the target.
+    void Commit();
+
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+    std::string tempName_;  // in the target's folder
+    int dir_ = -1;
+    int fd_ = -1;
+    mode_t mode_ = 0;
+    bool keepTimes_ = false;
+    timespec times_[2] = {};
+    bool committed_ = false;
+
+    [[noreturn]] void Fail(const std::string& what, int err);
+    void Discard();
+};
+
+// The whole file in one step, as SafeFileWriter writes it.
+void WriteFileSafely(const std::string& path, std::string_view bytes);
+
 // Copies a regular file with its contents and permission bits. Without overwrite an
 // existing target is an error. Raises EInOutError naming the file that failed.
 void CopyFile(const std::string& from, const std::string& to, bool overwrite);
+
+// What tells one state of a file from another: the file itself (device and inode), its size
+// and its last change. Another program's save changes at least one of them.
+struct FileStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    bool operator==(const FileStamp& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+// The stamp of the name itself (a link is not followed); all zero when there is none.
+FileStamp StampOf(const std::string& path);
 
 // The process's current folder, without a trailing separator.
 std::string GetCurrentDir();

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileUtils.h"
+
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
     std::ifstream in(fileName_, std::ios::binary);
     if (!in) return;
@@ -100,10 +102,11 @@ void TIniFile::Save() const {
         for (const Entry& e : sections_[i].entries)
             text << e.key << '=' << e.value << "\r\n";
     }
-    std::ofstream out(fileName_, std::ios::binary | std::ios::trunc);
-    out << text.str();
-    out.close();
-    if (!out) throw EIniFileException("Unable to write to " + fileName_);
+    try {
+        WriteFileSafely(fileName_, text.str());
+    } catch (const EInOutError& e) {
+        throw EIniFileException("Unable to write to " + fileName_ + " (" + e.Message() + ")");
+    }
 }
 
 std::string IniFileName() {

@@ -10,7 +10,8 @@
 
 extern char** environ;
 
-ProcessResult RunProcess(const std::vector<std::string>& args, const std::string& folder) {
+ProcessResult RunProcess(const std::vector<std::string>& args, const std::string& folder,
+                         std::string* output) {
     ProcessResult result;
     if (args.empty() || args[0].empty()) {
         result.error = "No program named";
@@ -25,10 +26,32 @@ ProcessResult RunProcess(const std::vector<std::string>& args, const std::string
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    int pipeEnds[2] = {-1, -1};
+    if (output) {
+        output->clear();
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+            posix_spawn_file_actions_destroy(&actions);
+            result.error = std::string("Cannot make a pipe: ") + std::strerror(errno);
+            return result;
+        }
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    }
 
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    if (output) {
+        close(pipeEnds[1]);
+        // Read to the end before waiting: a child whose output fills the pipe would never end.
+        char buf[1 << 16];
+        for (ssize_t got; rc == 0 && (got = read(pipeEnds[0], buf, sizeof buf)) != 0;) {
+            if (got > 0)
+                output->append(buf, static_cast<size_t>(got));
+            else if (errno != EINTR)
+                break;
+        }
+        close(pipeEnds[0]);
+    }
     if (rc != 0) {
         result.error = "Cannot start '" + args[0] + "': " + std::strerror(rc);
         return result;

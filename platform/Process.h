@@ -17,8 +17,10 @@ struct ProcessResult {
 };
 
 // args[0] names the program: a path, or a name looked up on PATH. folder, when not empty,
-// is the child's current folder. Waits without a time limit.
-ProcessResult RunProcess(const std::vector<std::string>& args, const std::string& folder = "");
+// is the child's current folder. Waits without a time limit. With output, the child's
+// standard output is collected there instead of going to the program's own.
+ProcessResult RunProcess(const std::vector<std::string>& args, const std::string& folder = "",
+                         std::string* output = nullptr);
 
 // Splits a Windows-style command line into arguments: blanks separate them, double quotes
 // group blanks into one argument and are dropped. Nothing else is special.

@@ -1,11 +1,5 @@
 #include "TStringList.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "FileUtils.h"
 #include "LineSplit.h"
 #include "SysUtils.h"
@@ -150,20 +144,5 @@ void TStringList::LoadFromFile(const std::string& path) {
 }
 
 void TStringList::SaveToFile(const std::string& path) const {
-    std::string data = Text();
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw Exception("Cannot create file \"" + path + "\". " + std::strerror(errno));
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t put = write(fd, data.data() + done, data.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            close(fd);
-            throw Exception("Cannot write file \"" + path + "\". " + std::strerror(err));
-        }
-        done += static_cast<size_t>(put);
-    }
-    if (close(fd) != 0)
-        throw Exception("Cannot write file \"" + path + "\". " + std::strerror(errno));
+    WriteFileSafely(path, Text());
 }

@@ -31,7 +31,8 @@ class TStringList {
     // UTF-16 (converted to UTF-8); lines end at CR, LF or CR LF.
     void SetText(std::string_view text);
 
-    // Raise Exception when the file cannot be read or written. Saving writes no mark.
+    // Raise Exception when the file cannot be read or written. Saving writes no mark and
+    // replaces the file whole or not at all (WriteFileSafely).
     void LoadFromFile(const std::string& path);
     void SaveToFile(const std::string& path) const;
 

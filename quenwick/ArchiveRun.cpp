@@ -1,6 +1,8 @@
 // Intake, the processing run and the extraction.
 #include <sys/stat.h>
 
+#include <climits>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 
@@ -44,24 +46,6 @@ std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
     std::filesystem::path p = std::filesystem::absolute(path, ec);
     return ec ? path : p.string();
-}
-
-// The file's identity and last change, to tell whether 7-Zip wrote over it.
-struct FileStamp {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    timespec mtime{};
-    bool operator==(const FileStamp& o) const {
-        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-               mtime.tv_nsec == o.mtime.tv_nsec;
-    }
-};
-
-FileStamp StampOf(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return {};
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
 void LogSelection(TfrmMainNVG& w) {
@@ -134,6 +118,7 @@ std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
     const std::string name = ExtractFileName(path);
     std::string result = "invalid";
     w.missionExtracted = false;
+    w.keepWorkFolder = false;
     if (ArchiveExtension(path) != ".miz") return result;
 
     // Everything by absolute path in the archive's own folder; the process's current
@@ -143,15 +128,35 @@ std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
     if (!WorkFolderReady(w.workFolder, LogTo(w), "*** Error: Working directory creation failure"))
         return result;
     try {
+        // The file the user chose, links resolved: the one that is read now and replaced at
+        // the end, and only while it is still in the state recorded here.
+        char real[PATH_MAX];
+        w.archiveFile = realpath(path.c_str(), real) ? std::string(real) : path;
+        w.archiveStamp = StampOf(w.archiveFile);
         const std::string copy = w.workFolder + name;
-        CopyFile(path, copy, false);
+        CopyFile(w.archiveFile, copy, false);
         // The copy is ours to update, whatever protection the archive has.
         struct stat st;
         if (stat(copy.c_str(), &st) == 0) chmod(copy.c_str(), (st.st_mode & 07777) | S_IWUSR);
         w.archiveName = name;
-        w.sevenZipArgs = SevenZipExtractArgs(w.archiveName);
         const FileStamp before = StampOf(copy);
-        SevenZipRun run = RunSevenZipIn(w.sevenZipExe, w.sevenZipArgs, w.workFolder);
+        // Only the archive's own mission is taken, by its full path; an archive in which
+        // that path names more than one file is refused.
+        std::string listing;
+        w.sevenZipArgs = SevenZipListArgs(w.archiveName);
+        SevenZipRun run = RunSevenZipIn(w.sevenZipExe, w.sevenZipArgs, w.workFolder, &listing);
+        std::string ambiguous;
+        if (run.started && run.exitKnown && run.exitCode == 0) {
+            ambiguous = AmbiguousEntry(listing, {kMissionEntry});
+            if (ambiguous.empty()) {
+                w.sevenZipArgs = SevenZipExtractArgs(w.archiveName, {kMissionEntry});
+                run = RunSevenZipIn(w.sevenZipExe, w.sevenZipArgs, w.workFolder);
+            }
+        }
+        if (!ambiguous.empty()) {
+            AddLog(w, "Ooops :( More than one '" + ambiguous + "' in zip archive ?? :(");
+            return "failure";
+        }
         if (!run.started) {
             AddLog(w, "*** Error CreateProcess : could not start 7_zip archiving :(");
             return result;
@@ -229,7 +234,7 @@ static void RunOnce(TfrmMainNVG& w, const std::string& path) {
 
         SetRunControlsEnabled(w, true);
         w.barStatus.SimpleText += " done";
-        DeleteFolderTree(w.workFolder);
+        if (!w.keepWorkFolder) DeleteFolderTree(w.workFolder);
         AddLog(w, "");
     }
     w.lstChanges.SetItemIndex(w.lstChanges.Items().Count() - 1);

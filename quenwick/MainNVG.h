@@ -10,6 +10,7 @@
 #include "Buttons.h"
 #include "ExtCtrls.h"
 #include "FileDialogs.h"
+#include "FileUtils.h"
 #include "Forms.h"
 #include "Menus.h"
 #include "MissionText.h"
@@ -78,6 +79,11 @@ class TfrmMainNVG : public TForm {
     std::string sevenZipExe;  // the 7-Zip program, "" when none was found
     std::string archiveName;
     std::vector<std::string> sevenZipArgs;
+    // The archive file the run read (links resolved) and its state then; it is replaced only
+    // while it is still in that state, else the work folder is kept.
+    std::string archiveFile;
+    FileStamp archiveStamp;
+    bool keepWorkFolder = false;
     MissionText missionLines;
     std::vector<LineChange> outputLines;  // the lines the last pass changed
 

@@ -1,11 +1,5 @@
 #include "MissionText.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "FileUtils.h"
 #include "LineSplit.h"
 #include "SysUtils.h"
@@ -49,19 +43,7 @@ std::string RewrittenBytes(const MissionText& text, const std::vector<LineChange
 
 void SaveRewrittenMission(const std::string& path, const MissionText& text,
                           const std::vector<LineChange>& changes) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throw Exception("Cannot create file \"" + path + "\". " + std::strerror(errno));
-    int err = 0;
-    ForEachPiece(text, changes, [&](std::string_view piece) {
-        while (err == 0 && !piece.empty()) {
-            ssize_t put = write(fd, piece.data(), piece.size());
-            if (put < 0) {
-                if (errno != EINTR) err = errno;
-                continue;
-            }
-            piece.remove_prefix(static_cast<size_t>(put));
-        }
-    });
-    if (close(fd) != 0 && err == 0) err = errno;
-    if (err != 0) throw Exception("Cannot write file \"" + path + "\". " + std::strerror(err));
+    SafeFileWriter out(path);
+    ForEachPiece(text, changes, [&](std::string_view piece) { out.Write(piece); });
+    out.Commit();
 }

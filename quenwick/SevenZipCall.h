@@ -8,5 +8,6 @@
 
 #include "SevenZip.h"
 
+// With output, what it prints is collected there.
 SevenZipRun RunSevenZipIn(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& folder);
+                          const std::string& folder, std::string* output = nullptr);

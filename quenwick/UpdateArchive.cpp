@@ -51,6 +51,17 @@ bool UpdateArchive(TfrmMainNVG& w, std::string path) {
 
     bool result = false;
     try {
+        // Another program may have saved the archive meanwhile; its version is not ours to
+        // overwrite, and the rewritten mission stays for the user.
+        auto unchanged = [&] {
+            if (StampOf(w.archiveFile) == w.archiveStamp) return true;
+            AddLog(w, ":( '" + ExtractFileName(path) +
+                          "' was changed by another program meanwhile; it is left as it is :(");
+            AddLog(w, " - the changed 'mission' stays in '" + w.workFolder + "'");
+            w.keepWorkFolder = true;
+            return false;
+        };
+        if (!unchanged()) return false;
         if (w.chkBackupMiz.Checked()) {
             TDateTime date;
             if (!FileAgeDos(path, date))
@@ -67,13 +78,15 @@ bool UpdateArchive(TfrmMainNVG& w, std::string path) {
                 return false;
             }
             // The old backup of that name stays until the new one is complete.
-            ReplaceFileAtomically(path, w.backupFile);
+            ReplaceFileAtomically(w.archiveFile, w.backupFile);
             AddLog(w, "Saved original .miz archive as '" + ExtractFileName(w.backupFile) + "'.");
         }
-        ReplaceFileAtomically(w.workFolder + w.archiveName, path);
+        if (!unchanged()) return false;
+        ReplaceFileAtomically(w.workFolder + w.archiveName, w.archiveFile);
         result = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         AddLog(w, "Error during archive update :(");
+        AddLog(w, " - " + std::string(e.what()));  // the system's own reason
         LogExitCodeBlock(w, 0);
     }
     return result;

@@ -61,9 +61,24 @@ std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
         CopyFile(path, app.workFolder + name, false);
         ChDir(app.workFolder);
         app.archiveName = name;
-        app.sevenZipArgs = SevenZipExtractArgs(app.archiveName);
-        SevenZipRun run = RunSevenZip(app.sevenZipExe, app.sevenZipArgs);
-        if (!run.started) {
+        // Only the archive's own mission and dictionary are taken, by their full paths; an
+        // archive in which such a path names more than one file is refused.
+        std::string listing;
+        app.sevenZipArgs = SevenZipListArgs(app.archiveName);
+        SevenZipRun run = RunSevenZip(app.sevenZipExe, app.sevenZipArgs, &listing);
+        std::string ambiguous;
+        if (run.started && run.exitKnown && run.exitCode == 0) {
+            ambiguous = AmbiguousEntry(listing, {kMissionEntry, kDictionaryEntry});
+            if (ambiguous.empty()) {
+                app.sevenZipArgs =
+                    SevenZipExtractArgs(app.archiveName, {kMissionEntry, kDictionaryEntry});
+                run = RunSevenZip(app.sevenZipExe, app.sevenZipArgs);
+            }
+        }
+        if (!ambiguous.empty()) {
+            Log(app, "Ooops :( More than one '" + ambiguous + "' in zip archive ?? :(");
+            result = "";
+        } else if (!run.started) {
             Log(app, "Error CreateProcess : Could not start 7-Zip extract :(");
         } else if (!run.exitKnown) {
             Log(app, ":( GetExitCodeProcess failure :(");

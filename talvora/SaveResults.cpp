@@ -1,6 +1,9 @@
 #include "SaveResults.h"
 
 #include <filesystem>
+#include <list>
+
+#include "FileUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -48,15 +51,22 @@ void SaveResults(TalvoraApp& app) {
     s.AddLog("Saving Log to          '" + names.log + "'.");
     s.AddLog("Saving Descriptions to '" + names.txt + "'.");
     s.AddLog("");
-    auto save = [&](const std::string& name, const TStringList& lines) {
+    // The three files belong together: each is first written complete beside its name, and
+    // only when all three are complete do they take the old files' places.
+    std::list<SafeFileWriter> files;
+    auto prepare = [&](const std::string& name, const TStringList& lines) {
         // The archive is the user's own file: a result is never written over it.
         if (IsSameFileAs(name, app.archivePath)) {
             s.AddLog("Not saved: '" + name + "' is the archive itself :(");
             return;
         }
-        lines.SaveToFile(name);
+        SafeFileWriter& file = files.emplace_back(name);
+        file.Write(lines.Text());
+        file.Close();
     };
-    save(names.log, s.ui.lstAnalysis->Items());
-    save(names.csv, s.csvLines);
-    save(names.txt, DescriptionText(s.ui));
+    prepare(names.log, s.ui.lstAnalysis->Items());
+    prepare(names.csv, s.csvLines);
+    prepare(names.txt, DescriptionText(s.ui));
+    for (SafeFileWriter& file : files)
+        file.Commit();
 }

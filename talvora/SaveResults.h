@@ -16,5 +16,6 @@ TStringList DescriptionText(const ScanView& ui);
 // True when writing to target would replace the archive itself (the dropped file).
 bool IsSameFileAs(const std::string& target, const std::string& archivePath);
 
-// Writes the three files; a name that is the archive itself is left alone and logged.
+// Writes the three files, replacing the old ones only when all three are complete; a name that
+// is the archive itself is left alone and logged.
 void SaveResults(TalvoraApp& app);

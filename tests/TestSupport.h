@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -218,4 +219,63 @@ inline void MakeArchive(const std::string& target,
         argv.push_back(name);
     }
     if (RunProgram(argv, staging.path()) != 0) throw std::runtime_error("7z a failed");
+}
+
+// Writes a zip archive of stored entries exactly as given, in order: unlike 7z, it keeps two
+// entries of one name and takes any path ("sub/mission", "mission/mission").
+inline void MakeZip(const std::string& target,
+                    const std::vector<std::pair<std::string, std::string>>& entries) {
+    auto crc32 = [](const std::string& data) {
+        uint32_t crc = 0xFFFFFFFFu;
+        for (unsigned char c : data) {
+            crc ^= c;
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    std::string out, central;
+    auto put = [](std::string& to, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            to += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    for (const auto& [name, data] : entries) {
+        const uint32_t offset = static_cast<uint32_t>(out.size());
+        const uint32_t crc = crc32(data);
+        const uint32_t size = static_cast<uint32_t>(data.size());
+        const uint32_t nameSize = static_cast<uint32_t>(name.size());
+        // local header: version, flags, stored, time, date 1980-01-01, crc, sizes, name
+        put(out, 0x04034b50, 4);
+        for (uint32_t v : {20u, 0u, 0u, 0u, 0x21u})
+            put(out, v, 2);
+        put(out, crc, 4);
+        put(out, size, 4);
+        put(out, size, 4);
+        put(out, nameSize, 2);
+        put(out, 0, 2);
+        out += name + data;
+        put(central, 0x02014b50, 4);
+        for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0x21u})
+            put(central, v, 2);
+        put(central, crc, 4);
+        put(central, size, 4);
+        put(central, size, 4);
+        put(central, nameSize, 2);
+        for (int i = 0; i < 4; ++i)
+            put(central, 0, 2);  // extra, comment, disk, internal attributes
+        put(central, 0, 4);      // external attributes
+        put(central, offset, 4);
+        central += name;
+    }
+    const uint32_t centralOffset = static_cast<uint32_t>(out.size());
+    out += central;
+    put(out, 0x06054b50, 4);
+    put(out, 0, 2);
+    put(out, 0, 2);
+    put(out, static_cast<uint32_t>(entries.size()), 2);
+    put(out, static_cast<uint32_t>(entries.size()), 2);
+    put(out, static_cast<uint32_t>(central.size()), 4);
+    put(out, centralOffset, 4);
+    put(out, 0, 2);
+    std::ofstream(target, std::ios::binary | std::ios::trunc) << out;
 }

@@ -63,7 +63,7 @@ TEST(Find7ZipExe, ReadsTheRegistryStore) {
     TempFolder work;
     MakeArchive(work.path() + "a.miz", {{"mission", kMission}});
     fs::current_path(work.path());
-    SevenZipRun run = RunSevenZip(result, SevenZipExtractArgs("a.miz"));
+    SevenZipRun run = RunSevenZip(result, SevenZipExtractArgs("a.miz", {kMissionEntry}));
     EXPECT_TRUE(run.exitKnown && run.exitCode == 0);
 }
 
@@ -74,8 +74,10 @@ TEST(Find7ZipExe, FindsTheSystemsSevenZip) {
 }
 
 TEST(SevenZipArgs, NamesCannotBeReadAsSwitches) {
-    EXPECT_EQ(SevenZipExtractArgs("-y.miz"),
-              (std::vector<std::string>{"e", "-y", "-p", "--", "./-y.miz"}));
+    EXPECT_EQ(SevenZipExtractArgs("-y.miz", {"mission"}),
+              (std::vector<std::string>{"e", "-y", "-p", "--", "./-y.miz", "mission"}));
+    EXPECT_EQ(SevenZipListArgs("-y.miz"),
+              (std::vector<std::string>{"l", "-slt", "-p", "--", "./-y.miz"}));
     EXPECT_EQ(SevenZipUpdateArgs("@list.miz"),
               (std::vector<std::string>{"a", "--", "./@list.miz", "mission"}));
 }
@@ -122,4 +124,43 @@ TEST(RunSevenZip, ReportsStartExitAndSignal) {
     EXPECT_FALSE(run.exitKnown);  // killed: never a success
     EXPECT_FALSE(RunSevenZip(t.path() + "missing", {}).started);
     EXPECT_FALSE(RunSevenZip("", {}).started);
+}
+
+TEST(AmbiguousEntry, OnTheRealListing) {
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* what;
+        Entries entries;
+        std::string ambiguous;
+    };
+    const std::string d = "l10n/DEFAULT/dictionary";
+    const Case cases[] = {
+        {"own entries only", {{"mission", "m"}, {d, "d"}}, ""},
+        {"others in subfolders",
+         {{"sub/mission", "x"},
+          {"mission", "m"},
+          {"sub/" + d, "x"},
+          {d, "d"},
+          {"l10n/RU/dictionary", "x"}},
+         ""},
+        {"names that only begin alike",
+         {{"mission", "m"}, {"missions", "x"}, {d + ".bak", "x"}},
+         ""},
+        {"no mission at all", {{"options", "o"}}, ""},
+        {"a second root mission", {{"mission", "m"}, {d, "d"}, {"mission", "x"}}, "mission"},
+        {"a mission inside a folder named mission", {{"mission/mission", "x"}}, "mission"},
+        {"a second dictionary", {{"mission", "m"}, {d, "d"}, {d, "x"}}, d},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder work;
+        MakeZip(work.path() + "a.miz", c.entries);
+        fs::current_path(work.path());
+        std::string listing;
+        SevenZipRun run = RunSevenZip("/usr/bin/7z", SevenZipListArgs("a.miz"), &listing);
+        ASSERT_TRUE(run.exitKnown && run.exitCode == 0);
+        EXPECT_EQ(AmbiguousEntry(listing, {kMissionEntry, kDictionaryEntry}), c.ambiguous);
+    }
+    // The archive's own description before the first rule is not an entry.
+    EXPECT_EQ(AmbiguousEntry("Path = mission\n----------\nPath = mission\n", {kMissionEntry}), "");
 }

@@ -1,5 +1,5 @@
 // Folder and file steps: tree deletion that never follows links, copies with and without
-// overwrite, the current folder and file dates.
+// overwrite, safe whole-file writes, the current folder and file dates.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -9,7 +9,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "FileUtils.h"
 #include "TestSupport.h"
@@ -140,4 +142,112 @@ TEST(FileUtils, DateTimeToStrLeavesMidnightOut) {
     EXPECT_EQ(DateTimeToStr(EncodeDateTime(2024, 3, 4, 0, 0, 0)), "2024-03-04");
     EXPECT_EQ(DateTimeToStr(EncodeDateTime(2024, 3, 4, 5, 6, 7)), "2024-03-04 05:06:07");
     FormatSettings() = saved;
+}
+
+namespace {
+
+int EntriesIn(const std::string& folder) {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder))
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(SafeFileWriter, ReplacesTheNameWholeAndNeverFollowsALink) {
+    TempDir tmp;
+    Write(tmp / "elsewhere", "the user's own file");
+    mode_t mask = umask(022);
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> arrange;
+        mode_t mode;  // of the new file
+    };
+    const Case cases[] = {
+        {"no file yet", [](const std::string&) {}, 0644},
+        {"a file", [](const std::string& p) { Write(p, "old"), chmod(p.c_str(), 0640); }, 0640},
+        {"a link to a file",
+         [&](const std::string& p) { symlink((tmp / "elsewhere").c_str(), p.c_str()); }, 0644},
+        {"a link to nothing",
+         [&](const std::string& p) { symlink((tmp / "gone").c_str(), p.c_str()); }, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string target = tmp / "out.log";
+        c.arrange(target);
+        WriteFileSafely(target, "new\r\n");
+        struct stat st;
+        ASSERT_EQ(lstat(target.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(Read(target), "new\r\n");
+        EXPECT_EQ(Read(tmp / "elsewhere"), "the user's own file");
+        EXPECT_FALSE(std::filesystem::exists(tmp / "gone"));
+        EXPECT_EQ(EntriesIn(tmp.path), 2);  // no temporary file stays
+        std::filesystem::remove(target);
+    }
+    umask(mask);
+}
+
+TEST(SafeFileWriter, RefusalsAndFailuresLeaveTheOldFileByteForByte) {
+    TempDir tmp;
+    const std::string target = tmp / "out.csv";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<void()> write;
+        const char* reason;
+    };
+    const std::string big(100000, 'x');
+    const Case cases[] = {
+        {"read-only file", [&] { Write(target, "old"), chmod(target.c_str(), 0444); },
+         [&] { WriteFileSafely(target, "new"); }, "Permission denied"},
+        {"a folder", [&] { std::filesystem::create_directory(target); },
+         [&] { WriteFileSafely(target, "new"); }, "Is a directory"},
+        {"a named pipe", [&] { mkfifo(target.c_str(), 0644); },
+         [&] { WriteFileSafely(target, "new"); }, "not a regular file"},
+        {"no such folder", [] {}, [&] { WriteFileSafely(tmp / "none/out.csv", "new"); },
+         "No such file or directory"},
+        {"the disk fills half-way", [&] { Write(target, "old"); },
+         [&] {
+             FileSizeLimit limit(4096);
+             WriteFileSafely(target, big);
+         },
+         "File too large"},
+        {"the write is given up before its end", [&] { Write(target, "old"); },
+         [&] {
+             SafeFileWriter file(target);
+             file.Write("new");
+             throw EInOutError("given up");
+         },
+         "given up"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        const auto before = std::filesystem::symlink_status(target).type();
+        const std::string bytes = std::filesystem::is_regular_file(target) ? Read(target) : "";
+        try {
+            c.write();
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError& e) {
+            EXPECT_NE(e.Message().find(c.reason), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(std::filesystem::symlink_status(target).type(), before);
+        if (std::filesystem::is_regular_file(target)) {
+            EXPECT_EQ(Read(target), bytes);
+        }
+        EXPECT_EQ(EntriesIn(tmp.path), before == std::filesystem::file_type::not_found ? 0 : 1);
+        RemoveTempFolder(tmp.path);
+        std::filesystem::create_directory(tmp.path);
+    }
+}
+
+TEST(SafeFileWriter, ALongNameStillGetsItsTemporaryFile) {
+    TempDir tmp;
+    const std::string target = tmp / std::string(250, 'n');
+    WriteFileSafely(target, "new");
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(EntriesIn(tmp.path), 1);
 }

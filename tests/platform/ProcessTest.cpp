@@ -77,6 +77,21 @@ TEST(Process, StandardInputIsEmptyAndTheFolderIsTheChilds) {
     EXPECT_FALSE(RunProcess({"/bin/true"}, tmp.path + "/missing").Succeeded());
 }
 
+TEST(Process, OutputIsCollectedWhole) {
+    std::string out = "left over";
+    ProcessResult r =
+        RunProcess({"/bin/sh", "-c", "printf 'Path = a\\nPath = b'; echo noise >&2"}, "", &out);
+    EXPECT_TRUE(r.Succeeded());
+    EXPECT_EQ(out, "Path = a\nPath = b");
+    // More than a pipe holds: the child is read while it writes, so it can end.
+    r = RunProcess({"/bin/sh", "-c", "head -c 300000 /dev/zero; exit 3"}, "", &out);
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(out.size(), 300000u);
+    EXPECT_FALSE(RunProcess({"/no/such/program"}, "", &out).started);
+    EXPECT_EQ(out, "");
+}
+
 TEST(Process, SplitCommandLine) {
     struct Case {
         const char* line;

@@ -92,9 +92,17 @@ class NvgFaults : public testing::Test {
             out.emplace_back(w.lstChanges.Items()[i]);
         return out;
     }
+    // The lines follow each other in the log; a "*" in an expected line stands for any text.
     bool Logged(const std::vector<std::string>& lines) const {
         std::vector<std::string> log = Log();
-        return std::search(log.begin(), log.end(), lines.begin(), lines.end()) != log.end();
+        auto matches = [](const std::string& have, const std::string& want) {
+            const size_t star = want.find('*');
+            if (star == std::string::npos) return have == want;
+            return have.size() + 1 >= want.size() && have.starts_with(want.substr(0, star)) &&
+                   have.ends_with(want.substr(star + 1));
+        };
+        return std::search(log.begin(), log.end(), lines.begin(), lines.end(), matches) !=
+               log.end();
     }
     // Every file beside the archive but the work folder's, with its bytes.
     std::vector<std::pair<std::string, std::string>> Files() const {
@@ -120,14 +128,18 @@ class NvgFaults : public testing::Test {
 const std::vector<std::string> kCancelled = {":( Processing cancelled :(", ""};
 const std::vector<std::string> kWentWrong = {"Outch: Something went wrong :(",
                                              "       misFile = 'failure'"};
-const std::vector<std::string> kUpdateFailed = {"Error during archive update :(",
-                                                std::string(60, 'v'),
-                                                "Ooops :( 7-Zip exit code = 0 :(",
-                                                " - ? .miz archive open in 7-Zip",
-                                                " - ? readonly .miz archive",
-                                                " - ? locked files",
-                                                std::string(60, '^'),
-                                                "Archive update failed :("};
+// A failed backup or replacement, with the system's own reason for it.
+std::vector<std::string> UpdateFailed(const std::string& reason) {
+    return {"Error during archive update :(",
+            " - *" + reason,
+            std::string(60, 'v'),
+            "Ooops :( 7-Zip exit code = 0 :(",
+            " - ? .miz archive open in 7-Zip",
+            " - ? readonly .miz archive",
+            " - ? locked files",
+            std::string(60, '^'),
+            "Archive update failed :("};
+}
 
 std::vector<std::string> Then(std::vector<std::string> first,
                               const std::vector<std::string>& more) {
@@ -211,7 +223,8 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
              f.w.sevenZipExe = f.Fake("$real \"$@\" >/dev/null", "rm \"$3\"");
              return f.Archive();
          },
-         Then({"Saved original .miz archive as 'raid.20240203_090506'."}, kUpdateFailed)},
+         Then({"Saved original .miz archive as 'raid.20240203_090506'."},
+              UpdateFailed("No such file or directory"))},
         {"mission write fails half-way",
          [](NvgFaults& f) {
              std::string archive = f.Archive(2500);
@@ -234,7 +247,8 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
              f.limit.emplace(32768);
              return archive;
          },
-         Then({"Saved original .miz archive as 'raid.20240203_090506'."}, kUpdateFailed)},
+         Then({"Saved original .miz archive as 'raid.20240203_090506'."},
+              UpdateFailed("File too large"))},
         {"backup write fails half-way",
          [](NvgFaults& f) {
              // Packing lowers the limit of the program that started it.
@@ -243,13 +257,13 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
              f.limit.emplace(RLIM_INFINITY);  // puts the limit back afterwards
              return f.Archive();
          },
-         kUpdateFailed},
+         UpdateFailed("File too large")},
         {"backup name taken by a folder",
          [](NvgFaults& f) {
              fs::create_directory(f.dir / "raid.20240203_090506");
              return f.Archive();
          },
-         kUpdateFailed},
+         UpdateFailed("Is a directory")},
         {"read-only archive with the backup an earlier such run left",
          [](NvgFaults& f) {
              std::string archive = f.Archive();
@@ -257,7 +271,22 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
              chmod(archive.c_str(), 0444);
              return archive;
          },
-         Then({"Saved original .miz archive as 'raid.20240203_090506'."}, kUpdateFailed)},
+         Then({"Saved original .miz archive as 'raid.20240203_090506'."},
+              UpdateFailed("Permission denied"))},
+        // Only the archive's own mission is taken, by its full path; an archive where that
+        // path names more than one file is refused.
+        {"a second mission at the archive's root",
+         [](NvgFaults& f) {
+             MakeZip(f.dir / "raid.miz", {{"mission", Mission(0)}, {"mission", Mission(1)}});
+             return f.dir / "raid.miz";
+         },
+         Then({"Ooops :( More than one 'mission' in zip archive ?? :("}, kWentWrong), 1},
+        {"a mission inside a folder named mission",
+         [](NvgFaults& f) {
+             MakeZip(f.dir / "raid.miz", {{"mission/mission", Mission(0)}});
+             return f.dir / "raid.miz";
+         },
+         Then({"Ooops :( More than one 'mission' in zip archive ?? :("}, kWentWrong), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -309,26 +338,123 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
     }
 }
 
-TEST_F(NvgFaults, SavingTheChangeLogOntoAFullDevice) {
+TEST_F(NvgFaults, ChangeLogSaveStoppedHalfWayLeavesTheEarlierLog) {
     std::string archive = Archive();
     WMDropFiles(w, {archive});
     ASSERT_TRUE(Logged({"Updated .miz file with modified 'mission' :)"}));
     const std::string after = ReadFileBytes(archive);
     const std::string logFile = dir / "raid - quenwick.log";
-    fs::create_symlink("/dev/full", logFile);
+    const std::string earlier = "the log of an earlier run\r\n";
+    dir.Write("raid - quenwick.log", earlier);
+    for (int i = 0; i < 100; ++i)
+        AddLog(w, std::string(100, 'x'));
     const std::vector<std::string> logBefore = Log();
     try {
+        // A file size limit stops the write half-way, as a full disk would, without root.
+        FileSizeLimit limit(4096);
         btnSaveClick(w);
     } catch (const std::exception& e) {
         errors.push_back(e.what());
     }
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(logFile), std::string::npos);
-    EXPECT_NE(errors[0].find("No space left on device"), std::string::npos);
+    EXPECT_NE(errors[0].find("File too large"), std::string::npos);
     EXPECT_TRUE(boxes.empty());   // no "Log saved" box,
     EXPECT_EQ(Log(), logBefore);  // nor a "Log saved" line
     EXPECT_EQ(w.lstChanges.ItemIndex(), w.lstChanges.Items().Count() - 1);
+    EXPECT_EQ(ReadFileBytes(logFile), earlier);
     EXPECT_EQ(ReadFileBytes(archive), after);
+    // Beside the archive: the archive, its backup, the log and the older backup; no
+    // temporary file.
+    EXPECT_EQ(Files().size(), 3u);
+}
+
+TEST_F(NvgFaults, LinksInTheBackupsAndTheLogsPlaceAreReplacedNeverFollowed) {
+    // A mission pack unpacked with its links may hold "raid - quenwick.log -> ../../.bashrc".
+    const std::string backup = "raid.20240203_090506", log = "raid - quenwick.log";
+    for (const std::string& output : {backup, log}) {
+        for (const char* target : {"elsewhere/precious", "/dev/full"}) {
+            SCOPED_TRACE(output + " -> " + target);
+            const std::string precious = dir.Write("elsewhere/precious", "the user's own file\n");
+            const std::string archive = Archive();
+            const std::string before = ReadFileBytes(archive);
+            fs::create_symlink(target, dir / output);
+            WMDropFiles(w, {archive});
+            EXPECT_TRUE(Logged({"Saved original .miz archive as '" + backup + "'."}));
+            EXPECT_TRUE(Logged({"Updated .miz file with modified 'mission' :)"}));
+            btnSaveClick(w);
+            EXPECT_EQ(ReadFileBytes(precious), "the user's own file\n");
+            EXPECT_TRUE(fs::is_character_file("/dev/full"));
+            EXPECT_FALSE(fs::is_symlink(dir / output));
+            EXPECT_EQ(ReadFileBytes(dir / backup), before);
+            EXPECT_NE(ReadFileBytes(dir / log).find("Log saved to"), std::string::npos);
+            EXPECT_TRUE(errors.empty());
+            RemoveTempFolder(dir.path);
+            fs::create_directory(dir.path);
+        }
+    }
+}
+
+TEST_F(NvgFaults, OnlyTheArchivesOwnMissionIsRewrittenAndPackedBack) {
+    // The own mission has one padding line, the other one two; both are in day setup.
+    std::string own = Mission(1), other = Mission(2);
+    std::string rewritten = own;
+    rewritten.replace(rewritten.find("false"), 5, "true");
+    for (bool otherLast : {false, true}) {
+        SCOPED_TRACE(otherLast ? "other mission last" : "other mission first");
+        const std::string archive = dir / "raid.miz";
+        if (otherLast)
+            MakeZip(archive, {{"mission", own}, {"sub/mission", other}});
+        else
+            MakeZip(archive, {{"sub/mission", other}, {"mission", own}});
+        WMDropFiles(w, {archive});
+        EXPECT_TRUE(Logged({"Updated .miz file with modified 'mission' :)"}));
+        TempDir out;
+        SevenZipRun run = RunSevenZipIn(kSevenZip, {"x", "-y", "--", archive}, out.path);
+        ASSERT_TRUE(run.started && run.exitKnown && run.exitCode == 0);
+        EXPECT_EQ(ReadFileBytes(out / "mission"), rewritten);
+        EXPECT_EQ(ReadFileBytes(out / "sub/mission"), other);
+    }
+}
+
+TEST_F(NvgFaults, ArchiveSavedByAnotherProgramMeanwhileIsLeftAsItIs) {
+    // The 7-Zip stand-in does its work, then another program saves the archive.
+    const std::string byRename =
+        "printf 'saved by another program' > ../raid.new && mv ../raid.new ../raid.miz";
+    const std::string inPlace = "printf 'saved by another program' > ../raid.miz";
+    struct Case {
+        const char* what;
+        std::string onExtract, onUpdate;
+    };
+    const Case cases[] = {
+        {"replaced while extracting", "$real \"$@\" >/dev/null; " + byRename,
+         "$real \"$@\" >/dev/null"},
+        {"replaced while packing", "$real \"$@\" >/dev/null",
+         "$real \"$@\" >/dev/null; " + byRename},
+        {"rewritten in place while packing", "$real \"$@\" >/dev/null",
+         "$real \"$@\" >/dev/null; " + inPlace},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.sevenZipExe = Fake(c.onExtract, c.onUpdate);
+        const std::string archive = Archive();
+        WMDropFiles(w, {archive});
+        EXPECT_TRUE(
+            Logged({":( 'raid.miz' was changed by another program meanwhile; it is left "
+                    "as it is :(",
+                    " - the changed 'mission' stays in '" + w.workFolder + "'",
+                    "Archive update failed :("}))
+            << ::testing::PrintToString(Log());
+        EXPECT_EQ(ReadFileBytes(archive), "saved by another program");
+        EXPECT_FALSE(fs::exists(dir / "raid.20240203_090506"));  // no backup of either
+        // The work stays: the rewritten mission and the archive copy it was packed into.
+        EXPECT_NE(ReadFileBytes(w.workFolder + "mission").find("[\"MountNVG\"] = true"),
+                  std::string::npos);
+        EXPECT_TRUE(fs::exists(w.workFolder + "raid.miz"));
+        EXPECT_EQ(Screen->Cursor(), TCursor::crDefault);
+        RemoveTempFolder(dir.path);
+        fs::create_directory(dir.path);
+    }
 }
 
 TEST_F(NvgFaults, ArchiveThatIsAPipeIsRefusedWithoutWaiting) {

@@ -43,13 +43,14 @@ TEST(FileReplace, ReplacesWholeOrNotAtAll) {
     EXPECT_EQ(st.st_mtime, 1700000000);
     EXPECT_EQ(FilesIn(dir), 2);
 
-    // A link is followed: its target is replaced and the link stays a link.
+    // A link is never followed: it is replaced by a regular file and its target stays.
     std::ofstream(dir + "real", std::ios::binary) << "real";
     ASSERT_EQ(symlink((dir + "real").c_str(), (dir + "link").c_str()), 0);
     ReplaceFileAtomically(dir + "new", dir + "link");
-    EXPECT_EQ(ReadAll(dir + "real"), "new contents");
+    EXPECT_EQ(ReadAll(dir + "real"), "real");
     ASSERT_EQ(lstat((dir + "link").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(ReadAll(dir + "link"), "new contents");
 
     // A read-only target or a missing source: an error, the target as it was, no leftovers.
     std::ofstream(dir + "ro", std::ios::binary) << "protected";

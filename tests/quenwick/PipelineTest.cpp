@@ -442,16 +442,18 @@ TEST_F(Pipeline, IntakeRefusals) {
     EXPECT_TRUE(Logged("Sorry, no .miz file to repeat :("));
 }
 
-TEST_F(Pipeline, ArchiveThatHoldsItselfIsNotPacked) {
+TEST_F(Pipeline, EntryNamedLikeTheArchiveStaysInsideIt) {
     std::string inner = MakeArchive("raid.miz", {{"mission", SampleMission()}});
     std::string innerBytes = ReadAll(inner);
     std::rename(inner.c_str(), (dir + "inner").c_str());
     std::string archive =
         MakeArchive("raid.miz", {{"mission", SampleMission()}, {"raid.miz", innerBytes}});
-    const std::string before = ReadAll(archive);
     WMDropFiles(w, {archive});
-    EXPECT_TRUE(Logged("Ooops :( The archive holds an entry named 'raid.miz' :("));
-    EXPECT_EQ(ReadAll(archive), before);
+    // Only the archive's own mission comes out, so the entry never stands in for its copy.
+    EXPECT_TRUE(Logged("Updated .miz file with modified 'mission' :)"));
+    std::string out = Unpack(archive);
+    EXPECT_EQ(ReadAll(out + "raid.miz"), innerBytes);
+    EXPECT_NE(ReadAll(out + "mission"), SampleMission());
 }
 
 TEST_F(Pipeline, EncryptedMissionFailsWithoutWaiting) {

@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kMission = "mission = \n{\n}\n";
+const char* const kOtherMission = "mission = \n{\n    [\"trigrules\"] = {},\n}\n";
 
 class Faults : public ::testing::Test {
   public:  // the cases below reach in through a reference
@@ -129,6 +130,29 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
          },
          {},
          0},
+        // Only the archive's own mission and dictionary are taken, by their full paths; an
+        // archive where such a path names more than one file is refused.
+        {"a second mission at the archive's root",
+         [](Faults& f) {
+             MakeZip(f.t.path() + "m.miz", {{"mission", kMission}, {"mission", kOtherMission}});
+             return f.t.path() + "m.miz";
+         },
+         with({"Ooops :( More than one 'mission' in zip archive ?? :("}, wentWrong), 1},
+        {"a mission inside a folder named mission",
+         [](Faults& f) {
+             MakeZip(f.t.path() + "m.miz", {{"mission/mission", kMission}});
+             return f.t.path() + "m.miz";
+         },
+         with({"Ooops :( More than one 'mission' in zip archive ?? :("}, wentWrong), 1},
+        {"a second dictionary at its full path",
+         [](Faults& f) {
+             MakeZip(f.t.path() + "m.miz", {{"mission", kMission},
+                                            {"l10n/DEFAULT/dictionary", "dictionary = {}\n"},
+                                            {"l10n/DEFAULT/dictionary", "dictionary = {}\n"}});
+             return f.t.path() + "m.miz";
+         },
+         with({"Ooops :( More than one 'l10n/DEFAULT/dictionary' in zip archive ?? :("}, wentWrong),
+         1},
         {"a file where the work folder goes",
          [](Faults& f) {
              f.t.Write("tmp-overview-7z", "in the way");
@@ -182,38 +206,120 @@ TEST_F(Faults, ReadOnlyMissionFolder) {
     EXPECT_FALSE(ui.busy);
 }
 
-TEST_F(Faults, SavingOntoAFullDevice) {
+TEST_F(Faults, OnlyTheArchivesOwnMissionAndDictionaryAreRead) {
+    std::string mission, dictionary;
+    app.scanMission = [&](TalvoraApp& a) {
+        mission = a.scan.missionLines.Text();
+        dictionary = a.scan.dictLines.Text();
+    };
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    const Entries own = {{"mission", kMission},
+                         {"l10n/DEFAULT/dictionary", "dictionary = { -- own\n}\n"}};
+    const Entries others = {{"sub/mission", kOtherMission},
+                            {"sub/dictionary", "dictionary = { -- other\n}\n"},
+                            {"l10n/RU/dictionary", "dictionary = { -- other\n}\n"}};
+    // Whichever comes last in the archive, the archive's own entries are read.
+    for (bool othersFirst : {true, false}) {
+        SCOPED_TRACE(othersFirst ? "others first" : "others last");
+        Entries entries = othersFirst ? others : own;
+        for (const auto& e : othersFirst ? own : others)
+            entries.push_back(e);
+        const std::string archive = t.path() + "m.miz";
+        MakeZip(archive, entries);
+        mission.clear();
+        DropFiles(app, {archive});
+        EXPECT_EQ(mission, "mission = \r\n{\r\n}\r\n");
+        EXPECT_EQ(dictionary, "dictionary = { -- own\r\n}\r\n");
+    }
+}
+
+TEST_F(Faults, SavedOutputsReplaceLinksNeverTheirTargets) {
+    // A mission pack unpacked with its links may hold "m.txt -> ../../.bashrc".
     std::string archive = Archive("m.miz");
-    const std::string before = ReadFile(archive);
     DropFiles(app, {archive});
     ASSERT_EQ(scans, 1);
     app.scan.csvLines.Add("a;b");
     const SaveNames names = SaveNamesFor(archive);
-    for (const std::string& full : {names.log, names.csv, names.txt}) {
-        SCOPED_TRACE(full);
-        for (const std::string& name : {names.log, names.csv, names.txt})
-            fs::remove(name);
-        fs::create_symlink("/dev/full", full);
-        dialogs.errors.clear();
-        RunGuarded([&] { SaveResults(app); });
-        ASSERT_EQ(dialogs.errors.size(), 1u);
-        EXPECT_NE(dialogs.errors[0].find(full), std::string::npos);
-        EXPECT_NE(dialogs.errors[0].find("No space left on device"), std::string::npos);
-        EXPECT_EQ(ReadFile(archive), before);
-        EXPECT_TRUE(fs::is_symlink(full));  // the link is written through, never replaced
+    const std::string precious = t.Write("elsewhere/precious", "the user's own file\n");
+    for (const std::string& output : {names.log, names.csv, names.txt}) {
+        for (const char* target : {"elsewhere/precious", "/dev/full"}) {
+            SCOPED_TRACE(output + " -> " + target);
+            for (const std::string& name : {names.log, names.csv, names.txt})
+                fs::remove(name);
+            fs::create_symlink(target, output);
+            dialogs.errors.clear();
+            RunGuarded([&] { SaveResults(app); });
+            EXPECT_TRUE(dialogs.errors.empty());
+            EXPECT_EQ(ReadFile(precious), "the user's own file\n");
+            EXPECT_TRUE(fs::is_character_file("/dev/full"));
+            for (const std::string& name : {names.log, names.csv, names.txt}) {
+                EXPECT_FALSE(fs::is_symlink(name)) << name;
+                EXPECT_TRUE(fs::is_regular_file(name)) << name;
+            }
+            EXPECT_EQ(ReadFile(names.csv), "a;b\r\n");
+        }
     }
+    // Nothing but the archive, the three outputs and the other folder: no temporary file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(t.path()), fs::directory_iterator{}), 5);
+}
 
-    // A limit smaller than the log stops the first file half-way.
-    for (const std::string& name : {names.log, names.csv, names.txt})
-        fs::remove(name);
-    dialogs.errors.clear();
-    {
-        FileSizeLimit limit(8);
-        RunGuarded([&] { SaveResults(app); });
+TEST_F(Faults, SaveStoppedHalfWayLeavesTheEarlierOutputs) {
+    std::string archive = Archive("m.miz");
+    DropFiles(app, {archive});
+    ASSERT_EQ(scans, 1);
+    app.scan.csvLines.Add("a;b");
+    ui.memMission.Lines().Add("Take off at dawn.");
+    const SaveNames names = SaveNamesFor(archive);
+    SaveResults(app);
+    const std::string log = ReadFile(names.log), csv = ReadFile(names.csv),
+                      txt = ReadFile(names.txt);
+    ASSERT_FALSE(log.empty() || csv.empty() || txt.empty());
+
+    // One of the three outgrows what the disk takes (a file size limit does it without
+    // root); the other two fit. The three earlier files stay as they were, together.
+    struct Case {
+        const char* what;
+        std::string name;
+        std::function<void()> grow;
+    };
+    const std::string line(100, 'x');
+    const Case cases[] = {
+        {"log", names.log,
+         [&] {
+             for (int i = 0; i < 100; ++i)
+                 ui.lstAnalysis.Items().Add(line);
+         }},
+        {"overview", names.csv,
+         [&] {
+             for (int i = 0; i < 100; ++i)
+                 app.scan.csvLines.Add(line);
+         }},
+        {"descriptions", names.txt,
+         [&] {
+             for (int i = 0; i < 100; ++i)
+                 ui.memMission.Lines().Add(line);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.grow();
+        dialogs.errors.clear();
+        {
+            FileSizeLimit limit(8192);
+            RunGuarded([&] { SaveResults(app); });
+        }
+        ASSERT_EQ(dialogs.errors.size(), 1u);
+        EXPECT_NE(dialogs.errors[0].find(c.name), std::string::npos) << dialogs.errors[0];
+        EXPECT_NE(dialogs.errors[0].find("File too large"), std::string::npos);
+        EXPECT_EQ(ReadFile(names.log), log);
+        EXPECT_EQ(ReadFile(names.csv), csv);
+        EXPECT_EQ(ReadFile(names.txt), txt);
+        EXPECT_EQ(std::distance(fs::directory_iterator(t.path()), fs::directory_iterator{}), 4);
+        // The grown list is put back for the next case.
+        ClearResults(app);
+        app.scan.csvLines.Add("a;b");
+        ui.memMission.Lines().Add("Take off at dawn.");
     }
-    ASSERT_EQ(dialogs.errors.size(), 1u);
-    EXPECT_NE(dialogs.errors[0].find(names.log), std::string::npos);
-    EXPECT_EQ(ReadFile(archive), before);
 }
 
 TEST_F(Faults, ArchiveThatIsAPipeIsRefusedWithoutWaiting) {

@@ -71,7 +71,8 @@ TEST_F(ExtractWithFake, ArgumentsReachSevenZipWhole) {
     Fake("for a in \"$@\"; do printf '%s\\n' \"$a\"; done > ../args.txt; exit 0");
     std::string odd = t.Write("-y \"it's\" $(x).MIZ", "zip");
     EXPECT_EQ(ExtractArchive(app, odd), "");
-    EXPECT_EQ(ReadFile(t.path() + "args.txt"), "e\n-y\n-p\n--\n./-y \"it's\" $(x).MIZ\n");
+    EXPECT_EQ(ReadFile(t.path() + "args.txt"),
+              "e\n-y\n-p\n--\n./-y \"it's\" $(x).MIZ\nmission\nl10n/DEFAULT/dictionary\n");
     EXPECT_EQ(app.archiveName, "-y \"it's\" $(x).MIZ");
 }
 

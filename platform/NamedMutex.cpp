@@ -23,7 +23,8 @@ TNamedMutex::TNamedMutex(const std::string& name) {
     for (char c : name)
         safe += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
     lockFile_ = UserRuntimeFolder() + safe + ".lock";
-    int fd = open(lockFile_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A link in the lock file's place is never followed, not even to create a file.
+    int fd = open(lockFile_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return;  // no lock possible: the caller runs unguarded
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         alreadyExists_ = errno == EWOULDBLOCK;

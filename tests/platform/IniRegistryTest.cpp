@@ -79,6 +79,22 @@ TEST(IniFile, AFileThatCannotBeWrittenRaisesNamingIt) {
     }
 }
 
+TEST(IniFile, AWriteThatFailsHalfWayLeavesTheSettingsAsTheyWere) {
+    TempDir tmp;
+    const std::string file = tmp.path + "/x.ini";
+    const std::string before = "[MAIN]\r\nTop=1\r\n";
+    std::ofstream(file, std::ios::binary) << before;
+    TIniFile ini(file);
+    {
+        FileSizeLimit limit(before.size() + 4);
+        EXPECT_THROW(ini.WriteString("PATH", "LastUsed", std::string(200, 'p')), EIniFileException);
+    }
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path),
+                            std::filesystem::directory_iterator{}),
+              1);
+}
+
 TEST(IniFile, NameOfTheProgramsSettings) {
     EXPECT_EQ(IniFileName(), ChangeFileExt(ApplicationExeName(), ".ini"));
     EXPECT_TRUE(EndsStr("platform_tests.ini", IniFileName()));

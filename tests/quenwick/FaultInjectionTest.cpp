@@ -372,8 +372,12 @@ TEST_F(NvgFaults, ChangeLogSaveStoppedHalfWayLeavesTheEarlierLog) {
 TEST_F(NvgFaults, LinksInTheBackupsAndTheLogsPlaceAreReplacedNeverFollowed) {
     // A mission pack unpacked with its links may hold "raid - quenwick.log -> ../../.bashrc".
     const std::string backup = "raid.20240203_090506", log = "raid - quenwick.log";
+    // Only files of the test's own folder are ever a link's target: with the fault a target
+    // is written to or replaced.
     for (const std::string& output : {backup, log}) {
-        for (const char* target : {"elsewhere/precious", "/dev/full"}) {
+        for (const std::string& target :
+             {std::string("elsewhere/precious"), dir / "elsewhere/precious",
+              std::string("elsewhere/none")}) {
             SCOPED_TRACE(output + " -> " + target);
             const std::string precious = dir.Write("elsewhere/precious", "the user's own file\n");
             const std::string archive = Archive();
@@ -384,7 +388,7 @@ TEST_F(NvgFaults, LinksInTheBackupsAndTheLogsPlaceAreReplacedNeverFollowed) {
             EXPECT_TRUE(Logged({"Updated .miz file with modified 'mission' :)"}));
             btnSaveClick(w);
             EXPECT_EQ(ReadFileBytes(precious), "the user's own file\n");
-            EXPECT_TRUE(fs::is_character_file("/dev/full"));
+            EXPECT_FALSE(fs::exists(dir / "elsewhere/none"));
             EXPECT_FALSE(fs::is_symlink(dir / output));
             EXPECT_EQ(ReadFileBytes(dir / backup), before);
             EXPECT_NE(ReadFileBytes(dir / log).find("Log saved to"), std::string::npos);

@@ -241,8 +241,11 @@ TEST_F(Faults, SavedOutputsReplaceLinksNeverTheirTargets) {
     app.scan.csvLines.Add("a;b");
     const SaveNames names = SaveNamesFor(archive);
     const std::string precious = t.Write("elsewhere/precious", "the user's own file\n");
+    // Only files of the test's own folder are ever a link's target: with the fault a target
+    // is written to or replaced.
     for (const std::string& output : {names.log, names.csv, names.txt}) {
-        for (const char* target : {"elsewhere/precious", "/dev/full"}) {
+        for (const std::string& target :
+             {std::string("elsewhere/precious"), precious, std::string("elsewhere/none")}) {
             SCOPED_TRACE(output + " -> " + target);
             for (const std::string& name : {names.log, names.csv, names.txt})
                 fs::remove(name);
@@ -251,7 +254,7 @@ TEST_F(Faults, SavedOutputsReplaceLinksNeverTheirTargets) {
             RunGuarded([&] { SaveResults(app); });
             EXPECT_TRUE(dialogs.errors.empty());
             EXPECT_EQ(ReadFile(precious), "the user's own file\n");
-            EXPECT_TRUE(fs::is_character_file("/dev/full"));
+            EXPECT_FALSE(fs::exists(t.path() + "elsewhere/none"));
             for (const std::string& name : {names.log, names.csv, names.txt}) {
                 EXPECT_FALSE(fs::is_symlink(name)) << name;
                 EXPECT_TRUE(fs::is_regular_file(name)) << name;

@@ -8,11 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include "Dialogs.h"
@@ -119,10 +120,26 @@ std::vector<Got> CsvRows(const std::vector<std::string>& csv) {
 // halfway may go either way).
 bool SameFrequency(const std::string& got, const std::string& expected) {
     if (expected == "..") return got == "..";
-    static const std::regex form(R"(-?[0-9]+\.[0-9]{2} MHz)");
-    if (!std::regex_match(got, form)) return false;
+    // Digits, ".", two digits, " MHz", a minus sign allowed in front.
+    const std::string_view unit = " MHz";
+    if (!got.ends_with(unit)) return false;
+    const size_t from = !got.empty() && got[0] == '-' ? 1 : 0;
+    const std::string number = got.substr(from, got.size() - unit.size() - from);
+    if (number.size() < 4) return false;
+    for (size_t i = 0; i < number.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(number[i]));
+        if (i == number.size() - 3 ? number[i] != '.' : !digit) return false;
+    }
     const double value = std::strtod(expected.c_str(), nullptr);
     return std::fabs(std::strtod(got.c_str(), nullptr) - value) <= 0.005 + 1e-4;
+}
+
+// The reading's COM as a failure message shows it.
+std::string Megahertz(const std::string& com) {
+    if (com == "..") return "'..'";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6g MHz", std::strtod(com.c_str(), nullptr));
+    return text;
 }
 
 // "g3/5" and "u1/4" without their position: the letter and the count, "g/5" and "u/4".
@@ -181,7 +198,7 @@ std::vector<std::string> Compare(const std::vector<Expected>& expected, const st
         check("Name", e.name, f[18]);
         check("Skill", e.skill, f[21]);
         if (!SameFrequency(f[22], e.com))
-            out.push_back(where + ": COM: expected " + e.com + " MHz, got '" + f[22] + "'");
+            out.push_back(where + ": COM: expected " + Megahertz(e.com) + ", got '" + f[22] + "'");
         if (!e.start.empty()) {
             ++startsChecked;
             check("Start;AFB;Airbase", e.start, f[7] + ";" + f[8] + ";" + f[9]);

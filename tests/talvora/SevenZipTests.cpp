@@ -155,3 +155,31 @@ TEST_F(ExtractWithRealSevenZip, LinkEntryIsNotTakenAsMission) {
               0);
     EXPECT_EQ(ExtractArchive(app, t.path() + "link.miz"), "");
 }
+
+TEST_F(ExtractWithRealSevenZip, EntriesThatClimbOutGoNowhere) {
+    const std::string outside = t.path() + "outside-" + std::to_string(getpid());
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::string result;
+    };
+    const Case cases[] = {
+        {"beside the own mission",
+         {{"../mission", "up"}, {"mission", kMission}, {"../dictionary", "up"}, {outside, "abs"}},
+         "mission"},
+        {"alone", {{"../mission", "up"}, {"../../mission", "up"}, {"/mission", "abs"}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeZip(t.path() + "climb.miz", c.entries);
+        EXPECT_EQ(ExtractArchive(app, t.path() + "climb.miz"), c.result);
+        if (!c.result.empty()) {
+            EXPECT_EQ(ReadFile(app.workFolder + "mission"), kMission);
+        }
+        EXPECT_FALSE(fs::exists(app.workFolder + "dictionary"));
+        EXPECT_FALSE(fs::exists(t.path() + "mission"));
+        EXPECT_FALSE(fs::exists(t.path() + "dictionary"));
+        EXPECT_FALSE(fs::exists(outside));
+        fs::current_path(t.path());
+    }
+}

@@ -136,7 +136,8 @@ std::string TempSuffix() {
 
 }  // namespace
 
-SafeFileWriter::SafeFileWriter(const std::string& path) : path_(path) {
+SafeFileWriter::SafeFileWriter(const std::string& path, bool toDisk)
+    : path_(path), toDisk_(toDisk) {
     std::string folder, name;
     SplitPath(path, folder, name);
     if (name.empty() || name == "." || name == "..") Fail("Cannot create file", EISDIR);
@@ -216,7 +217,8 @@ void SafeFileWriter::Close() {
         if (tempName_.empty()) Fail("Cannot write file", EBADF);
         return;
     }
-    if (fchmod(fd_, mode_) != 0 || (keepTimes_ && futimens(fd_, times_) != 0) || fsync(fd_) != 0)
+    if (fchmod(fd_, mode_) != 0 || (keepTimes_ && futimens(fd_, times_) != 0) ||
+        (toDisk_ && fsync(fd_) != 0))
         Fail("Cannot write file", errno);
     int fd = fd_;
     fd_ = -1;
@@ -230,7 +232,7 @@ void SafeFileWriter::Commit() {
     if (renameat(dir_, tempName_.c_str(), dir_, name.c_str()) != 0)
         Fail("Cannot replace file", errno);
     committed_ = true;
-    fsync(dir_);  // the rename itself reaches the disk with the folder
+    if (toDisk_) fsync(dir_);  // the rename itself reaches the disk with the folder
     Discard();
 }
 

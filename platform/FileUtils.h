@@ -39,7 +39,9 @@ std::string ReadFileBytes(const std::string& path);
 // file is then removed and the target stays byte for byte as it was.
 class SafeFileWriter {
   public:
-    explicit SafeFileWriter(const std::string& path);
+    // Without toDisk the new file is not flushed before the rename: for a scratch file of the
+    // program's own work folder, which a crash would make worthless anyway.
+    explicit SafeFileWriter(const std::string& path, bool toDisk = true);
     ~SafeFileWriter();  // a file never committed is removed
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -61,6 +63,7 @@ class SafeFileWriter {
     int dir_ = -1;
     int fd_ = -1;
     mode_t mode_ = 0;
+    bool toDisk_ = true;
     bool keepTimes_ = false;
     timespec times_[2] = {};
     bool committed_ = false;

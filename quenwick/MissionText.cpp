@@ -43,7 +43,8 @@ std::string RewrittenBytes(const MissionText& text, const std::vector<LineChange
 
 void SaveRewrittenMission(const std::string& path, const MissionText& text,
                           const std::vector<LineChange>& changes) {
-    SafeFileWriter out(path);
+    // The work folder's own copy, packed at once: replaced whole, not flushed to disk.
+    SafeFileWriter out(path, false);
     ForEachPiece(text, changes, [&](std::string_view piece) { out.Write(piece); });
     out.Commit();
 }

@@ -7,6 +7,7 @@ packages=(
   p7zip-full
   libfltk1.3-dev fltk1.3-doc fluid libjpeg-dev
   xvfb xauth x11-utils
+  fonts-urw-base35
   x11-apps
   lua5.4
   python3

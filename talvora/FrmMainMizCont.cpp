@@ -71,7 +71,7 @@ TfrmMainMizCont::TfrmMainMizCont(TComponent* owner) : TForm(owner) {
     KeyPreview = true;
 
     lblVarnom.Name = "lblVarnom";
-    lblVarnom.Caption = "(C) The Mission Tools authors";
+    lblVarnom.Caption = "(C) Mission Tools";
     lblVarnom.AutoSize = false;
     lblVarnom.SetBounds(345, 393, 124, 13);
     lblVarnom.Alignment = TAlignment::taRightJustify;
@@ -93,6 +93,7 @@ TfrmMainMizCont::TfrmMainMizCont(TComponent* owner) : TForm(owner) {
 
     DesignCheck(chkShowAll, "chkShowAll", 24, 392, "  Fill out all fields in CSV",
                 "Fill all fields in CSV output", true);
+    chkShowAll.SetWidth(200);  // its caption is the longest; nothing stands to its right
     DesignButton(btnSave, "btnSave", 412, "Save to file ...", GlyphKind::Save);
     DesignButton(btnClear, "btnClear", 443, "Clear list", GlyphKind::Clear);
     DesignButton(btnOpen, "btnOpen", 381, "Open a DCS mission archive (.miz)", GlyphKind::Open);

@@ -1,77 +1,35 @@
-// The X11 headers that FLTK pulls in name a type Screen, which is the screen object here.
+// Forms as FLTK windows: each control gets a widget at its designed place, and every sync
+// brings the widgets in step with the model (geometry, texts, state); real input goes back
+// into the model. Lists and memos, menus, dialogs and drops have files of their own.
 #define Screen X11Screen
-#include <FL/Enumerations.H>
-#include <FL/Fl.H>
-#include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Browser.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_File_Chooser.H>
 #include <FL/Fl_Group.H>
-#include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_JPEG_Image.H>
-#include <FL/Fl_Menu_Bar.H>
-#include <FL/Fl_Multi_Browser.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/Fl_Tabs.H>
-#include <FL/Fl_Text_Display.H>
-#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #undef Screen
 
-#include "FltkBackend.h"
-
+#include <algorithm>
 #include <map>
-#include <memory>
+#include <tuple>
 
 #include "Buttons.h"
 #include "CheckLst.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
-#include "FileDialogs.h"
-#include "FolderDialog.h"
+#include "FltkInternal.h"
 #include "SysUtils.h"
 #include "TCheckBox.h"
 #include "TLabel.h"
-#include "TListBox.h"
-#include "TMemo.h"
 #include "TStatusBar.h"
 #include "X11WindowList.h"
 
 namespace {
-
-Fl_Color ToFl(TColor color) {
-    TColor rgb = ColorToRGB(color);
-    return fl_rgb_color((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
-
-Fl_Font ToFlFont(const TFont& font) {
-    std::string name = LowerCase(font.Name);
-    bool mono = name.find("consolas") != std::string::npos ||
-                name.find("courier") != std::string::npos || name.find("mono") != std::string::npos;
-    int face = (font.Style & fsBold ? 1 : 0) + (font.Style & fsItalic ? 2 : 0);
-    return (mono ? FL_COURIER : FL_HELVETICA) + face;
-}
-
-// FLTK draws "@" as the start of a symbol.
-std::string LabelText(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        out += c;
-        if (c == '@') out += '@';
-    }
-    return out;
-}
-
-TShiftState ShiftFromFl(int state) {
-    TShiftState s = 0;
-    if (state & FL_SHIFT) s |= ssShift;
-    if (state & FL_ALT) s |= ssAlt;
-    if (state & FL_CTRL) s |= ssCtrl;
-    return s;
-}
 
 WORD VkFromFl(int key) {
     if (key >= 'a' && key <= 'z') return static_cast<WORD>(key - 'a' + 'A');
@@ -140,8 +98,6 @@ std::unique_ptr<Fl_RGB_Image> ImageOf(const TBitmap& b, int cellX, int cellW) {
     return image;
 }
 
-struct Rec;
-
 // A widget that knows the control it shows.
 template <typename Base>
 struct Bound : Base {
@@ -149,7 +105,8 @@ struct Bound : Base {
     TControl* control;
 };
 
-// Labels, images and status bars: a click reaches the control's OnClick.
+// Labels, images and status bars: a click reaches the control's OnClick. The text stays
+// inside the control; an underlined font gets its line drawn here, as FLTK has none.
 struct ClickBox : Bound<Fl_Box> {
     using Bound::Bound;
     int handle(int e) override {
@@ -163,6 +120,24 @@ struct ClickBox : Bound<Fl_Box> {
             return 1;
         }
         return Fl_Box::handle(e);
+    }
+    void draw() override {
+        fl_push_clip(x(), y(), w(), h());
+        Fl_Box::draw();
+        if ((control->Font.Style & fsUnderline) && label() && *label()) {
+            fl_font(labelfont(), labelsize());
+            int mw = 0, mh = 0;
+            fl_measure(label(), mw, mh);
+            int left = x();
+            if (align() & FL_ALIGN_RIGHT)
+                left = x() + w() - mw;
+            else if (!(align() & FL_ALIGN_LEFT))
+                left = x() + (w() - mw) / 2;
+            int base = y() + fl_height() - fl_descent() + 1;
+            fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+            fl_line(left, base, left + mw - 1, base);
+        }
+        fl_pop_clip();
     }
 };
 
@@ -237,53 +212,11 @@ struct GraphicWidget : Bound<Fl_Widget> {
     }
 };
 
-// Covers the client area and takes file drops; every other event passes to the widgets
-// below it.
-struct DropTarget : Fl_Box {
-    DropTarget(int x, int y, int w, int h, TForm& f) : Fl_Box(x, y, w, h), form(f) {}
-    TForm& form;
-    int handle(int e) override {
-        switch (e) {
-            case FL_DND_ENTER:
-            case FL_DND_DRAG:
-            case FL_DND_RELEASE:
-                return form.AcceptFiles ? 1 : 0;
-            case FL_DND_LEAVE:
-                return 1;
-            case FL_PASTE: {
-                std::vector<std::string> files = ParseDroppedFiles(
-                    std::string(Fl::event_text() ? Fl::event_text() : "", Fl::event_length()));
-                form.UserDropFiles(files);
-                SyncAllForms();
-                return 1;
-            }
-            default:
-                return 0;
-        }
-    }
-};
-
 // The model matches the menu shortcuts itself (before the form's key preview); the bar
 // only shows them.
 struct MenuBar : Fl_Menu_Bar {
     using Fl_Menu_Bar::Fl_Menu_Bar;
     int handle(int e) override { return e == FL_SHORTCUT ? 0 : Fl_Menu_Bar::handle(e); }
-};
-
-struct Rec {
-    TControl* control = nullptr;
-    Fl_Widget* widget = nullptr;
-    std::vector<std::string> items;
-    std::vector<bool> marks;
-    unsigned scrollRequests = 0;
-    unsigned paintRequests = 0;
-    std::string text;
-    std::vector<std::uint32_t> glyph;
-    std::vector<unsigned char> picture;
-    std::unique_ptr<Fl_Image> image;
-    std::unique_ptr<Fl_Image> disabledImage;
-    std::unique_ptr<Fl_Text_Buffer> buffer;
-    int x = -1, y = -1, w = -1, h = -1;
 };
 
 class FormWindow : public Fl_Double_Window {
@@ -361,6 +294,53 @@ std::map<const TForm*, std::unique_ptr<FormWindow>>& Windows() {
 }
 bool alive = false;
 
+// FLTK's fonts run wider than the platform's: a caption is drawn at the largest size up to
+// its font's (plus the backend's usual two pixels) at which it fits its control, down to
+// three pixels less; the control clips whatever still does not fit.
+int OwnCaptionSize(TControl& c, Fl_Font font, const std::string& label, int w, int h) {
+    int size = c.Font.PixelHeight() + 2;
+    if (label.empty()) return size;
+    auto lbl = dynamic_cast<TLabel*>(&c);
+    bool check = dynamic_cast<TCheckBox*>(&c) != nullptr;
+    bool button = dynamic_cast<TButton*>(&c) || dynamic_cast<TSpeedButton*>(&c);
+    bool group = dynamic_cast<TGroupBox*>(&c) != nullptr;
+    bool fixedLabel = lbl && (!lbl->AutoSize || lbl->WordWrap);
+    if (!check && !button && !group && !fixedLabel) return size;
+    static std::map<std::tuple<std::string, int, int, int, int, int>, int> known;
+    int kind = check ? 1 : button ? 2 : group ? 3 : lbl->WordWrap ? 4 : 5;
+    auto key = std::make_tuple(label, int(font), size, w, h, kind);
+    if (auto it = known.find(key); it != known.end()) return it->second;
+    int fitted = FittingSize(size, size - 3, [&](int s) {
+        fl_font(font, s);
+        int mw = 0, mh = 0;
+        if (kind == 4) {
+            mw = w;
+            fl_measure(label.c_str(), mw, mh);
+            return mw <= w && mh <= h;
+        }
+        fl_measure(label.c_str(), mw, mh);
+        if (check) return mw <= w - (s + 6);  // the box and its gap come first
+        if (button) return mw <= w - 6;
+        if (group) return mw <= w - 16;
+        return mw <= w;
+    });
+    known.emplace(key, fitted);
+    return fitted;
+}
+
+// Check boxes side by side share one size, the smallest any of them needs.
+int CaptionSize(TControl& c, Fl_Font font, const std::string& label, int w, int h) {
+    int size = OwnCaptionSize(c, font, label, w, h);
+    if (!dynamic_cast<TCheckBox*>(&c) || !c.Parent()) return size;
+    for (TControl* sibling : c.Parent()->Controls())
+        if (sibling != &c && dynamic_cast<TCheckBox*>(sibling) && sibling->Visible() &&
+            sibling->Font.PixelHeight() == c.Font.PixelHeight())
+            size = std::min(
+                size, OwnCaptionSize(*sibling, ToFlFont(sibling->Font), LabelText(sibling->Caption),
+                                     sibling->Width(), sibling->Height()));
+    return size;
+}
+
 void FormWindow::Geometry(TControl& c, int& x, int& y, int& w, int& h) const {
     x = c.Left();
     y = c.Top();
@@ -422,17 +402,12 @@ void FormWindow::Build(TControl* c) {
         r.widget->callback(ControlCallback, &r);
         r.widget->visible_focus(0);
     } else if (auto* l = dynamic_cast<TListBox*>(c)) {
-        Fl_Browser* b = l->MultiSelect ? static_cast<Fl_Browser*>(new Fl_Multi_Browser(x, y, w, h))
-                                       : new Fl_Hold_Browser(x, y, w, h);
+        Fl_Browser* b = NewListWidget(x, y, w, h, l->MultiSelect);
         b->callback(ControlCallback, &r);
         b->when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
         r.widget = b;
-    } else if (auto* m = dynamic_cast<TMemo*>(c)) {
-        auto* t = new Fl_Text_Display(x, y, w, h);
-        r.buffer = std::make_unique<Fl_Text_Buffer>();
-        t->buffer(r.buffer.get());
-        (void)m;
-        r.widget = t;
+    } else if (dynamic_cast<TMemo*>(c)) {
+        r.widget = NewMemoWidget(r, x, y, w, h);
     } else if (dynamic_cast<TCheckListBox*>(c)) {
         auto* b = new Fl_Check_Browser(x, y, w, h);
         b->callback(ControlCallback, &r);
@@ -475,62 +450,7 @@ void FormWindow::Build(TControl* c) {
 }
 
 void FormWindow::SyncMenu() {
-    if (!menu) return;
-    std::string sig;
-    std::function<void(TMenuItem&, int)> walk = [&](TMenuItem& item, int depth) {
-        for (TMenuItem* child : item.Items()) {
-            sig += std::to_string(depth) + child->Caption + (child->Enabled ? "1" : "0") +
-                   (child->Visible ? "1" : "0") + std::to_string(child->ShortCut) + "\n";
-            walk(*child, depth + 1);
-        }
-    };
-    walk(form.Menu->Items(), 0);
-    if (sig == menuSignature) return;
-    menuSignature = sig;
-    menu->clear();
-    std::function<void(TMenuItem&, const std::string&)> add = [&](TMenuItem& item,
-                                                                  const std::string& path) {
-        for (TMenuItem* child : item.Items()) {
-            if (!child->Visible) continue;
-            if (child->IsLine()) {
-                int last = menu->size() - 2;
-                if (last >= 0) {
-                    auto* items = const_cast<Fl_Menu_Item*>(menu->menu());
-                    items[last].flags |= FL_MENU_DIVIDER;
-                }
-                continue;
-            }
-            std::string caption;
-            for (char ch : child->Caption) {
-                if (ch == '/' || ch == '\\' || ch == '_') caption += '\\';
-                caption += ch;
-            }
-            std::string full = path.empty() ? caption : path + "/" + caption;
-            int flags = child->Enabled ? 0 : FL_MENU_INACTIVE;
-            if (!child->Items().empty()) {
-                menu->add(full.c_str(), 0, nullptr, nullptr, flags | FL_SUBMENU);
-                add(*child, full);
-            } else {
-                TShiftState shift = child->ShortCut >> 16;
-                WORD key = child->ShortCut & 0xFFFF;
-                int sc = 0;
-                if (key) {
-                    sc = key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key;
-                    if (shift & ssCtrl) sc |= FL_CTRL;
-                    if (shift & ssAlt) sc |= FL_ALT;
-                    if (shift & ssShift) sc |= FL_SHIFT;
-                }
-                menu->add(
-                    full.c_str(), sc,
-                    [](Fl_Widget*, void* data) {
-                        static_cast<TMenuItem*>(data)->UserClick();
-                        SyncAllForms();
-                    },
-                    child, flags);
-            }
-        }
-    };
-    add(form.Menu->Items(), "");
+    if (menu) SyncMenuBar(*menu, *form.Menu, menuSignature);
 }
 
 void FormWindow::SyncRec(Rec& r) {
@@ -540,19 +460,26 @@ void FormWindow::SyncRec(Rec& r) {
     Geometry(c, x, y, wd, ht);
     std::string label = LabelText(c.Caption);
     if (auto* s = dynamic_cast<TStatusBar*>(&c)) label = LabelText(" " + s->SimpleText);
-    if (auto* lbl = dynamic_cast<TLabel*>(&c); lbl && lbl->AutoSize && !lbl->WordWrap) {
-        // An auto-sized label fits its text; a right-aligned one keeps its right edge.
+    Fl_Font font = ToFlFont(c.Font);
+    int size = CaptionSize(c, font, label, wd, ht);
+    if (auto* lbl = dynamic_cast<TLabel*>(&c)) {
         int mw = 0, mh = 0;
-        fl_font(ToFlFont(c.Font), c.Font.PixelHeight() + 2);
+        fl_font(font, size);
         fl_measure(label.c_str(), mw, mh);
-        if (lbl->Alignment == TAlignment::taRightJustify) x += wd - (mw + 2);
-        wd = mw + 2;
-        ht = mh;
+        if (lbl->AutoSize && !lbl->WordWrap) {
+            // An auto-sized label fits its text; a right-aligned one keeps its right edge.
+            if (lbl->Alignment == TAlignment::taRightJustify) x += wd - (mw + 2);
+            wd = mw + 2;
+            ht = mh;
+        } else if (!lbl->WordWrap && ht < fl_height()) {
+            ht = fl_height();  // room for one whole line of its text
+        }
     }
-    if (x != r.x || y != r.y || wd != r.w || ht != r.h) {
+    // The widget's own geometry counts: FLTK stretches the children of a resized window.
+    if (x != w->x() || y != w->y() || wd != w->w() || ht != w->h()) {
         w->resize(x, y, wd, ht);
-        r.x = x, r.y = y, r.w = wd, r.h = ht;
         w->redraw();
+        if (w->parent()) w->parent()->redraw();
     }
     if (!dynamic_cast<TTabSheet*>(&c)) {
         if (c.Visible() && !w->visible())
@@ -560,16 +487,22 @@ void FormWindow::SyncRec(Rec& r) {
         else if (!c.Visible() && w->visible())
             w->hide();
     }
-    if (c.Enabled() != (w->active() != 0)) c.Enabled() ? w->activate() : w->deactivate();
+    if (c.Enabled() != (w->active() != 0)) {
+        c.Enabled() ? w->activate() : w->deactivate();
+        w->redraw_label();
+    }
     // A hint shows while the control or one of its parents asks for hints.
     bool hints = false;
     for (TControl* p = &c; p && !hints; p = p->Parent())
         hints = p->ShowHint;
-    std::string tip = hints ? c.Hint : "";
+    std::string tip = hints ? LabelText(c.Hint) : "";
     if (tip != (w->tooltip() ? w->tooltip() : ""))
         w->copy_tooltip(tip.empty() ? nullptr : tip.c_str());
-    w->labelfont(ToFlFont(c.Font));
-    w->labelsize(c.Font.PixelHeight() + 2);
+    if (w->labelfont() != font || w->labelsize() != size) {
+        w->labelfont(font);
+        w->labelsize(size);
+        w->redraw();
+    }
 
     bool hasLabel = !dynamic_cast<TListBox*>(&c) && !dynamic_cast<TMemo*>(&c) &&
                     !dynamic_cast<TPanel*>(&c) && !dynamic_cast<TPageControl*>(&c) &&
@@ -595,6 +528,7 @@ void FormWindow::SyncRec(Rec& r) {
         }
     } else if (auto* cb = dynamic_cast<TCheckBox*>(&c)) {
         static_cast<Fl_Check_Button*>(w)->value(cb->Checked() ? 1 : 0);
+        w->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
     } else if (auto* sb = dynamic_cast<TSpeedButton*>(&c)) {
         w->box(sb->Down() ? FL_DOWN_BOX : sb->Flat ? FL_FLAT_BOX : FL_UP_BOX);
         if (sb->Glyph.Pixels != r.glyph) {
@@ -607,66 +541,11 @@ void FormWindow::SyncRec(Rec& r) {
         }
         w->redraw();
     } else if (auto* lb = dynamic_cast<TListBox*>(&c)) {
-        auto* b = static_cast<Fl_Browser*>(w);
-        b->textfont(ToFlFont(lb->Font));
-        b->textsize(lb->Font.PixelHeight());
-        const TStringList& items = lb->Items();
-        size_t n = static_cast<size_t>(items.Count());
-        size_t same = 0;
-        while (same < n && same < r.items.size() && r.items[same] == items[int(same)])
-            ++same;
-        if (same < r.items.size()) {
-            // Lines that changed or went lose their selection.
-            for (size_t i = r.items.size(); i > same; --i) {
-                b->remove(int(i));
-                lb->SetSelected(int(i - 1), false);
-            }
-            r.items.resize(same);
-        }
-        for (size_t i = same; i < n; ++i) {
-            r.items.emplace_back(items[int(i)]);
-            // "@." ends the browser's format codes: the rest of the line shows as it is.
-            b->add(("@." + r.items.back()).c_str());
-        }
-        for (int i = 0; i < int(n); ++i) {
-            bool sel = lb->MultiSelect ? lb->Selected(i) : i == lb->ItemIndex();
-            if ((b->selected(i + 1) != 0) != sel) b->select(i + 1, sel ? 1 : 0);
-        }
-        if (lb->ScrollRequests() != r.scrollRequests) {
-            r.scrollRequests = lb->ScrollRequests();
-            int line = lb->ItemIndex() + 1;
-            if (line > 0 && !b->displayed(line)) b->bottomline(line);
-        }
+        SyncListBox(r, *lb);
     } else if (auto* cl = dynamic_cast<TCheckListBox*>(&c)) {
-        auto* b = static_cast<Fl_Check_Browser*>(w);
-        std::vector<std::string> items;
-        std::vector<bool> marks;
-        for (int i = 0; i < cl->Items().Count(); ++i) {
-            items.emplace_back(cl->Items()[i]);
-            marks.push_back(cl->Checked(i));
-        }
-        if (items != r.items || marks != r.marks) {
-            b->clear();
-            for (size_t i = 0; i < items.size(); ++i)
-                b->add(items[i].c_str(), marks[i] ? 1 : 0);
-            r.items = items;
-            r.marks = marks;
-        }
+        SyncCheckListBox(r, *cl);
     } else if (auto* memo = dynamic_cast<TMemo*>(&c)) {
-        auto* t = static_cast<Fl_Text_Display*>(w);
-        std::string text;
-        for (int i = 0; i < memo->Lines().Count(); ++i) {
-            if (i) text += '\n';
-            text += memo->Lines()[i];
-        }
-        if (text != r.text) {
-            r.text = text;
-            r.buffer->text(text.c_str());
-        }
-        t->textfont(ToFlFont(memo->Font));
-        t->textsize(memo->Font.PixelHeight());
-        t->wrap_mode(memo->WordWrap ? Fl_Text_Display::WRAP_AT_BOUNDS : Fl_Text_Display::WRAP_NONE,
-                     0);
+        SyncMemo(r, *memo);
     } else if (auto* pc = dynamic_cast<TPageControl*>(&c)) {
         auto* tabs = static_cast<Fl_Tabs*>(w);
         int index = pc->ActivePageIndex();
@@ -795,60 +674,7 @@ int Dispatch(int event, Fl_Window* window) {
     return result;
 }
 
-std::string FilterToPattern(const std::string& filter) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= filter.size()) {
-        size_t bar = filter.find('|', start);
-        if (bar == std::string::npos) bar = filter.size();
-        parts.push_back(filter.substr(start, bar - start));
-        start = bar + 1;
-    }
-    std::string pattern;
-    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-        if (!pattern.empty()) pattern += '\t';
-        std::string masks = parts[i + 1];
-        for (char& ch : masks)
-            if (ch == ';') ch = ',';
-        pattern += parts[i] + " (" +
-                   (masks.find(',') != std::string::npos ? "{" + masks + "}" : masks) + ")";
-    }
-    return pattern.empty() ? "*" : pattern;
-}
-
 }  // namespace
-
-std::vector<std::string> ParseDroppedFiles(const std::string& text) {
-    std::vector<std::string> files;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\0'))
-            line.pop_back();
-        if (line.empty()) continue;
-        if (line.rfind("file://", 0) == 0) {
-            size_t slash = line.find('/', 7);
-            line = slash == std::string::npos ? "" : line.substr(slash);
-            std::string decoded;
-            for (size_t i = 0; i < line.size(); ++i) {
-                if (line[i] == '%' && i + 2 < line.size() &&
-                    isxdigit(static_cast<unsigned char>(line[i + 1])) &&
-                    isxdigit(static_cast<unsigned char>(line[i + 2]))) {
-                    decoded += static_cast<char>(std::stoi(line.substr(i + 1, 2), nullptr, 16));
-                    i += 2;
-                } else {
-                    decoded += line[i];
-                }
-            }
-            line = decoded;
-        }
-        if (!line.empty()) files.push_back(line);
-    }
-    return files;
-}
 
 void SyncAllForms() {
     if (!alive) return;
@@ -866,6 +692,13 @@ unsigned long FltkWindowId(const TForm& form) {
     return X11WindowOf(it->second.get());
 }
 
+Fl_Widget* FltkWidget(const TControl& control) {
+    for (auto& [form, window] : Windows())
+        for (auto& r : window->recs)
+            if (r->control == &control) return r->widget;
+    return nullptr;
+}
+
 Fl_Double_Window* FltkWindow(const TForm& form) {
     auto it = Windows().find(&form);
     return it == Windows().end() ? nullptr : it->second.get();
@@ -876,9 +709,9 @@ void UseFltkBackend() {
     alive = true;
     Fl::visual(FL_DOUBLE | FL_INDEX);
     Fl::scheme("gtk+");
+    RegisterFonts();
     Fl::event_dispatch(Dispatch);
     Fl::add_timeout(0.25, SyncTimer);
-    fl_message_hotspot(0);
 
     TBackend& b = Application->Backend;
     b.run = [] {
@@ -912,47 +745,6 @@ void UseFltkBackend() {
         Fl::flush();
     };
 
-    DialogHooks& d = Dialogs();
-    d.beep = [] { fl_beep(FL_BEEP_DEFAULT); };
-    d.messageBox = [](const std::string& text, TMsgDlgType type, int buttons) {
-        SyncAllForms();
-        fl_message_title(Application->Title.c_str());
-        if (buttons & (mbYes | mbNo)) {
-            int r = fl_choice("%s", "No", "Yes", nullptr, text.c_str());
-            return r == 1 ? static_cast<int>(mrYes) : static_cast<int>(mrNo);
-        }
-        if (buttons & mbCancel) {
-            int r = fl_choice("%s", "Cancel", "OK", nullptr, text.c_str());
-            return r == 1 ? static_cast<int>(mrOk) : static_cast<int>(mrCancel);
-        }
-        if (type == TMsgDlgType::mtError || type == TMsgDlgType::mtWarning)
-            fl_alert("%s", text.c_str());
-        else
-            fl_message("%s", text.c_str());
-        return static_cast<int>(mrOk);
-    };
-    d.inputQuery = [](const std::string& caption, const std::string& prompt, std::string& value) {
-        fl_message_title(caption.c_str());
-        const char* answer = fl_input("%s", value.c_str(), prompt.c_str());
-        if (!answer) return false;
-        value = answer;
-        return true;
-    };
-
-    FileDialogs().openFile = [](TOpenDialog& dialog) {
-        SyncAllForms();
-        std::string dir = dialog.InitialDir.empty() ? "." : dialog.InitialDir;
-        Fl_File_Chooser chooser(dir.c_str(), FilterToPattern(dialog.Filter).c_str(),
-                                Fl_File_Chooser::SINGLE,
-                                dialog.Title.empty() ? "Open" : dialog.Title.c_str());
-        chooser.show();
-        while (chooser.shown())
-            Fl::wait();
-        if (!chooser.value()) return false;
-        dialog.FileName = chooser.value();
-        return true;
-    };
-    FileDialogs().browseFolder = RunFolderDialog;
-
+    InstallDialogHooks();
     InstallX11WindowList();
 }

@@ -21,5 +21,8 @@ unsigned long FltkWindowId(const TForm& form);
 // The FLTK window of a form (an Fl_Double_Window); nullptr before it is first shown.
 class Fl_Double_Window* FltkWindow(const TForm& form);
 
+// The widget that shows a control of a form that has been shown; nullptr when none.
+class Fl_Widget* FltkWidget(const TControl& control);
+
 // Files of a desktop drop: one per line, as plain paths or file:// URIs (decoded).
 std::vector<std::string> ParseDroppedFiles(const std::string& text);

@@ -16,6 +16,7 @@
 
 #include "BrowseBinder.h"
 #include "Buttons.h"
+#include "DesktopSession.h"
 #include "FileUtils.h"
 #include "FltkBackend.h"
 #include "Process.h"
@@ -25,77 +26,8 @@ extern char** environ;
 
 namespace {
 
-struct Xvfb {
-    pid_t pid = 0;
-    std::string display;
-
-    // Xvfb picks a free display itself and reports it (-displayfd), so parallel test
-    // programs never share one.
-    bool Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        std::vector<std::string> args = {"Xvfb", "-displayfd",  "3",         "-screen",
-                                         "0",    "1024x768x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);  // before: it may be fd 3
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
-        int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (rc != 0) {
-            close(fds[0]);
-            pid = 0;
-            return false;
-        }
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty()) {
-            Stop();
-            return false;
-        }
-        display = ":" + number;
-        setenv("DISPLAY", display.c_str(), 1);
-        return true;
-    }
-    void Stop() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-        pid = 0;
-    }
-    ~Xvfb() { Stop(); }
-};
-
-// One server for the whole test program: FLTK keeps its display connection.
-// A runtime folder of its own keeps the named mutexes of parallel test programs apart;
-// the sample started as a child inherits it.
-Xvfb* Server() {
-    static Xvfb server;
-    static std::string runtime = [] {
-        char tmpl[] = "/tmp/ui-smoke-run-XXXXXX";
-        std::string dir = mkdtemp(tmpl);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
-        return dir;
-    }();
-    static bool started = server.Start();
-    return started ? &server : nullptr;
-}
-
-void Pump() {
-    for (int i = 0; i < 20; ++i)
-        Fl::wait(0.02);
-}
+using desktop::Pump;
+using desktop::Server;
 
 void Click(Fl_Window* window, int x, int y) {
     Fl::e_x = x;

@@ -1,0 +1,79 @@
+// What the parts of the desktop backend share: conversions of colours, fonts and texts, the
+// per-control record, and the widget families each part builds and keeps in step.
+#pragma once
+
+// The X11 headers that FLTK pulls in name a type Screen, which is the screen object here.
+#define Screen X11Screen
+#include <FL/Enumerations.H>
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Image.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Display.H>
+#undef Screen
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FltkBackend.h"
+#include "Forms.h"
+#include "TListBox.h"
+#include "TMemo.h"
+
+class TCheckListBox;
+
+// Makes the text faces that ToFlFont hands out known to FLTK.
+void RegisterFonts();
+Fl_Color ToFl(TColor color);
+Fl_Font ToFlFont(const TFont& font);
+// FLTK reads "@" in a label as the start of a symbol; the result shows the text as it is.
+std::string LabelText(const std::string& text);
+TShiftState ShiftFromFl(int state);
+
+// The largest size from size down to minSize at which fits(size) holds; minSize when none.
+int FittingSize(int size, int minSize, const std::function<bool(int)>& fits);
+
+// One control and the widget that shows it, with what the widget was last given.
+struct Rec {
+    TControl* control = nullptr;
+    Fl_Widget* widget = nullptr;
+    std::vector<std::string> items;
+    std::vector<bool> marks;
+    unsigned scrollRequests = 0;
+    unsigned paintRequests = 0;
+    std::string text;
+    std::vector<std::uint32_t> glyph;
+    std::vector<unsigned char> picture;
+    std::unique_ptr<Fl_Image> image;
+    std::unique_ptr<Fl_Image> disabledImage;
+    std::unique_ptr<Fl_Text_Buffer> buffer;
+};
+
+// Lists and memos.
+Fl_Browser* NewListWidget(int x, int y, int w, int h, bool multiSelect);
+void SyncListBox(Rec& r, TListBox& list);
+void SyncCheckListBox(Rec& r, TCheckListBox& list);
+Fl_Text_Display* NewMemoWidget(Rec& r, int x, int y, int w, int h);
+void SyncMemo(Rec& r, TMemo& memo);
+
+// Menus: the bar shows the model's items; signature keeps what it shows now.
+void SyncMenuBar(Fl_Menu_Bar& bar, TMainMenu& menu, std::string& signature);
+
+// Message boxes, the input box and the file chooser.
+void InstallDialogHooks();
+// The text as the message box shows it: lines wider than maxWidth at the box's font are
+// broken (between words where there are any) so the box stays on the screen.
+std::string WrapForMessageBox(const std::string& text, int maxWidth);
+
+// Covers a form's client area and takes file drops; every other event passes to the
+// widgets below it.
+struct DropTarget : Fl_Box {
+    DropTarget(int x, int y, int w, int h, TForm& f) : Fl_Box(x, y, w, h), form(f) {}
+    TForm& form;
+    int handle(int e) override;
+};

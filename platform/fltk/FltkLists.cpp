@@ -1,0 +1,150 @@
+// List boxes, check lists and memos: the widgets show the model's lines, and a list scrolls
+// its caret line into view whenever the model asks for it.
+#define Screen X11Screen
+#include <FL/Fl_Check_Browser.H>
+#include <FL/Fl_Hold_Browser.H>
+#include <FL/Fl_Multi_Browser.H>
+#undef Screen
+
+#include <algorithm>
+
+#include "CheckLst.h"
+#include "FltkInternal.h"
+
+namespace {
+
+// A browser that places its view from the line heights themselves: the browser's own idea
+// of what it shows is only brought up to date when it draws, and a view left below the last
+// line stays there.
+template <typename Base>
+struct ListWidget : Base {
+    using Base::Base;
+    int ViewHeight() const {
+        int X, Y, W, H;
+        this->bbox(X, Y, W, H);
+        return H;
+    }
+    // Scrolls to pos, or as near as the lines allow.
+    void Place(int pos) {
+        int last = this->full_height() - ViewHeight();
+        this->position(std::max(0, std::min(pos, last)));
+    }
+    void ShowLine(int line) {
+        int top = 0, height = 0, i = 1;
+        for (void* item = this->item_first(); item; item = this->item_next(item), ++i) {
+            height = this->item_height(item);
+            if (i == line) break;
+            top += height;
+        }
+        if (top < this->position())
+            Place(top);
+        else if (top + height > this->position() + ViewHeight())
+            Place(top + height - ViewHeight());
+    }
+};
+
+template <typename F>
+void WithList(Fl_Browser* b, F f) {
+    if (auto* hold = dynamic_cast<ListWidget<Fl_Hold_Browser>*>(b))
+        f(*hold);
+    else if (auto* multi = dynamic_cast<ListWidget<Fl_Multi_Browser>*>(b))
+        f(*multi);
+}
+
+// "@." ends the browser's format codes, so a line that starts with "@" shows as it is; an
+// empty line stays empty, which the browser draws as high as a text line.
+std::string BrowserLine(const std::string& text) {
+    return !text.empty() && text[0] == '@' ? "@." + text : text;
+}
+
+}  // namespace
+
+Fl_Browser* NewListWidget(int x, int y, int w, int h, bool multiSelect) {
+    if (multiSelect) return new ListWidget<Fl_Multi_Browser>(x, y, w, h);
+    return new ListWidget<Fl_Hold_Browser>(x, y, w, h);
+}
+
+void SyncListBox(Rec& r, TListBox& lb) {
+    auto* b = static_cast<Fl_Browser*>(r.widget);
+    b->textfont(ToFlFont(lb.Font));
+    b->textsize(lb.Font.PixelHeight());
+    const TStringList& items = lb.Items();
+    size_t n = static_cast<size_t>(items.Count());
+    size_t same = 0;
+    while (same < n && same < r.items.size() && r.items[same] == items[int(same)])
+        ++same;
+    bool changed = same < r.items.size() || same < n;
+    int keep = -1;
+    if (same < r.items.size()) {
+        // Lines that changed or went lose their selection.
+        for (size_t i = same; i < r.items.size(); ++i)
+            lb.SetSelected(int(i), false);
+        // The browser loses track of its view when lines it shows go one by one: it is
+        // filled anew, at the place it had when the list kept its first lines, else at
+        // the top.
+        keep = same > 0 ? b->position() : 0;
+        b->clear();
+        r.items.clear();
+        same = 0;
+    }
+    for (size_t i = same; i < n; ++i) {
+        r.items.emplace_back(items[int(i)]);
+        b->add(BrowserLine(r.items.back()).c_str());
+    }
+    if (keep >= 0) WithList(b, [&](auto& list) { list.Place(keep); });
+    for (int i = 0; i < int(n); ++i) {
+        bool sel = lb.MultiSelect ? lb.Selected(i) : i == lb.ItemIndex();
+        if ((b->selected(i + 1) != 0) != sel) b->select(i + 1, sel ? 1 : 0);
+    }
+    if (lb.ScrollRequests() != r.scrollRequests) {
+        r.scrollRequests = lb.ScrollRequests();
+        int line = lb.ItemIndex() + 1;
+        if (line > 0) WithList(b, [&](auto& list) { list.ShowLine(line); });
+        changed = true;
+    }
+    if (changed) b->redraw();
+}
+
+void SyncCheckListBox(Rec& r, TCheckListBox& cl) {
+    auto* b = static_cast<Fl_Check_Browser*>(r.widget);
+    std::vector<std::string> items;
+    std::vector<bool> marks;
+    for (int i = 0; i < cl.Items().Count(); ++i) {
+        items.emplace_back(cl.Items()[i]);
+        marks.push_back(cl.Checked(i));
+    }
+    if (items != r.items || marks != r.marks) {
+        b->clear();
+        for (size_t i = 0; i < items.size(); ++i)
+            b->add(items[i].c_str(), marks[i] ? 1 : 0);
+        r.items = items;
+        r.marks = marks;
+        b->redraw();
+    }
+}
+
+Fl_Text_Display* NewMemoWidget(Rec& r, int x, int y, int w, int h) {
+    auto* t = new Fl_Text_Display(x, y, w, h);
+    r.buffer = std::make_unique<Fl_Text_Buffer>();
+    t->buffer(r.buffer.get());
+    return t;
+}
+
+void SyncMemo(Rec& r, TMemo& memo) {
+    auto* t = static_cast<Fl_Text_Display*>(r.widget);
+    t->textfont(ToFlFont(memo.Font));
+    t->textsize(memo.Font.PixelHeight());
+    t->wrap_mode(memo.WordWrap ? Fl_Text_Display::WRAP_AT_BOUNDS : Fl_Text_Display::WRAP_NONE, 0);
+    std::string text;
+    for (int i = 0; i < memo.Lines().Count(); ++i) {
+        if (i) text += '\n';
+        text += memo.Lines()[i];
+    }
+    if (text == r.text) return;
+    // Text added below keeps the view; a new text is shown from its start.
+    bool appended = text.compare(0, r.text.size(), r.text) == 0;
+    r.text = text;
+    r.buffer->text(text.c_str());
+    if (!appended) t->scroll(1, 0);
+    t->redraw();
+}

@@ -1,0 +1,178 @@
+// A private Xvfb server for tests that open real windows of the FLTK backend, and what such
+// tests need to look at them: the widgets of a dialog while it is up, the pixels on the
+// screen. A test program keeps one server for its life (FLTK keeps its display connection);
+// Xvfb picks a free display itself (-displayfd), so parallel test programs never share one.
+#pragma once
+
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#define Screen X11Screen
+#include <FL/Fl.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#undef Screen
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace desktop {
+
+struct Xvfb {
+    pid_t pid = 0;
+    std::string display;
+
+    bool Start() {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        std::vector<std::string> args = {"Xvfb", "-displayfd",  "3",         "-screen",
+                                         "0",    "1024x768x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);  // before: it may be fd 3
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 0, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 0, 0);
+        int rc = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc != 0) {
+            close(fds[0]);
+            pid = 0;
+            return false;
+        }
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            Stop();
+            return false;
+        }
+        display = ":" + number;
+        setenv("DISPLAY", display.c_str(), 1);
+        return true;
+    }
+    void Stop() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        pid = 0;
+    }
+    ~Xvfb() { Stop(); }
+};
+
+// The server of this test program, started on first use; nullptr when Xvfb does not start.
+// A runtime folder of its own keeps the named mutexes of parallel test programs apart.
+inline Xvfb* Server() {
+    static Xvfb server;
+    static std::string runtime = [] {
+        char tmpl[] = "/tmp/ui-desktop-run-XXXXXX";
+        std::string dir = mkdtemp(tmpl);
+        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        return dir;
+    }();
+    static bool started = server.Start();
+    return started ? &server : nullptr;
+}
+
+// Lets FLTK handle what is pending and draw.
+inline void Pump() {
+    for (int i = 0; i < 20; ++i)
+        Fl::wait(0.02);
+}
+
+// The first widget under root (root included) for which match holds.
+inline Fl_Widget* FindWidget(Fl_Widget* root, const std::function<bool(Fl_Widget*)>& match) {
+    if (!root) return nullptr;
+    if (match(root)) return root;
+    if (auto* g = root->as_group())
+        for (int i = 0; i < g->children(); ++i)
+            if (Fl_Widget* w = FindWidget(g->child(i), match)) return w;
+    return nullptr;
+}
+
+inline Fl_Widget* FindLabelled(Fl_Widget* root, const std::string& label) {
+    return FindWidget(root, [&](Fl_Widget* w) { return w->label() && label == w->label(); });
+}
+
+// Runs inspect on the first window shown after this call that is not one of the windows
+// now shown (a dialog), as soon as it is up; inspect must close it.
+class OnNextDialog {
+  public:
+    explicit OnNextDialog(std::function<void(Fl_Window*)> inspect) : inspect_(std::move(inspect)) {
+        for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+            before_.push_back(w);
+        Fl::add_timeout(0.1, Poll, this);
+    }
+    ~OnNextDialog() { Fl::remove_timeout(Poll, this); }
+    bool Seen() const { return seen_; }
+
+  private:
+    static void Poll(void* data) {
+        auto* self = static_cast<OnNextDialog*>(data);
+        for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+            bool old = false;
+            for (Fl_Window* b : self->before_)
+                old = old || b == w;
+            if (!old && w->shown() && w->visible()) {
+                self->seen_ = true;
+                Fl::flush();
+                self->inspect_(w);
+                return;
+            }
+        }
+        Fl::repeat_timeout(0.05, Poll, data);
+    }
+    std::function<void(Fl_Window*)> inspect_;
+    std::vector<Fl_Window*> before_;
+    bool seen_ = false;
+};
+
+// The pixels (0xRRGGBB) of a rectangle of a shown window, as the screen has them now.
+inline std::vector<std::uint32_t> Grab(Fl_Window* window, int x, int y, int w, int h) {
+    Fl::flush();
+    window->make_current();
+    unsigned char* rgb = fl_read_image(nullptr, x, y, w, h);
+    std::vector<std::uint32_t> pixels;
+    if (!rgb) return pixels;
+    for (int i = 0; i < w * h; ++i)
+        pixels.push_back((std::uint32_t(rgb[i * 3]) << 16) | (std::uint32_t(rgb[i * 3 + 1]) << 8) |
+                         rgb[i * 3 + 2]);
+    delete[] rgb;
+    return pixels;
+}
+
+// How many pixels of a grab are dark (text, lines) rather than background.
+inline int DarkPixels(const std::vector<std::uint32_t>& pixels) {
+    int n = 0;
+    for (std::uint32_t p : pixels)
+        n += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128;
+    return n;
+}
+
+// A label as it reads on the screen: FLTK's "@@" is one "@".
+inline std::string Shown(const char* label) {
+    std::string out;
+    for (const char* p = label ? label : ""; *p; ++p) {
+        out += *p;
+        if (*p == '@' && p[1] == '@') ++p;
+    }
+    return out;
+}
+
+}  // namespace desktop

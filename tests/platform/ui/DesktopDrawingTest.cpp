@@ -1,0 +1,438 @@
+// What the desktop backend holds and draws, on a private Xvfb server: the lines a list shows
+// after runs and clears, texts with "@" in boxes, labels, hints and menus, the height of an
+// empty list line, control geometry after a resize, menu separators, captions that fit
+// their controls, wrapped message boxes and the file chooser's typed names.
+#include <gtest/gtest.h>
+
+#define Screen X11Screen
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_File_Input.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Text_Display.H>
+#undef Screen
+
+#include <string>
+#include <vector>
+
+#include "Buttons.h"
+#include "DesktopSession.h"
+#include "ExtCtrls.h"
+#include "FileDialogs.h"
+#include "FileUtils.h"
+#include "FltkBackend.h"
+#include "Forms.h"
+#include "TCheckBox.h"
+#include "TLabel.h"
+#include "TListBox.h"
+#include "TMemo.h"
+
+using desktop::Pump;
+
+namespace {
+
+// A log window like the programs' main windows.
+struct LogForm {
+    TForm form;
+    TMainMenu menu{&form};
+    TMenuItem mnuFile{&form, &menu.Items()};
+    TMenuItem mnuOpen{&form, &mnuFile}, mnuRepeat{&form, &mnuFile}, N1{&form, &mnuFile};
+    TMenuItem mnuSave{&form, &mnuFile}, mnuClear{&form, &mnuFile}, N2{&form, &mnuFile};
+    TMenuItem mnuShow{&form, &mnuFile};
+    TMenuItem mnuHelp{&form, &menu.Items()};
+    TMenuItem mnuAbout{&form, &mnuHelp};
+    TSpeedButton btnToggle{&form};
+    TSpeedButton btnClear{&form};
+    TListBox lstLog{&form};
+    TCheckBox chkBottom{&form};
+    TLabel lblCorner{&form};
+
+    LogForm() {
+        form.Caption = "Drawing test";
+        form.Menu = &menu;
+        form.SetClientWidth(489);
+        form.SetClientHeight(443);
+        mnuFile.Caption = "File";
+        mnuOpen.Caption = "Open";
+        mnuRepeat.Caption = "Repeat";
+        N1.Caption = "-";
+        mnuSave.Caption = "Save log";
+        mnuClear.Caption = "Clear";
+        N2.Caption = "-";
+        mnuShow.Caption = "Show @ once";
+        mnuHelp.Caption = "Help";
+        mnuAbout.Caption = "About";
+        btnToggle.SetBounds(24, 8, 33, 33);
+        btnToggle.GroupIndex = 1;
+        btnToggle.AllowAllUp = true;
+        btnClear.SetBounds(443, 8, 25, 25);
+        btnClear.Anchors = akTop | akRight;
+        btnClear.Hint = "Repeat archive 'pilot@base.miz'";
+        btnClear.ShowHint = true;
+        lstLog.SetBounds(24, 48, 445, 314);
+        lstLog.Anchors = akLeft | akTop | akRight | akBottom;
+        lstLog.Font.Name = "Consolas";
+        lstLog.Font.Height = -12;
+        lstLog.MultiSelect = true;
+        chkBottom.SetBounds(24, 392, 145, 17);
+        chkBottom.Anchors = akLeft | akBottom;
+        chkBottom.Caption = "  Reduce log output";
+        lblCorner.SetBounds(345, 393, 124, 13);
+        lblCorner.AutoSize = false;
+        lblCorner.Alignment = TAlignment::taRightJustify;
+        lblCorner.Anchors = akRight | akBottom;
+        lblCorner.Caption = "root@host";
+    }
+};
+
+class DesktopDrawing : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!desktop::Server()) {
+            if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
+            GTEST_SKIP() << "no Xvfb";
+        }
+        Application->ResetForTests();
+        UseFltkBackend();
+    }
+    void TearDown() override { Pump(); }
+
+    static Fl_Browser* Browser(const TListBox& list) {
+        return static_cast<Fl_Browser*>(FltkWidget(list));
+    }
+    // Dark pixels inside the list's frame: text drawn there.
+    static int Ink(LogForm& f) {
+        Fl_Widget* b = FltkWidget(f.lstLog);
+        return desktop::DarkPixels(
+            desktop::Grab(FltkWindow(f.form), b->x() + 4, b->y() + 4, b->w() - 24, b->h() - 24));
+    }
+};
+
+// The size the backend gave a label or caption, measured the way FLTK draws it.
+int DrawnWidth(Fl_Widget* w, const char* text) {
+    fl_font(w->labelfont(), w->labelsize());
+    int mw = 0, mh = 0;
+    fl_measure(text, mw, mh);
+    return mw;
+}
+
+}  // namespace
+
+// One run after another, the way both programs fill their logs: cleared first, lines added
+// (with the screen brought up to date now and then, as a long run does), the caret set on
+// the last line at the end. Each time the browser holds the lines and shows the last one.
+TEST_F(DesktopDrawing, ListShowsItsLastLineAfterEveryRunAndClear) {
+    LogForm f;
+    f.form.Show();
+    Pump();
+    Fl_Browser* b = Browser(f.lstLog);
+    ASSERT_NE(b, nullptr);
+    for (int lines : {400, 900, 30, 45, 700}) {
+        f.lstLog.Clear();
+        for (int i = 0; i < lines; ++i) {
+            f.lstLog.Items().Add(i % 7 == 3 ? "" : "run line " + std::to_string(i));
+            if (i % 250 == 249) Application->ProcessMessages();
+        }
+        f.lstLog.SetItemIndex(lines - 1);
+        SyncAllForms();
+        Pump();
+        ASSERT_EQ(b->size(), lines);
+        EXPECT_EQ(std::string(b->text(lines)), f.lstLog.Items()[lines - 1]);
+        EXPECT_TRUE(b->displayed(lines)) << "after a run of " << lines << " lines";
+        EXPECT_GT(Ink(f), 200) << "the list is blank after a run of " << lines << " lines";
+    }
+    // Lines selected one by one as they come, shown only at the end.
+    f.lstLog.Clear();
+    for (int i = 0; i < 300; ++i) {
+        f.lstLog.Items().Add("selected " + std::to_string(i));
+        f.lstLog.SetItemIndex(i);
+    }
+    SyncAllForms();
+    Pump();
+    EXPECT_TRUE(b->displayed(300));
+    EXPECT_GT(Ink(f), 200);
+
+    // A Clear empties the view and starts it at the top again.
+    f.lstLog.Clear();
+    SyncAllForms();
+    Pump();
+    EXPECT_EQ(b->size(), 0);
+    EXPECT_EQ(b->position(), 0);
+    EXPECT_LT(Ink(f), 20);
+    f.lstLog.Items().Add("first line after Clear");
+    SyncAllForms();
+    Pump();
+    EXPECT_TRUE(b->displayed(1));
+    EXPECT_GT(Ink(f), 50);
+}
+
+TEST_F(DesktopDrawing, EmptyListLineIsAsHighAsATextLine) {
+    LogForm f;
+    for (int i = 0; i < 100; ++i)
+        f.lstLog.Items().Add(i % 2 ? "" : "*** Outch :( ***");
+    f.form.Show();
+    Pump();
+    Fl_Browser* b = Browser(f.lstLog);
+    auto top = [&](int line) {
+        b->topline(line);
+        return b->position();
+    };
+    int text = top(2) - top(1), empty = top(3) - top(2);
+    EXPECT_GE(text, 12);
+    EXPECT_EQ(empty, text);
+}
+
+// Every text that reaches FLTK reads as the control holds it, "@" and all.
+TEST_F(DesktopDrawing, TextsWithAtSignShowWhole) {
+    LogForm f;
+    f.lstLog.Items().Add("@user@host");
+    f.form.Show();
+    Pump();
+    Fl_Widget* label = FltkWidget(f.lblCorner);
+    EXPECT_EQ(desktop::Shown(label->label()), "root@host");
+    EXPECT_EQ(DrawnWidth(label, label->label()), int(fl_width("root@host")));
+    Fl_Widget* button = FltkWidget(f.btnClear);
+    ASSERT_NE(button->tooltip(), nullptr);
+    EXPECT_EQ(desktop::Shown(button->tooltip()), "Repeat archive 'pilot@base.miz'");
+    EXPECT_EQ(DrawnWidth(button, button->tooltip()),
+              int(fl_width("Repeat archive 'pilot@base.miz'")));
+    auto* bar = static_cast<Fl_Menu_Bar*>(desktop::FindWidget(
+        FltkWindow(f.form), [](Fl_Widget* w) { return dynamic_cast<Fl_Menu_Bar*>(w); }));
+    ASSERT_NE(bar, nullptr);
+    const Fl_Menu_Item* show = bar->find_item("File/Show @@ once");
+    ASSERT_NE(show, nullptr);
+    EXPECT_EQ(desktop::Shown(show->label()), "Show @ once");
+    EXPECT_EQ(std::string(Browser(f.lstLog)->text(1)), "@.@user@host");
+
+    // Message boxes and the input box get their texts whole.
+    const std::vector<std::string> messages = {
+        "Program: TALVORA\nVersion: 2.3.9.317\nUser: root@host\n\nPurpose: analysis.",
+        "Log saved to '/home/me/@missions/raid - quenwick.log'.", "@C@1 looks like symbols"};
+    for (const std::string& text : messages) {
+        std::string seen, button;
+        desktop::OnNextDialog inspect([&](Fl_Window* box) {
+            Fl_Widget* message = desktop::FindWidget(box, [](Fl_Widget* w) {
+                return w->label() && std::string(w->label()).find("@@") != std::string::npos;
+            });
+            if (message) seen = desktop::Shown(message->label());
+            Fl_Widget* ok = desktop::FindLabelled(box, "OK");
+            if (ok) button = "OK";
+            box->hide();
+        });
+        ShowMessage(text);
+        EXPECT_TRUE(inspect.Seen());
+        EXPECT_EQ(seen, text);
+        EXPECT_EQ(button, "OK");  // the platform's boxes answer with OK
+    }
+    std::string prompt;
+    desktop::OnNextDialog inspect([&](Fl_Window* box) {
+        Fl_Widget* label = desktop::FindWidget(box, [](Fl_Widget* w) {
+            return w->label() && std::string(w->label()).find("folder") != std::string::npos;
+        });
+        if (label) prompt = desktop::Shown(label->label());
+        if (Fl_Widget* ok = desktop::FindLabelled(box, "OK")) ok->do_callback();
+        if (box->shown()) box->hide();
+    });
+    EXPECT_EQ(InputBox("Path", "Enter the folder of user@host", "/opt/7z@2"), "/opt/7z@2");
+    EXPECT_EQ(prompt, "Enter the folder of user@host");
+}
+
+// A box with a path far wider than the screen wraps it: the box and its button stay on the
+// screen, and the text, read without the breaks, is the whole path.
+TEST_F(DesktopDrawing, LongMessageStaysOnTheScreen) {
+    std::string path = "/tmp";
+    while (path.size() < 400)
+        path += "/a-rather-long-folder-name-without-blanks";
+    for (const std::string& text : {"Log saved to '" + path + "'.", "Log saved to " + path}) {
+        int right = 0, bottom = 0, buttonRight = 0;
+        std::string seen;
+        desktop::OnNextDialog inspect([&](Fl_Window* box) {
+            right = box->x() + box->w();
+            bottom = box->y() + box->h();
+            Fl_Widget* message = desktop::FindWidget(box, [](Fl_Widget* w) {
+                return w->label() && std::string(w->label()).find("Log saved") == 0;
+            });
+            if (message) seen = message->label();
+            Fl_Widget* ok = desktop::FindLabelled(box, "OK");
+            if (ok) buttonRight = box->x() + ok->x() + ok->w();
+            box->hide();
+        });
+        ShowMessage(text);
+        ASSERT_TRUE(inspect.Seen());
+        EXPECT_LE(right, Fl::w());
+        EXPECT_LE(bottom, Fl::h());
+        EXPECT_GT(buttonRight, 0);
+        EXPECT_LE(buttonRight, Fl::w());
+        std::string joined;
+        for (char c : seen)
+            if (c != '\n') joined += c;
+        EXPECT_EQ(joined, text);
+    }
+}
+
+// After the window grows, every widget stands where the control's anchors put it; a
+// control anchored top-left keeps its place and size.
+TEST_F(DesktopDrawing, ControlsKeepTheirAnchorsWhenTheWindowGrows) {
+    LogForm f;
+    f.form.Show();
+    Pump();
+    Fl_Double_Window* window = FltkWindow(f.form);
+    window->size(700, 620);
+    Pump();
+    window->size(720, 640);
+    Pump();
+    ASSERT_EQ(f.form.ClientWidth(), 720);
+    const int menu = TForm::MenuHeight;
+    struct Case {
+        TControl* control;
+        int x, y, w, h;
+    };
+    for (const Case& c :
+         {Case{&f.btnToggle, 24, 8 + menu, 33, 33}, Case{&f.btnClear, 443 + 231, 8 + menu, 25, 25},
+          Case{&f.lstLog, 24, 48 + menu, 445 + 231, 314 + 177},
+          Case{&f.chkBottom, 24, 392 + 177 + menu, 145, 17}}) {
+        Fl_Widget* w = FltkWidget(*c.control);
+        EXPECT_EQ(w->x(), c.x) << c.control->Caption;
+        EXPECT_EQ(w->y(), c.y) << c.control->Caption;
+        EXPECT_EQ(w->w(), c.w) << c.control->Caption;
+        EXPECT_EQ(w->h(), c.h) << c.control->Caption;
+    }
+    Fl_Widget* corner = FltkWidget(f.lblCorner);
+    EXPECT_EQ(corner->x() + corner->w(), 345 + 231 + 124);
+}
+
+TEST_F(DesktopDrawing, MenuSeparatorsStandBelowTheItemBeforeThem) {
+    LogForm f;
+    f.form.Show();
+    Pump();
+    auto* bar = static_cast<Fl_Menu_Bar*>(desktop::FindWidget(
+        FltkWindow(f.form), [](Fl_Widget* w) { return dynamic_cast<Fl_Menu_Bar*>(w); }));
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        const char* path;
+        bool divider;
+    };
+    for (const Case& c :
+         {Case{"File/Open", false}, Case{"File/Repeat", true}, Case{"File/Save log", false},
+          Case{"File/Clear", true}, Case{"File/Show @@ once", false}, Case{"Help/About", false}}) {
+        const Fl_Menu_Item* item = bar->find_item(c.path);
+        ASSERT_NE(item, nullptr) << c.path;
+        EXPECT_EQ((item->flags & FL_MENU_DIVIDER) != 0, c.divider) << c.path;
+    }
+}
+
+// Captions that FLTK's wider fonts would push past their controls are drawn at a size that
+// fits, check boxes side by side at one size; a word-wrapped label fits its box.
+TEST_F(DesktopDrawing, CaptionsFitTheirControls) {
+    TForm form;
+    form.SetClientWidth(400);
+    form.SetClientHeight(300);
+    TGroupBox modules(&form);
+    modules.SetBounds(16, 10, 189, 120);
+    modules.Caption = " Modules ";
+    TCheckBox hornets(&form, &modules), apaches(&form, &modules), hinds(&form, &modules);
+    hornets.SetBounds(15, 24, 150, 17);
+    hornets.Caption = "Hornets (F/A-18C Lot 20)";
+    apaches.SetBounds(15, 48, 150, 17);
+    apaches.Caption = "Apaches (AH-64D BLK.II)";
+    hinds.SetBounds(15, 72, 150, 17);
+    hinds.Caption = "Hinds (Mi-24P)";
+    for (TCheckBox* box : {&hornets, &apaches, &hinds})
+        box->Font.Name = "MS Sans Serif";
+    TLabel changes(&form);
+    changes.SetBounds(220, 10, 170, 80);
+    changes.AutoSize = false;
+    changes.WordWrap = true;
+    changes.Caption =
+        "NVG equipment evaluation (released with DCS-2.9.5.55300). \nCorrections due to "
+        "'mission' file format changes. \nMap-related additions. \nMinor amendments.";
+    TLabel ops(&form);
+    ops.SetBounds(220, 120, 120, 13);
+    ops.Font.Style = fsUnderline;
+    ops.Font.Color = clBlack;
+    ops.Caption = "Night Ops";
+    form.Show();
+    Pump();
+
+    int size = FltkWidget(hornets)->labelsize();
+    for (TCheckBox* box : {&hornets, &apaches, &hinds}) {
+        Fl_Widget* w = FltkWidget(*box);
+        EXPECT_EQ(w->labelsize(), size) << box->Caption;
+        EXPECT_LE(DrawnWidth(w, w->label()) + w->labelsize() + 4, w->w()) << box->Caption;
+    }
+    Fl_Widget* wrapped = FltkWidget(changes);
+    fl_font(wrapped->labelfont(), wrapped->labelsize());
+    int mw = wrapped->w(), mh = 0;
+    fl_measure(wrapped->label(), mw, mh);
+    EXPECT_LE(mw, 170);
+    EXPECT_LE(mh, 80);
+
+    // The underlined label has a line below its text: a row of ink as wide as the word.
+    Fl_Widget* lbl = FltkWidget(ops);
+    auto pixels = desktop::Grab(FltkWindow(form), lbl->x(), lbl->y(), lbl->w(), lbl->h());
+    int widest = 0;
+    for (int y = 0; y < lbl->h(); ++y) {
+        int run = 0;
+        for (int x = 0; x < lbl->w(); ++x)
+            run += desktop::DarkPixels({pixels[size_t(y) * lbl->w() + x]});
+        widest = std::max(widest, run);
+    }
+    EXPECT_GE(widest, DrawnWidth(lbl, "Night Ops") - 2);
+}
+
+// A memo shows a line without blanks whole when it fits the memo at the memo's font.
+TEST_F(DesktopDrawing, MemoShowsRulerLinesWhole) {
+    TForm form;
+    form.SetClientWidth(585);
+    form.SetClientHeight(401);
+    TMemo memo(&form);
+    memo.SetBounds(8, 8, 569, 384);
+    memo.Font.Name = "Calibri";
+    memo.Font.Height = -13;
+    memo.ScrollBars = TScrollStyle::ssVertical;
+    const std::string ruler(71, '=');
+    memo.Lines().Add("IMPORTANT:");
+    memo.Lines().Add(ruler);
+    memo.Lines().Add(std::string(71, '-'));
+    form.Show();
+    Pump();
+    auto* t = static_cast<Fl_Text_Display*>(FltkWidget(memo));
+    // The ruler at the memo's font fits the memo less its scroll bar and margins.
+    fl_font(t->textfont(), t->textsize());
+    EXPECT_LE(fl_width(ruler.c_str()), t->w() - t->scrollbar_width() - 12);
+}
+
+// A name typed into the open dialog goes back to the caller whether the file exists or not.
+TEST_F(DesktopDrawing, OpenDialogPassesOnATypedNameThatDoesNotExist) {
+    char tmpl[] = "/tmp/ui-open-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    std::string missing = dir + "/not-there.miz";
+    TOpenDialog dialog;
+    dialog.Filter = "DCSW mission file|*.miz";
+    dialog.InitialDir = dir;
+    bool typed = false, refused = false;
+    desktop::OnNextDialog inspect([&](Fl_Window* chooser) {
+        auto* input = static_cast<Fl_Input*>(desktop::FindWidget(
+            chooser, [](Fl_Widget* w) { return dynamic_cast<Fl_File_Input*>(w) != nullptr; }));
+        if (!input) return chooser->hide();
+        input->value(missing.c_str());
+        typed = true;
+        // The name is typed and Enter pressed; a refusal comes as an alert box.
+        desktop::OnNextDialog alert([&](Fl_Window* box) {
+            refused = true;
+            box->hide();
+        });
+        Fl::e_keysym = FL_Enter;
+        input->do_callback();
+        if (chooser->shown()) chooser->hide();
+    });
+    bool chosen = dialog.Execute();
+    EXPECT_TRUE(typed);
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(chosen);
+    EXPECT_EQ(dialog.FileName, missing);
+    DeleteDirectoryTree(dir);
+}

@@ -18,6 +18,7 @@
 #undef Screen
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -155,6 +156,21 @@ inline std::vector<std::uint32_t> Grab(Fl_Window* window, int x, int y, int w, i
                          rgb[i * 3 + 2]);
     delete[] rgb;
     return pixels;
+}
+
+// Keeps a picture of a shown window as a PPM file, for people to look at.
+inline void SavePicture(Fl_Window* window, const std::string& path) {
+    std::vector<std::uint32_t> pixels = Grab(window, 0, 0, window->w(), window->h());
+    if (pixels.empty()) return;
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return;
+    fprintf(f, "P6\n%d %d\n255\n", window->w(), window->h());
+    for (std::uint32_t p : pixels) {
+        unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
+                                static_cast<unsigned char>(p >> 8), static_cast<unsigned char>(p)};
+        fwrite(rgb, 1, 3, f);
+    }
+    fclose(f);
 }
 
 // How many pixels of a grab are dark (text, lines) rather than background.

@@ -1,0 +1,135 @@
+// Quenwick's real windows on a private Xvfb server: after each of several runs the change
+// log shows its last line, a Clear empties it, and the About message reaches its box whole.
+#include <gtest/gtest.h>
+
+#define Screen X11Screen
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Double_Window.H>
+#undef Screen
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "AboutNVG.h"
+#include "DesktopSession.h"
+#include "FileUtils.h"
+#include "FltkBackend.h"
+#include "InstrNVG.h"
+#include "MainNVG.h"
+#include "ReqMods.h"
+#include "SevenZipCall.h"
+#include "TestSupport.h"
+
+using desktop::Pump;
+
+namespace {
+
+const std::string kSevenZip = "/usr/bin/7z";
+
+// A mission whose hornet, viper and harrier lines the night rules change, padded with
+// lines that make the run bring the screen up to date on the way.
+std::string Mission(int padding) {
+    std::string m = "mission = \n{\n";
+    for (int i = 0; i < padding; ++i)
+        m += "\t[\"pad\"] = " + std::to_string(i) + ",\n";
+    for (int i = 0; i < 12; ++i) {
+        m += "\t\t\t\t\t[\"HelmetMountedDevice\"] = 1,\n";
+        m += "\t\t\t\t[\"type\"] = \"FA-18C_hornet\",\n";
+        m += "\t\t\t\t\t[\"MountNVG\"] = false,\n";
+        m += "\t\t\t\t[\"type\"] = \"AV8BNA\",\n";
+    }
+    m += "} -- end of mission\n";
+    return m;
+}
+
+class QuenwickDesktop : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!desktop::Server()) {
+            if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
+            GTEST_SKIP() << "no Xvfb";
+        }
+        if (!FileExists(kSevenZip)) GTEST_SKIP() << "no 7z";
+        dir = MakeTempFolder(testing::TempDir() + "nvg_desktop_");
+        Application->ResetForTests();
+        UseFltkBackend();
+        Application->CreateForm(frmMainNVG);
+        Application->CreateForm(frmAbout);
+        Application->CreateForm(frmInstructions);
+        Application->CreateForm(frmReqMods);
+        frmMainNVG->iniFile = dir + "quenwick.ini";
+        frmMainNVG->sevenZipExe = kSevenZip;
+        frmMainNVG->Show();
+        Pump();
+    }
+    void TearDown() override {
+        Application->DestroyForms();
+        Pump();
+        if (!dir.empty()) DeleteDirectoryTree(dir);
+    }
+
+    std::string MakeArchive(const std::string& name, int padding) {
+        std::string src = dir + "src-" + name + "/";
+        ForceDirectories(src);
+        std::ofstream(src + "mission", std::ios::binary) << Mission(padding);
+        SevenZipRun run =
+            RunSevenZipIn(kSevenZip, {"a", "-tzip", "--", dir + name, "mission"}, src);
+        EXPECT_TRUE(run.started && run.exitKnown && run.exitCode == 0);
+        DeleteDirectoryTree(src);
+        return dir + name;
+    }
+
+    std::string dir;
+};
+
+}  // namespace
+
+TEST_F(QuenwickDesktop, ChangeLogShowsItsLastLineAfterEveryRun) {
+    TfrmMainNVG& w = *frmMainNVG;
+    w.chkEnableNVG.SetChecked(true);
+    w.chkAll.UserClick();  // every module
+    ASSERT_TRUE(AllModulesChecked(w));
+    std::vector<std::string> archives = {
+        MakeArchive("large1.miz", 9000), MakeArchive("large2.miz", 7000),
+        MakeArchive("small1.miz", 0), MakeArchive("small2.miz", 5)};
+    Fl_Double_Window* window = FltkWindow(w);
+    auto* b = static_cast<Fl_Browser*>(FltkWidget(w.lstChanges));
+    ASSERT_NE(b, nullptr);
+    int run = 0;
+    for (const std::string& archive : archives) {
+        ++run;
+        w.UserDropFiles({archive});
+        Pump();
+        int lines = w.lstChanges.Items().Count();
+        ASSERT_GT(lines, 30) << "run " << run;
+        ASSERT_EQ(b->size(), lines);
+        EXPECT_TRUE(b->displayed(lines)) << "run " << run;
+        EXPECT_FALSE(b->displayed(1)) << "run " << run;
+        auto ink = desktop::DarkPixels(
+            desktop::Grab(window, b->x() + 4, b->y() + 4, b->w() - 24, b->h() - 24));
+        EXPECT_GT(ink, 300) << "the change log is blank after run " << run;
+        desktop::SavePicture(window,
+                             std::string(BIN_DIR) + "/quenwick-run" + std::to_string(run) + ".ppm");
+    }
+    w.btnClear.UserClick();
+    Pump();
+    EXPECT_EQ(b->size(), 0);
+    EXPECT_EQ(b->position(), 0);
+}
+
+TEST_F(QuenwickDesktop, AboutMessageReachesItsBoxWhole) {
+    std::string seen;
+    desktop::OnNextDialog inspect([&](Fl_Window* box) {
+        Fl_Widget* message = desktop::FindWidget(box, [](Fl_Widget* w) {
+            return w->label() && std::string(w->label()).find("Program:") == 0;
+        });
+        if (message) seen = desktop::Shown(message->label());
+        box->hide();
+    });
+    frmMainNVG->UserKeyDown('A', ssCtrl | ssAlt);
+    ASSERT_TRUE(inspect.Seen());
+    std::string expected = AboutMessage(AboutVersionCaption());
+    ASSERT_NE(expected.find('@'), std::string::npos);
+    EXPECT_EQ(seen, expected);
+}

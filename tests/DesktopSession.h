@@ -181,12 +181,20 @@ inline int DarkPixels(const std::vector<std::uint32_t>& pixels) {
     return n;
 }
 
-// A label as it reads on the screen: FLTK's "@@" is one "@".
+// A label as FLTK draws its text: a leading "@word" is a symbol, so is everything from the
+// last "@" on that does not follow another "@", and "@@" is one "@".
 inline std::string Shown(const char* label) {
+    std::string s = label ? label : "";
+    if (s.size() > 1 && s[0] == '@' && s[1] != '@') {
+        size_t end = s.find_first_of(" \t\n");
+        s = end == std::string::npos ? "" : s.substr(end + 1);
+    }
+    size_t last = s.rfind('@');
+    if (last != std::string::npos && last > 1 && s[last - 1] != '@') s.resize(last);
     std::string out;
-    for (const char* p = label ? label : ""; *p; ++p) {
-        out += *p;
-        if (*p == '@' && p[1] == '@') ++p;
+    for (size_t i = 0; i < s.size(); ++i) {
+        out += s[i];
+        if (s[i] == '@' && i + 1 < s.size() && s[i + 1] == '@') ++i;
     }
     return out;
 }

@@ -141,10 +141,7 @@ void SyncMemo(Rec& r, TMemo& memo) {
         text += memo.Lines()[i];
     }
     if (text == r.text) return;
-    // Text added below keeps the view; a new text is shown from its start.
-    bool appended = text.compare(0, r.text.size(), r.text) == 0;
     r.text = text;
-    r.buffer->text(text.c_str());
-    if (!appended) t->scroll(1, 0);
+    r.buffer->text(text.c_str());  // a new text shows from its start
     t->redraw();
 }

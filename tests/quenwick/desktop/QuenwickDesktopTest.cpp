@@ -133,3 +133,36 @@ TEST_F(QuenwickDesktop, AboutMessageReachesItsBoxWhole) {
     ASSERT_NE(expected.find('@'), std::string::npos);
     EXPECT_EQ(seen, expected);
 }
+
+// Every check box caption fits its box, the module boxes at one size, and the mode label is
+// underlined: a row of ink under its text.
+TEST_F(QuenwickDesktop, CaptionsFitAndTheModeIsUnderlined) {
+    TfrmMainNVG& w = *frmMainNVG;
+    std::vector<TCheckBox*> boxes = {&w.chkEnableNVG, &w.chkAll, &w.chkBackupMiz};
+    boxes.insert(boxes.end(), w.modules.begin(), w.modules.end());
+    int moduleSize = FltkWidget(*w.modules[0])->labelsize();
+    for (TCheckBox* box : boxes) {
+        Fl_Widget* widget = FltkWidget(*box);
+        ASSERT_NE(widget, nullptr) << box->Caption;
+        fl_font(widget->labelfont(), widget->labelsize());
+        int mw = 0, mh = 0;
+        fl_measure(widget->label(), mw, mh);
+        EXPECT_LE(mw + widget->labelsize() + 4, widget->w()) << box->Caption;
+    }
+    for (TCheckBox* box : w.modules)
+        EXPECT_EQ(FltkWidget(*box)->labelsize(), moduleSize) << box->Caption;
+
+    Fl_Widget* ops = FltkWidget(w.lblOpsMode);
+    ASSERT_NE(ops, nullptr);
+    auto pixels = desktop::Grab(FltkWindow(w), ops->x(), ops->y(), ops->w(), ops->h());
+    int widest = 0;
+    for (int y = 0; y < ops->h(); ++y) {
+        int run = 0;
+        for (int x = 0; x < ops->w(); ++x)
+            run += desktop::DarkPixels({pixels[size_t(y) * ops->w() + x]});
+        widest = std::max(widest, run);
+    }
+    fl_font(ops->labelfont(), ops->labelsize());
+    EXPECT_GE(widest, int(fl_width(ops->label())) - 2);
+    desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-main.ppm");
+}

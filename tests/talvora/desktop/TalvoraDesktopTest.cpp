@@ -1,0 +1,199 @@
+// Talvora's real windows on a private Xvfb server: controls keep their anchors when the main
+// window grows, the About window's texts stay inside their labels, the instructions show
+// their rulers whole, the About message reaches its box whole, and after runs the log shows
+// its last line and the descriptions their start.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FileUtils.h"
+#include "FrmAbout.h"
+#include "FrmInstructions.h"
+#include "FrmMainMizCont.h"
+#include "FrmMizDescr.h"
+#include "ShellTestSupport.h"
+#include "TalvoraIni.h"
+
+// FLTK last: the X11 headers under it define names the windows use.
+#define Screen X11Screen
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Text_Display.H>
+#undef Screen
+
+#include "DesktopSession.h"
+#include "FltkBackend.h"
+
+using desktop::Pump;
+
+namespace {
+
+class TalvoraDesktop : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!desktop::Server()) {
+            if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
+            GTEST_SKIP() << "no Xvfb";
+        }
+        SetTalvoraIniPath(folder.path() + "talvora.ini");
+        Application->ResetForTests();
+        UseFltkBackend();
+        CreateTalvoraForms();
+        frmMainMizCont->Show();
+        Pump();
+    }
+    void TearDown() override {
+        Application->DestroyForms();
+        Pump();
+        SetTalvoraIniPath("");
+    }
+    TempFolder folder;
+};
+
+// The size a label was drawn at, wrapped to its width.
+void Measure(Fl_Widget* w, int& mw, int& mh) {
+    fl_font(w->labelfont(), w->labelsize());
+    mw = w->w();
+    mh = 0;
+    fl_measure(w->label(), mw, mh);
+}
+
+}  // namespace
+
+TEST_F(TalvoraDesktop, MainWindowControlsKeepTheirAnchorsWhenItGrows) {
+    TfrmMainMizCont& m = *frmMainMizCont;
+    Fl_Double_Window* window = FltkWindow(m);
+    window->size(window->w() + 200, window->h() + 150);
+    Pump();
+    ASSERT_EQ(m.ClientWidth(), 489 + 200);
+    const int menu = TForm::MenuHeight;
+    struct Case {
+        TControl* control;
+        int x, y, w, h;
+    };
+    for (const Case& c : {Case{&m.btnShowDescr, 24, 8 + menu, 33, 33},
+                          Case{&m.btnClear, 443 + 200, 8 + menu, 25, 25},
+                          Case{&m.lstAnalysis, 24, 48 + menu, 445 + 200, 314 + 150},
+                          Case{&m.chkReduceSpam, 24, 369 + 150 + menu, 145, 17}}) {
+        Fl_Widget* w = FltkWidget(*c.control);
+        ASSERT_NE(w, nullptr) << c.control->Name;
+        EXPECT_EQ(w->x(), c.x) << c.control->Name;
+        EXPECT_EQ(w->y(), c.y) << c.control->Name;
+        EXPECT_EQ(w->w(), c.w) << c.control->Name;
+        EXPECT_EQ(w->h(), c.h) << c.control->Name;
+    }
+    desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-grown.ppm");
+}
+
+TEST_F(TalvoraDesktop, AboutWindowTextsStayInsideTheirLabels) {
+    frmAbout->Show();
+    Pump();
+    for (TLabel* label : {&frmAbout->lblChanges, &frmAbout->lblDescription}) {
+        Fl_Widget* w = FltkWidget(*label);
+        int mw = 0, mh = 0;
+        Measure(w, mw, mh);
+        EXPECT_LE(mw, label->Width()) << label->Name;
+        EXPECT_LE(mh, label->Height()) << label->Name;
+    }
+    Fl_Widget* copyright = FltkWidget(frmAbout->lblCopyright);
+    int mw = 0, mh = 0;
+    fl_font(copyright->labelfont(), copyright->labelsize());
+    fl_measure(copyright->label(), mw, mh);
+    EXPECT_LE(mw, 245);
+    // Nothing is drawn between the panel and the copyright line (white text on black).
+    Fl_Double_Window* window = FltkWindow(*frmAbout);
+    std::vector<std::uint32_t> gap = desktop::Grab(window, 176, 16 + 265 + 2, 320, 10);
+    int light = 0;
+    for (std::uint32_t p : gap)
+        light += ((p >> 16) & 0xFF) > 128;
+    EXPECT_EQ(light, 0);
+    desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-about.ppm");
+    frmAbout->Hide();
+}
+
+TEST_F(TalvoraDesktop, InstructionsShowTheirRulersWhole) {
+    frmInstructions->Show();
+    Pump();
+    auto* t = static_cast<Fl_Text_Display*>(FltkWidget(frmInstructions->lstInstructions));
+    ASSERT_NE(t, nullptr);
+    fl_font(t->textfont(), t->textsize());
+    int rulers = 0;
+    const TStringList& lines = frmInstructions->lstInstructions.Lines();
+    for (int i = 0; i < lines.Count(); ++i)
+        if (std::string line(lines[i]); line.size() == 71 && line.find(' ') == std::string::npos) {
+            ++rulers;
+            EXPECT_LE(fl_width(line.c_str()), t->w() - t->scrollbar_width() - 12) << i;
+        }
+    EXPECT_EQ(rulers, 3);
+    desktop::SavePicture(FltkWindow(*frmInstructions),
+                         std::string(BIN_DIR) + "/talvora-instructions.ppm");
+    frmInstructions->Hide();
+}
+
+TEST_F(TalvoraDesktop, AboutMessageReachesItsBoxWhole) {
+    std::string seen;
+    desktop::OnNextDialog inspect([&](Fl_Window* box) {
+        Fl_Widget* message = desktop::FindWidget(box, [](Fl_Widget* w) {
+            return w->label() && std::string(w->label()).find("Program:") == 0;
+        });
+        if (message) seen = desktop::Shown(message->label());
+        box->hide();
+    });
+    frmMainMizCont->UserKeyDown('A', ssCtrl | ssAlt);
+    ASSERT_TRUE(inspect.Seen());
+    std::string expected = frmMainMizCont->AboutMessage();
+    ASSERT_NE(expected.find('@'), std::string::npos);
+    EXPECT_EQ(seen, expected);
+}
+
+// Runs one after another: the log shows its last line, the description memo its first.
+TEST_F(TalvoraDesktop, LogAndDescriptionsShowEachRun) {
+    if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
+    TfrmMainMizCont& m = *frmMainMizCont;
+    m.chkReduceSpam.SetChecked(false);
+    m.app.sevenZipExe = "/usr/bin/7z";
+    std::string longBriefing = "Briefing line 1";
+    for (int i = 2; i <= 60; ++i)
+        longBriefing += "\\\nBriefing line " + std::to_string(i);
+    std::string dictionary = FixtureText("dictionary.txt");
+    std::string shortText =
+        "Two Vipers leave Senaki for a short patrol.\\\nLand at Kobuleti when done.";
+    std::string longDictionary = dictionary;
+    longDictionary.replace(longDictionary.find(shortText), shortText.size(), longBriefing);
+    const std::string first = folder.path() + "long.miz", second = folder.path() + "short.miz";
+    MakeArchive(first, {{"mission", FixtureText("mission.txt")},
+                        {"l10n/DEFAULT/dictionary", longDictionary}});
+    MakeArchive(second,
+                {{"mission", FixtureText("mission.txt")}, {"l10n/DEFAULT/dictionary", dictionary}});
+    m.btnShowDescr.UserClick();
+    Pump();
+    auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
+    auto* memo = static_cast<Fl_Text_Display*>(FltkWidget(frmMizDescr->memMission));
+    ASSERT_NE(log, nullptr);
+    ASSERT_NE(memo, nullptr);
+    int x = 0, y = 0;
+    for (const std::string& archive : {first, second, first}) {
+        memo->scroll(40, 0);  // the user reads on in the last briefing
+        m.UserDropFiles({archive});
+        Pump();
+        int lines = m.lstAnalysis.Items().Count();
+        ASSERT_GT(lines, 30) << archive;
+        ASSERT_EQ(log->size(), lines);
+        EXPECT_TRUE(log->displayed(lines)) << archive;
+        EXPECT_FALSE(log->displayed(1)) << archive;
+        ASSERT_GT(frmMizDescr->memMission.Lines().Count(), 1) << archive;
+        EXPECT_NE(memo->position_to_xy(0, &x, &y), 0) << "the briefing does not show its start";
+    }
+    desktop::SavePicture(FltkWindow(*frmMizDescr), std::string(BIN_DIR) + "/talvora-descr.ppm");
+    m.btnShowDescr.UserClick();  // the descriptions window stood over the log
+    Pump();
+    EXPECT_GT(desktop::DarkPixels(desktop::Grab(FltkWindow(m), log->x() + 4, log->y() + 4,
+                                                log->w() - 24, log->h() - 24)),
+              300);
+    desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-run.ppm");
+    m.btnClear.UserClick();
+    Pump();
+    EXPECT_EQ(log->size(), 0);
+    EXPECT_EQ(log->position(), 0);
+}

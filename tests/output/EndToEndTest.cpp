@@ -27,44 +27,21 @@ struct Analysis {
     int totalUnits = 0;
 };
 
-class EndToEndTest : public OutputTest {
+class EndToEndTest : public WholeScanTest {
   protected:
-    TStatusBar bar;
-    TMemo mission, blues, reds, neutrals;
-    TLabel name, date, theatre;
     fs::path work;
 
     void SetUp() override {
-        s.ui.barStatus = &bar;
-        s.ui.memMission = &mission;
-        s.ui.memBlues = &blues;
-        s.ui.memReds = &reds;
-        s.ui.memNeutrals = &neutrals;
-        s.ui.lblMizName = &name;
-        s.ui.lblDateTime = &date;
-        s.ui.lblTheatre = &theatre;
-        s.abDataFolder = SOURCE_DIR "/data/abData/";
-        Dialogs().beep = [] {};
-        Dialogs().messageBox = [](const std::string&, TMsgDlgType, int) { return int(mrOk); };
+        WholeScanTest::SetUp();
         work = fs::temp_directory_path() / ("output-e2e-" + std::to_string(getpid()));
     }
-    void TearDown() override { fs::remove_all(work); }
+    void TearDown() override {
+        fs::remove_all(work);
+        WholeScanTest::TearDown();
+    }
 
     Analysis Analyse(const fs::path& archive, bool all) {
-        s.missionLines.Clear();
-        s.dictLines.Clear();
-        s.csvLines.Clear();
-        s.linkUnits.clear();
-        s.totalUnits = 0;
-        log.Items().Clear();
-        s.archivePath = archive.string();
-        fs::path mission = work / "mission";
-        s.missionLines.LoadFromFile(mission.string());
-        if (fs::exists(work / "dictionary"))
-            s.dictLines.LoadFromFile((work / "dictionary").string());
-        showAll.SetChecked(all);
-        reduceSpam.SetChecked(false);
-        ScanMission(s, ab);
+        ScanExtracted(archive, work, all, false);
         Analysis a;
         a.csv = Csv();
         a.log = Log();

@@ -210,44 +210,11 @@ std::vector<std::string> Compare(const std::vector<Expected>& expected, const st
     return out;
 }
 
-class MissionRowsTest : public OutputTest {
+class MissionRowsTest : public WholeScanTest {
   protected:
-    TStatusBar bar;
-    TMemo mission, blues, reds, neutrals;
-    TLabel name, date, theatre;
-    DialogHooks saved;
-
-    void SetUp() override {
-        s.ui.barStatus = &bar;
-        s.ui.memMission = &mission;
-        s.ui.memBlues = &blues;
-        s.ui.memReds = &reds;
-        s.ui.memNeutrals = &neutrals;
-        s.ui.lblMizName = &name;
-        s.ui.lblDateTime = &date;
-        s.ui.lblTheatre = &theatre;
-        s.abDataFolder = SOURCE_DIR "/data/abData/";
-        saved = Dialogs();
-        Dialogs().beep = [] {};
-        Dialogs().messageBox = [](const std::string&, TMsgDlgType, int) { return int(mrOk); };
-    }
-    void TearDown() override { Dialogs() = saved; }
-
     // The CSV of a whole scan with every field filled on every row.
     std::vector<std::string> Scan(const fs::path& archive, const fs::path& folder) {
-        s.missionLines.Clear();
-        s.dictLines.Clear();
-        s.csvLines.Clear();
-        s.linkUnits.clear();
-        s.totalUnits = 0;
-        log.Items().Clear();
-        s.archivePath = archive.string();
-        s.missionLines.LoadFromFile((folder / "mission").string());
-        if (fs::exists(folder / "dictionary"))
-            s.dictLines.LoadFromFile((folder / "dictionary").string());
-        showAll.SetChecked(true);
-        reduceSpam.SetChecked(true);
-        ScanMission(s, ab);
+        ScanExtracted(archive, folder, true, true);
         return Csv();
     }
 };

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "AirbaseData.h"
 #include "CsvField.h"
+#include "Dialogs.h"
 #include "MizCoalition.h"
 #include "Output.h"
+#include "ScanMission.h"
 #include "ScanState.h"
 #include "SysUtils.h"
 
@@ -132,5 +135,49 @@ class OutputTest : public ::testing::Test {
         showAll.SetChecked(all);
         WriteGroupDetails(s, ab, c);
         return Rows();
+    }
+};
+
+// An OutputTest that runs the whole scan: the scan state also has the controls the scan
+// writes to, the shipped airbase data and dialogs that answer at once.
+class WholeScanTest : public OutputTest {
+  protected:
+    TStatusBar bar;
+    TMemo mission, blues, reds, neutrals;
+    TLabel name, date, theatre;
+    DialogHooks savedDialogs;
+
+    void SetUp() override {
+        s.ui.barStatus = &bar;
+        s.ui.memMission = &mission;
+        s.ui.memBlues = &blues;
+        s.ui.memReds = &reds;
+        s.ui.memNeutrals = &neutrals;
+        s.ui.lblMizName = &name;
+        s.ui.lblDateTime = &date;
+        s.ui.lblTheatre = &theatre;
+        s.abDataFolder = SOURCE_DIR "/data/abData/";
+        savedDialogs = Dialogs();
+        Dialogs().beep = [] {};
+        Dialogs().messageBox = [](const std::string&, TMsgDlgType, int) { return int(mrOk); };
+    }
+    void TearDown() override { Dialogs() = savedDialogs; }
+
+    // Scans the mission and dictionary extracted from archive into folder, as a new run does.
+    void ScanExtracted(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                       bool all, bool reduce) {
+        s.missionLines.Clear();
+        s.dictLines.Clear();
+        s.csvLines.Clear();
+        s.linkUnits.clear();
+        s.totalUnits = 0;
+        log.Items().Clear();
+        s.archivePath = archive.string();
+        s.missionLines.LoadFromFile((folder / "mission").string());
+        if (std::filesystem::exists(folder / "dictionary"))
+            s.dictLines.LoadFromFile((folder / "dictionary").string());
+        showAll.SetChecked(all);
+        reduceSpam.SetChecked(reduce);
+        ScanMission(s, ab);
     }
 };

@@ -199,55 +199,46 @@ TEST(MissionSettings, TheatreFilesFoundOrMissing) {
     EXPECT_FALSE(UnsafeTheatreName("Ünïcødé"));
 }
 
-// A later mission on a map without files must not inherit the previous map's airbases.
-TEST(MissionSettings, MissingFilesEmptyThePreviousTheatresTables) {
-    TempDir dir;
-    dir.Write("abData/Caucasus.csv", kAirfields);
-    dir.Write("abData/Caucasus-Coords.csv", kCoords);
-    ScanFixture f;
-    f.s.abDataFolder = dir / "abData/";
-    f.Load(fixture::Mission(), fixture::Dictionary());
-    ScanMission(f.s, f.ab);
-    ASSERT_FALSE(f.ab.AirfieldTable.empty());
-    ASSERT_FALSE(f.ab.AirbaseCoordinates.empty());
-    f.Load(Mutate(fixture::Mission(), "\"Caucasus\"", "\"Nevada\""), fixture::Dictionary());
-    ScanMission(f.s, f.ab);
-    EXPECT_TRUE(f.ab.AirfieldTable.empty());
-    // Only the FARPs of the second mission remain.
-    for (const auto& [key, pos] : f.ab.AirbaseCoordinates)
-        EXPECT_EQ(key.substr(0, 2), "* ");
-    EXPECT_EQ(f.ab.airfieldFileLines.Count(), 0);
-    EXPECT_EQ(f.ab.coordinatesFileLines.Count(), 0);
-}
-
-// Nor may a later mission that names no map at all.
-TEST(MissionSettings, NoTheatreLineEmptiesThePreviousTheatresTables) {
-    TempDir dir;
-    dir.Write("abData/Caucasus.csv", kAirfields);
-    dir.Write("abData/Caucasus-Coords.csv", kCoords);
-    ScanFixture f;
-    f.s.abDataFolder = dir / "abData/";
-    f.Load(fixture::Mission(), fixture::Dictionary());
-    ScanMission(f.s, f.ab);
-    ASSERT_EQ(AirfieldNameById(f.ab, 22), "Batumi");
-    f.Load(Mutate(fixture::Mission(), "    [\"theatre\"] = \"Caucasus\",\n", ""),
-           fixture::Dictionary());
-    f.s.csvLines.Clear();  // as every run does
-    ScanMission(f.s, f.ab);
-    EXPECT_TRUE(f.ab.AirfieldTable.empty());
-    EXPECT_EQ(AirfieldNameById(f.ab, 22), "--");
-    for (const auto& [key, pos] : f.ab.AirbaseCoordinates)
-        EXPECT_EQ(key.substr(0, 2), "* ");
-    EXPECT_EQ(f.ab.airfieldFileLines.Count(), 0);
-    EXPECT_EQ(f.ab.coordinatesFileLines.Count(), 0);
-    // The plane group's take-off at airdrome 22 no longer shows the other map's name.
-    bool rowSeen = false;
-    for (const std::string& row : f.Csv()) {
-        if (row.find(";airplane;") == std::string::npos) continue;
-        rowSeen = true;
-        EXPECT_EQ(row.find("Batumi"), std::string::npos) << row;
+// A later mission on a map without files, or naming no map at all, must not inherit the
+// previous map's airbases.
+TEST(MissionSettings, ALaterMissionWithoutItsTheatresFilesEmptiesTheTables) {
+    const struct {
+        const char* name;
+        std::string from, to;
+    } cases[] = {
+        {"no files for its theatre", "\"Caucasus\"", "\"Nevada\""},
+        {"no theatre line", "    [\"theatre\"] = \"Caucasus\",\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        dir.Write("abData/Caucasus.csv", kAirfields);
+        dir.Write("abData/Caucasus-Coords.csv", kCoords);
+        ScanFixture f;
+        f.s.abDataFolder = dir / "abData/";
+        f.Load(fixture::Mission(), fixture::Dictionary());
+        ScanMission(f.s, f.ab);
+        ASSERT_EQ(AirfieldNameById(f.ab, 22), "Batumi");
+        ASSERT_FALSE(f.ab.AirbaseCoordinates.empty());
+        f.Load(Mutate(fixture::Mission(), c.from, c.to), fixture::Dictionary());
+        f.s.csvLines.Clear();  // as every run does
+        ScanMission(f.s, f.ab);
+        EXPECT_TRUE(f.ab.AirfieldTable.empty());
+        EXPECT_EQ(AirfieldNameById(f.ab, 22), "--");
+        // Only the FARPs of the second mission remain.
+        for (const auto& [key, pos] : f.ab.AirbaseCoordinates)
+            EXPECT_EQ(key.substr(0, 2), "* ");
+        EXPECT_EQ(f.ab.airfieldFileLines.Count(), 0);
+        EXPECT_EQ(f.ab.coordinatesFileLines.Count(), 0);
+        // The plane group's take-off at airdrome 22 no longer shows the other map's name.
+        bool rowSeen = false;
+        for (const std::string& row : f.Csv()) {
+            if (row.find(";airplane;") == std::string::npos) continue;
+            rowSeen = true;
+            EXPECT_EQ(row.find("Batumi"), std::string::npos) << row;
+        }
+        EXPECT_TRUE(rowSeen);
     }
-    EXPECT_TRUE(rowSeen);
 }
 
 TEST(MissionSettings, DefaultFolderIsBesideTheProgram) {

@@ -305,7 +305,12 @@ int OwnCaptionSize(TControl& c, Fl_Font font, const std::string& label, int w, i
     bool button = dynamic_cast<TButton*>(&c) || dynamic_cast<TSpeedButton*>(&c);
     bool group = dynamic_cast<TGroupBox*>(&c) != nullptr;
     bool fixedLabel = lbl && (!lbl->AutoSize || lbl->WordWrap);
-    if (!check && !button && !group && !fixedLabel) return size;
+    // A label that sizes itself still has to fit inside the panel or group it stands on.
+    bool inContainer = lbl && !fixedLabel && c.Parent() && !dynamic_cast<TForm*>(c.Parent());
+    if (inContainer)
+        w = lbl->Alignment == TAlignment::taRightJustify ? c.Left() + c.Width()
+                                                         : c.Parent()->Width() - c.Left() - 2;
+    if (!check && !button && !group && !fixedLabel && !inContainer) return size;
     static std::map<std::tuple<std::string, int, int, int, int, int>, int> known;
     int kind = check ? 1 : button ? 2 : group ? 3 : lbl->WordWrap ? 4 : 5;
     auto key = std::make_tuple(label, int(font), size, w, h, kind);
@@ -421,6 +426,7 @@ void FormWindow::Build(TControl* c) {
     } else if (dynamic_cast<TTabSheet*>(c) || dynamic_cast<TGroupBox*>(c) ||
                dynamic_cast<TPanel*>(c)) {
         auto* g = new Fl_Group(x, y, w, h);
+        g->clip_children(1);  // a control shows only inside the container it stands on
         if (auto* p = dynamic_cast<TPanel*>(c))
             g->box(p->BevelOuter == TBevelCut::bvLowered  ? FL_THIN_DOWN_BOX
                    : p->BevelOuter == TBevelCut::bvRaised ? FL_THIN_UP_BOX

@@ -349,6 +349,9 @@ TEST_F(DesktopDrawing, CaptionsFitTheirControls) {
     changes.Caption =
         "NVG equipment evaluation (released with DCS-2.9.5.55300). \nCorrections due to "
         "'mission' file format changes. \nMap-related additions. \nMinor amendments.";
+    TLabel author(&form, &modules);  // sizes itself, near the group's right edge
+    author.SetBounds(40, 96, 0, 13);
+    author.Caption = "The Mission Tools authors";
     TLabel ops(&form);
     ops.SetBounds(220, 120, 120, 13);
     ops.Font.Style = fsUnderline;
@@ -369,6 +372,11 @@ TEST_F(DesktopDrawing, CaptionsFitTheirControls) {
     fl_measure(wrapped->label(), mw, mh);
     EXPECT_LE(mw, 170);
     EXPECT_LE(mh, 80);
+
+    Fl_Widget* authorWidget = FltkWidget(author);
+    Fl_Widget* group = FltkWidget(modules);
+    EXPECT_LE(authorWidget->x() + DrawnWidth(authorWidget, authorWidget->label()),
+              group->x() + group->w());
 
     // The underlined label has a line below its text: a row of ink as wide as the word.
     Fl_Widget* lbl = FltkWidget(ops);

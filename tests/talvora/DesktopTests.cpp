@@ -13,6 +13,7 @@
 #include <fstream>
 #include <thread>
 
+#include "DesktopSession.h"
 #include "ShellTestSupport.h"
 
 extern char** environ;
@@ -154,21 +155,15 @@ TEST(Desktop, MainWindowShowsWithItsCaption) {
     fs::create_directory(t.path() + "run");
     fs::create_directory(t.path() + "home");
 
-    // A display number of this test's own.
-    int display = 90 + getpid() % 100;
-    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(display)))
-        ++display;
-    const std::string dpy = ":" + std::to_string(display);
-    // Both children end with the test, whichever way it ends.
+    // A server of this test's own: Xvfb picks a free display and reports it.
+    desktop::Xvfb* server = desktop::Server();
+    ASSERT_NE(server, nullptr) << "Xvfb is installed but does not start";
+    const std::string dpy = server->display;
+    // The program ends with the test, whichever way it ends.
     struct Child {
         pid_t pid = -1;
         ~Child() { Stop(pid); }
-    } xvfb, app;
-    xvfb.pid = Spawn({"/usr/bin/Xvfb", dpy, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                     {"PATH=/usr/bin:/bin"}, t.path() + "xvfb.txt");
-    ASSERT_GT(xvfb.pid, 0);
-    for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } app;
 
     const std::vector<std::string> env = {"DISPLAY=" + dpy, "HOME=" + t.path() + "home",
                                           "XDG_RUNTIME_DIR=" + t.path() + "run",

@@ -199,4 +199,19 @@ inline std::string Shown(const char* label) {
     return out;
 }
 
+// The text of the next dialog's label that begins with prefix, as FLTK will draw it, after
+// action opens that dialog; the dialog is closed. "" when no such label was shown.
+inline std::string DialogTextAfter(const std::function<void()>& action, const std::string& prefix) {
+    std::string seen;
+    OnNextDialog inspect([&](Fl_Window* box) {
+        Fl_Widget* message = FindWidget(box, [&](Fl_Widget* w) {
+            return w->label() && std::string(w->label()).rfind(prefix, 0) == 0;
+        });
+        if (message) seen = Shown(message->label());
+        box->hide();
+    });
+    action();
+    return inspect.Seen() ? seen : "";
+}
+
 }  // namespace desktop

@@ -119,19 +119,11 @@ TEST_F(QuenwickDesktop, ChangeLogShowsItsLastLineAfterEveryRun) {
 }
 
 TEST_F(QuenwickDesktop, AboutMessageReachesItsBoxWhole) {
-    std::string seen;
-    desktop::OnNextDialog inspect([&](Fl_Window* box) {
-        Fl_Widget* message = desktop::FindWidget(box, [](Fl_Widget* w) {
-            return w->label() && std::string(w->label()).find("Program:") == 0;
-        });
-        if (message) seen = desktop::Shown(message->label());
-        box->hide();
-    });
-    frmMainNVG->UserKeyDown('A', ssCtrl | ssAlt);
-    ASSERT_TRUE(inspect.Seen());
-    std::string expected = AboutMessage(AboutVersionCaption());
+    const std::string expected = AboutMessage(AboutVersionCaption());
     ASSERT_NE(expected.find('@'), std::string::npos);
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(
+        desktop::DialogTextAfter([&] { frmMainNVG->UserKeyDown('A', ssCtrl | ssAlt); }, "Program:"),
+        expected);
 }
 
 // Every check box caption fits its box, the module boxes at one size, and the mode label is

@@ -132,19 +132,11 @@ TEST_F(TalvoraDesktop, InstructionsShowTheirRulersWhole) {
 }
 
 TEST_F(TalvoraDesktop, AboutMessageReachesItsBoxWhole) {
-    std::string seen;
-    desktop::OnNextDialog inspect([&](Fl_Window* box) {
-        Fl_Widget* message = desktop::FindWidget(box, [](Fl_Widget* w) {
-            return w->label() && std::string(w->label()).find("Program:") == 0;
-        });
-        if (message) seen = desktop::Shown(message->label());
-        box->hide();
-    });
-    frmMainMizCont->UserKeyDown('A', ssCtrl | ssAlt);
-    ASSERT_TRUE(inspect.Seen());
-    std::string expected = frmMainMizCont->AboutMessage();
+    const std::string expected = frmMainMizCont->AboutMessage();
     ASSERT_NE(expected.find('@'), std::string::npos);
-    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(desktop::DialogTextAfter([&] { frmMainMizCont->UserKeyDown('A', ssCtrl | ssAlt); },
+                                       "Program:"),
+              expected);
 }
 
 // Runs one after another: the log shows its last line, the description memo its first.

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <random>
@@ -204,9 +205,13 @@ void SafeFileWriter::Write(std::string_view bytes) {
     }
 }
 
+void SafeFileWriter::SetMode(mode_t mode) {
+    mode_ = mode & 07777;
+}
+
 void SafeFileWriter::SetModeAndTimes(mode_t mode, const timespec& accessed,
                                      const timespec& modified) {
-    mode_ = mode & 07777;
+    SetMode(mode);
     times_[0] = accessed;
     times_[1] = modified;
     keepTimes_ = true;
@@ -226,11 +231,27 @@ void SafeFileWriter::Close() {
 }
 
 void SafeFileWriter::Commit() {
+    MoveIntoPlace(true);
+}
+
+void SafeFileWriter::CommitNew() {
+    MoveIntoPlace(false);
+}
+
+void SafeFileWriter::MoveIntoPlace(bool replace) {
     Close();
     std::string folder, name;
     SplitPath(path_, folder, name);
-    if (renameat(dir_, tempName_.c_str(), dir_, name.c_str()) != 0)
-        Fail("Cannot replace file", errno);
+    int moved = replace ? renameat(dir_, tempName_.c_str(), dir_, name.c_str())
+                        : renameat2(dir_, tempName_.c_str(), dir_, name.c_str(), RENAME_NOREPLACE);
+    // A file system without the no-replace rename still makes a new hard link only where
+    // nothing stands.
+    if (moved != 0 && !replace && errno == EINVAL &&
+        linkat(dir_, tempName_.c_str(), dir_, name.c_str(), 0) == 0) {
+        unlinkat(dir_, tempName_.c_str(), 0);
+        moved = 0;
+    }
+    if (moved != 0) Fail(replace ? "Cannot replace file" : "Cannot create file", errno);
     committed_ = true;
     if (toDisk_) fsync(dir_);  // the rename itself reaches the disk with the folder
     Discard();
@@ -251,34 +272,23 @@ void CopyFile(const std::string& from, const std::string& to, bool overwrite) {
         close(in);
         throw EInOutError("Cannot copy '" + from + "': not a file");
     }
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
-    int out = open(to.c_str(), flags, st.st_mode & 07777);
-    if (out < 0) {
-        int err = errno;
-        close(in);
-        throw EInOutError("Cannot create '" + to + "': " + SysErrorMessage(err));
-    }
-    char buf[1 << 16];
-    ssize_t n;
-    int err = 0;
-    while ((n = read(in, buf, sizeof buf)) > 0) {
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = write(out, buf + done, static_cast<size_t>(n - done));
-            if (w < 0) {
-                err = errno;
-                break;
-            }
-            done += w;
+    try {
+        SafeFileWriter out(to);
+        char buf[1 << 16];
+        for (;;) {
+            ssize_t n = read(in, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) throw EInOutError("Cannot read '" + from + "': " + SysErrorMessage(errno));
+            if (n == 0) break;
+            out.Write(std::string_view(buf, static_cast<size_t>(n)));
         }
-        if (err) break;
+        out.SetMode(st.st_mode);
+        overwrite ? out.Commit() : out.CommitNew();
+    } catch (...) {
+        close(in);
+        throw;
     }
-    if (n < 0) err = errno;
     close(in);
-    if (close(out) != 0 && !err) err = errno;
-    if (err) {
-        unlink(to.c_str());
-        throw EInOutError("Cannot copy '" + from + "' to '" + to + "': " + SysErrorMessage(err));
-    }
 }
 
 FileStamp StampOf(const std::string& path) {

@@ -47,13 +47,18 @@ class SafeFileWriter {
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
     void Write(std::string_view bytes);
-    // The new file takes these permission bits and dates instead of the old file's bits
-    // (or the default ones for a new file) and the time of writing.
+    // The new file takes these permission bits instead of the old file's bits (or the default
+    // ones for a new file).
+    void SetMode(mode_t mode);
+    // As SetMode, and the new file keeps these dates instead of the time of writing.
     void SetModeAndTimes(mode_t mode, const timespec& accessed, const timespec& modified);
     // Flushes the new file to disk and closes it; it is not in the target's place yet.
     void Close();
     // Closes when still open and renames the new file over the target.
     void Commit();
+    // As Commit, but only while nothing stands in the target's place; raises EInOutError
+    // (and leaves whatever stands there) otherwise.
+    void CommitNew();
 
     const std::string& Path() const { return path_; }
 
@@ -70,13 +75,15 @@ class SafeFileWriter {
 
     [[noreturn]] void Fail(const std::string& what, int err);
     void Discard();
+    void MoveIntoPlace(bool replace);
 };
 
 // The whole file in one step, as SafeFileWriter writes it.
 void WriteFileSafely(const std::string& path, std::string_view bytes);
 
-// Copies a regular file with its contents and permission bits. Without overwrite an
-// existing target is an error. Raises EInOutError naming the file that failed.
+// Copies a regular file with its contents and permission bits, written as SafeFileWriter
+// writes. Without overwrite an existing target is an error. Raises EInOutError naming the
+// file that failed.
 void CopyFile(const std::string& from, const std::string& to, bool overwrite);
 
 // What tells one state of a file from another: the file itself (device and inode), its size

@@ -251,3 +251,24 @@ TEST(SafeFileWriter, ALongNameStillGetsItsTemporaryFile) {
     EXPECT_EQ(Read(target), "new");
     EXPECT_EQ(EntriesIn(tmp.path), 1);
 }
+
+// A copy is written as every other file is: a link in the copy's place is replaced, never
+// written through, and a refused copy leaves what stands there as it was.
+TEST(FileUtils, CopyNeverWritesThroughALink) {
+    TempDir tmp;
+    Write(tmp / "a.miz", "archive");
+    chmod((tmp / "a.miz").c_str(), 0640);
+    Write(tmp / "elsewhere", "the user's own file");
+    const std::string link = tmp / "copy.miz";
+    symlink((tmp / "elsewhere").c_str(), link.c_str());
+    EXPECT_THROW(CopyFile(tmp / "a.miz", link, false), EInOutError);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    CopyFile(tmp / "a.miz", link, true);
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(Read(link), "archive");
+    EXPECT_EQ(Read(tmp / "elsewhere"), "the user's own file");
+    EXPECT_EQ(EntriesIn(tmp.path), 3);  // no temporary file stays
+}

@@ -38,15 +38,13 @@ TShiftState ShiftFromFl(int state);
 // The largest size from size down to minSize at which fits(size) holds; minSize when none.
 int FittingSize(int size, int minSize, const std::function<bool(int)>& fits);
 
-// One control and the widget that shows it, with what the widget was last given.
+// One control and the widget that shows it, with what the widget cannot tell: the model's
+// requests it has answered and the pictures it was last given.
 struct Rec {
     TControl* control = nullptr;
     Fl_Widget* widget = nullptr;
-    std::vector<std::string> items;
-    std::vector<bool> marks;
     unsigned scrollRequests = 0;
     unsigned paintRequests = 0;
-    std::string text;
     std::vector<std::uint32_t> glyph;
     std::vector<unsigned char> picture;
     std::unique_ptr<Fl_Image> image;

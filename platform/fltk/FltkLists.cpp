@@ -7,6 +7,9 @@
 #undef Screen
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "CheckLst.h"
 #include "FltkInternal.h"
@@ -53,8 +56,22 @@ void WithList(Fl_Browser* b, F f) {
 
 // "@." ends the browser's format codes, so a line that starts with "@" shows as it is; an
 // empty line stays empty, which the browser draws as high as a text line.
-std::string BrowserLine(const std::string& text) {
-    return !text.empty() && text[0] == '@' ? "@." + text : text;
+std::string BrowserLine(std::string_view text) {
+    return (!text.empty() && text[0] == '@' ? "@." : "") + std::string(text);
+}
+
+// Whether a widget's line holds text as it was given (a C string: up to a NUL in it).
+bool Holds(const char* line, std::string_view text) {
+    return line && text.substr(0, text.find('\0')) == line;
+}
+
+// Whether the browser's line shows text as BrowserLine gave it.
+bool BrowserShows(const char* line, std::string_view text) {
+    if (!text.empty() && text[0] == '@') {
+        if (!line || std::strncmp(line, "@.", 2) != 0) return false;
+        line += 2;
+    }
+    return Holds(line, text);
 }
 
 }  // namespace
@@ -69,30 +86,28 @@ void SyncListBox(Rec& r, TListBox& lb) {
     b->textfont(ToFlFont(lb.Font));
     b->textsize(lb.Font.PixelHeight());
     const TStringList& items = lb.Items();
-    size_t n = static_cast<size_t>(items.Count());
-    size_t same = 0;
-    while (same < n && same < r.items.size() && r.items[same] == items[int(same)])
+    const int n = items.Count();
+    const int shown = b->size();
+    int same = 0;
+    while (same < n && same < shown && BrowserShows(b->text(same + 1), items[same]))
         ++same;
-    bool changed = same < r.items.size() || same < n;
+    bool changed = same < shown || same < n;
     int keep = -1;
-    if (same < r.items.size()) {
+    if (same < shown) {
         // Lines that changed or went lose their selection.
-        for (size_t i = same; i < r.items.size(); ++i)
-            lb.SetSelected(int(i), false);
+        for (int i = same; i < shown; ++i)
+            lb.SetSelected(i, false);
         // The browser loses track of its view when lines it shows go one by one: it is
         // filled anew, at the place it had when the list kept its first lines, else at
         // the top.
         keep = same > 0 ? b->position() : 0;
         b->clear();
-        r.items.clear();
         same = 0;
     }
-    for (size_t i = same; i < n; ++i) {
-        r.items.emplace_back(items[int(i)]);
-        b->add(BrowserLine(r.items.back()).c_str());
-    }
+    for (int i = same; i < n; ++i)
+        b->add(BrowserLine(items[i]).c_str());
     if (keep >= 0) WithList(b, [&](auto& list) { list.Place(keep); });
-    for (int i = 0; i < int(n); ++i) {
+    for (int i = 0; i < n; ++i) {
         bool sel = lb.MultiSelect ? lb.Selected(i) : i == lb.ItemIndex();
         if ((b->selected(i + 1) != 0) != sel) b->select(i + 1, sel ? 1 : 0);
     }
@@ -107,20 +122,15 @@ void SyncListBox(Rec& r, TListBox& lb) {
 
 void SyncCheckListBox(Rec& r, TCheckListBox& cl) {
     auto* b = static_cast<Fl_Check_Browser*>(r.widget);
-    std::vector<std::string> items;
-    std::vector<bool> marks;
-    for (int i = 0; i < cl.Items().Count(); ++i) {
-        items.emplace_back(cl.Items()[i]);
-        marks.push_back(cl.Checked(i));
-    }
-    if (items != r.items || marks != r.marks) {
-        b->clear();
-        for (size_t i = 0; i < items.size(); ++i)
-            b->add(items[i].c_str(), marks[i] ? 1 : 0);
-        r.items = items;
-        r.marks = marks;
-        b->redraw();
-    }
+    const TStringList& items = cl.Items();
+    bool same = b->nitems() == items.Count();
+    for (int i = 0; same && i < items.Count(); ++i)
+        same = Holds(b->text(i + 1), items[i]) && (b->checked(i + 1) != 0) == cl.Checked(i);
+    if (same) return;
+    b->clear();
+    for (int i = 0; i < items.Count(); ++i)
+        b->add(std::string(items[i]).c_str(), cl.Checked(i) ? 1 : 0);
+    b->redraw();
 }
 
 Fl_Text_Display* NewMemoWidget(Rec& r, int x, int y, int w, int h) {
@@ -140,8 +150,10 @@ void SyncMemo(Rec& r, TMemo& memo) {
         if (i) text += '\n';
         text += memo.Lines()[i];
     }
-    if (text == r.text) return;
-    r.text = text;
+    char* now = r.buffer->text();
+    bool same = Holds(now, text);
+    std::free(now);
+    if (same) return;
     r.buffer->text(text.c_str());  // a new text shows from its start
     t->redraw();
 }

@@ -7,6 +7,7 @@
 #define Screen X11Screen
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Browser.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_File_Input.H>
@@ -15,10 +16,12 @@
 #include <FL/Fl_Text_Display.H>
 #undef Screen
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Buttons.h"
+#include "CheckLst.h"
 #include "DesktopSession.h"
 #include "ExtCtrls.h"
 #include "FileDialogs.h"
@@ -411,6 +414,62 @@ TEST_F(DesktopDrawing, MemoShowsRulerLinesWhole) {
     // The ruler at the memo's font fits the memo less its scroll bar and margins.
     fl_font(t->textfont(), t->textsize());
     EXPECT_LE(fl_width(ruler.c_str()), t->w() - t->scrollbar_width() - 12);
+}
+
+// The widgets are brought in step with the model only where the model changed: a list the
+// user scrolled stays where it is, a check list and a memo show the model's lines and marks.
+TEST_F(DesktopDrawing, WidgetsFollowOnlyWhatTheModelChanged) {
+    LogForm f;
+    TCheckListBox checks(&f.form);
+    checks.SetBounds(200, 380, 120, 60);
+    TMemo memo(&f.form);
+    memo.SetBounds(330, 400, 100, 40);
+    f.lstLog.Items().Add("@first line");
+    for (int i = 1; i < 200; ++i)
+        f.lstLog.Items().Add(i == 7 ? std::string("with\0nul", 8) : "line " + std::to_string(i));
+    checks.Items().Add("F-14B");
+    checks.Items().Add("@A-10C");
+    checks.SetChecked(1, true);
+    memo.Lines().Add("one");
+    f.form.Show();
+    Pump();
+    Fl_Browser* b = Browser(f.lstLog);
+    b->position(600);
+    f.lstLog.SetSelected(150, true);
+    SyncAllForms();
+    SyncAllForms();
+    EXPECT_EQ(b->position(), 600);
+    EXPECT_EQ(b->size(), 200);
+    EXPECT_TRUE(f.lstLog.Selected(150));
+
+    auto* cb = static_cast<Fl_Check_Browser*>(FltkWidget(checks));
+    auto* t = static_cast<Fl_Text_Display*>(FltkWidget(memo));
+    auto shows = [&] {
+        std::string out;
+        for (int i = 1; i <= cb->nitems(); ++i)
+            out += std::string(cb->text(i)) + (cb->checked(i) ? "+" : "-") + " ";
+        char* text = t->buffer()->text();
+        out += text;
+        std::free(text);
+        return out;
+    };
+    EXPECT_EQ(shows(), "F-14B- @A-10C+ one");
+    checks.SetChecked(0, true);
+    SyncAllForms();
+    EXPECT_EQ(shows(), "F-14B+ @A-10C+ one");
+    checks.Items().Add("Su-25T");
+    memo.Lines().Add("two");
+    SyncAllForms();
+    EXPECT_EQ(shows(), "F-14B+ @A-10C+ Su-25T- one\ntwo");
+    checks.Items().Clear();  // new names, the marks stay
+    for (const char* type : {"F-14B", "@A-10C", "MiG-29S"})
+        checks.Items().Add(type);
+    SyncAllForms();
+    EXPECT_EQ(shows(), "F-14B+ @A-10C+ MiG-29S- one\ntwo");
+    checks.Clear();
+    memo.Lines().Clear();
+    SyncAllForms();
+    EXPECT_EQ(shows(), "");
 }
 
 // A name typed into the open dialog goes back to the caller whether the file exists or not.

@@ -35,7 +35,9 @@ inline int KeyPos(std::string_view line, std::string_view key) {
 inline bool KeyAtColumn(std::string_view line, std::string_view key, int column) {
     if (column < 1 || key.empty()) return false;
     size_t c = static_cast<size_t>(column) - 1;
-    if (line.size() < c + key.size() || line.compare(c, key.size(), key) != 0) return false;
+    // Most lines differ in the first character; they are turned away without a compare call.
+    if (line.size() < c + key.size() || line[c] != key[0] || line.compare(c, key.size(), key) != 0)
+        return false;
     return line.substr(0, c + key.size() - 1).find(key) == std::string_view::npos;
 }
 

@@ -19,6 +19,32 @@ const std::string_view kAirdromeId = "[\"airdromeId\"] = ";
 const std::string_view kLanding = "[\"action\"] = \"Landing\",";
 const std::string_view kEntryEnd = "}, -- end of [";
 
+// The route's lines from its key line on. Every pass tests each line for the route's end, so
+// the end line is looked up once; a pass that strays past it (a malformed route) searches
+// for the marker as before.
+struct Route {
+    std::string_view endMarker;
+    int start = 0;
+    int end = -1;  // first line from start on that holds endMarker; -1 for none
+
+    bool EndsAt(int index, std::string_view line) const {
+        if (end >= 0 && index <= end) return index == end;
+        return LineContains(endMarker, line);
+    }
+    bool EndsAt(const ScanState& s) const { return EndsAt(s.lineIndex, s.currentLine); }
+};
+
+Route FindRoute(const ScanState& s, std::string_view endMarker) {
+    Route r{endMarker, s.lineIndex};
+    for (int i = r.start; i < s.missionLines.Count(); ++i) {
+        if (LineContains(endMarker, s.missionLines[i])) {
+            r.end = i;
+            break;
+        }
+    }
+    return r;
+}
+
 // An entry header `[N] = ` whose "[" stands at column (0-based), with nothing after it.
 bool IsEntryHeader(std::string_view line, size_t column) {
     if (column >= line.size() || line[column] != '[') return false;
@@ -40,13 +66,12 @@ struct Waypoint {
     int end = 0;
 };
 
-Waypoint FindWaypoint(ScanState& s, std::string_view endMarker, int routeStart, int action,
-                      int keyColumn) {
+Waypoint FindWaypoint(ScanState& s, const Route& route, int action, int keyColumn) {
     const size_t keys = static_cast<size_t>(keyColumn - 1);
     Waypoint w{action, action};
     std::string headerEnd;
     size_t headerColumn = 0;
-    for (int i = action - 1; i > routeStart; --i) {
+    for (int i = action - 1; i > route.start; --i) {
         std::string_view line = s.missionLines[i];
         size_t c = line.find_first_not_of(" \t");
         if (c == std::string_view::npos || c >= keys) continue;
@@ -66,7 +91,7 @@ Waypoint FindWaypoint(ScanState& s, std::string_view endMarker, int routeStart, 
                           ? line.find(kEntryEnd) < keys
                           : line.size() >= headerColumn + headerEnd.size() &&
                                 line.compare(headerColumn, headerEnd.size(), headerEnd) == 0;
-        if (closes || LineContains(endMarker, line)) {
+        if (closes || route.EndsAt(i, line)) {
             w.end = i;
             return w;
         }
@@ -137,11 +162,10 @@ Place ReadPlace(ScanState& s, const Waypoint& w, int keyColumn) {
 }
 
 // Only the route's first beacon action counts.
-void ReadBeacon(ScanState& s, std::string_view endMarker, TMizGroup& group) {
-    while (!LineContains(endMarker, s.currentLine)) {
+void ReadBeacon(ScanState& s, const Route& route, TMizGroup& group) {
+    while (!route.EndsAt(s)) {
         if (LineContains(kActivateBeacon, s.currentLine)) {
-            while (!LineContains(kActionEnd, s.currentLine) &&
-                   !LineContains(endMarker, s.currentLine)) {
+            while (!LineContains(kActionEnd, s.currentLine) && !route.EndsAt(s)) {
                 ReadBeaconKey(s, s.currentLine, group, true);
                 Advance(s);
             }
@@ -151,8 +175,8 @@ void ReadBeacon(ScanState& s, std::string_view endMarker, TMizGroup& group) {
     }
 }
 
-void ReadAirborneStarts(ScanState& s, std::string_view endMarker, TMizGroup& group) {
-    while (!LineContains(endMarker, s.currentLine)) {
+void ReadAirborneStarts(ScanState& s, const Route& route, TMizGroup& group) {
+    while (!route.EndsAt(s)) {
         Advance(s);
         if (LineContains(kTurningPoint, s.currentLine)) {
             Advance(s);
@@ -166,19 +190,18 @@ void ReadAirborneStarts(ScanState& s, std::string_view endMarker, TMizGroup& gro
 
 // A runway or parking take-off: the airdrome, and the ship or FARP it starts from, wherever
 // they stand in the take-off waypoint. The pass goes on after the waypoint.
-void ReadAirfieldTakeOff(ScanState& s, const AirbaseData& ab, std::string_view endMarker,
-                         int routeStart, TMizGroup& group, int kind, int keyColumn) {
-    const Waypoint w = FindWaypoint(s, endMarker, routeStart, s.lineIndex, keyColumn);
+void ReadAirfieldTakeOff(ScanState& s, const AirbaseData& ab, const Route& route, TMizGroup& group,
+                         int kind, int keyColumn) {
+    const Waypoint w = FindWaypoint(s, route, s.lineIndex, keyColumn);
     const Place place = ReadPlace(s, w, keyColumn);
     group.SetTakeOffLinkUnit(place.link);
     group.AddPoint(TMizRoutePoint(place.airdrome, AirfieldNameById(ab, place.airdrome), kind));
     s.SetCursor(w.end);
 }
 
-void ReadTakeOffs(ScanState& s, const AirbaseData& ab, std::string_view endMarker, int routeStart,
-                  TMizGroup& group) {
+void ReadTakeOffs(ScanState& s, const AirbaseData& ab, const Route& route, TMizGroup& group) {
     std::string text;
-    while (!LineContains(endMarker, s.currentLine)) {
+    while (!route.EndsAt(s)) {
         Advance(s);
         int p = KeyPos(s.currentLine, kTakeOff);
         if (p == 0) continue;
@@ -186,21 +209,20 @@ void ReadTakeOffs(ScanState& s, const AirbaseData& ab, std::string_view endMarke
         int kind = AfbStatusCode(text);
         s.AddLog("Afb Status = " + AfbStatusText(kind));
         if (kind == afbRunway || kind == afbParkingArea || kind == afbParkingAreaHot)
-            ReadAirfieldTakeOff(s, ab, endMarker, routeStart, group, kind, p);
+            ReadAirfieldTakeOff(s, ab, route, group, kind, p);
         else if (kind == afbGroundArea || kind == afbGroundAreaHot)
             group.AddPoint(TMizRoutePoint(0, "TBD", kind));
     }
 }
 
 // The landing's ship or FARP, else its airdrome, wherever they stand in its waypoint.
-void ReadLandings(ScanState& s, const AirbaseData& ab, std::string_view endMarker, int routeStart,
-                  TMizGroup& group) {
-    while (!LineContains(endMarker, s.currentLine)) {
+void ReadLandings(ScanState& s, const AirbaseData& ab, const Route& route, TMizGroup& group) {
+    while (!route.EndsAt(s)) {
         Advance(s);
         int p = KeyPos(s.currentLine, kLanding);
         if (p == 0) continue;
         s.AddLog("Afb Status = " + AfbStatusText(afbLanding));
-        const Waypoint w = FindWaypoint(s, endMarker, routeStart, s.lineIndex, p);
+        const Waypoint w = FindWaypoint(s, route, s.lineIndex, p);
         const Place place = ReadPlace(s, w, p);
         if (place.hasLink && (place.link > 0 || !place.hasAirdrome)) {
             group.SetLandingLinkUnit(place.link);
@@ -233,12 +255,12 @@ void ReadBeaconKey(ScanState& s, std::string_view line, TMizGroup& group, bool l
 
 void ParseRoute(ScanState& s, const AirbaseData& ab, std::string_view endMarker, TMizGroup& group) {
     group.ClearPoints();
-    const int start = s.lineIndex;
-    ReadBeacon(s, endMarker, group);
-    s.SetCursor(start);
-    ReadAirborneStarts(s, endMarker, group);
-    s.SetCursor(start);
-    ReadTakeOffs(s, ab, endMarker, start, group);
-    s.SetCursor(start);
-    ReadLandings(s, ab, endMarker, start, group);
+    const Route route = FindRoute(s, endMarker);
+    ReadBeacon(s, route, group);
+    s.SetCursor(route.start);
+    ReadAirborneStarts(s, route, group);
+    s.SetCursor(route.start);
+    ReadTakeOffs(s, ab, route, group);
+    s.SetCursor(route.start);
+    ReadLandings(s, ab, route, group);
 }

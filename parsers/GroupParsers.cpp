@@ -1,5 +1,5 @@
-// Group entries of planes, helicopters, ships and statics: the group's own keys, its route
-// and its units table.
+// Group entries of planes, helicopters, ships, statics and ground vehicles: the group's own
+// keys, its route (or a vehicle group's beacon actions) and its units table.
 #include "GroupParsers.h"
 
 #include "MizCountry.h"
@@ -15,8 +15,9 @@ const std::string_view kRoute = "[\"route\"] = ";
 const std::string_view kFrequency = "[\"frequency\"] = ";
 const std::string_view kTasks = "[\"tasks\"] = ";
 const std::string_view kRouteEnd = "}, -- end of [\"route\"]";
+const std::string_view kCallsign = "[\"callsign\"] = \"";
 
-enum class GroupKind { Aircraft, Ship, Static };
+enum class GroupKind { Aircraft, Ship, Static, Vehicle };
 
 // What every group parser reads of the group's own keys.
 struct GroupKeys {
@@ -32,6 +33,8 @@ const char* NameLabel(GroupKind kind) {
             return ">>>> 'name' of the ship group: '";
         case GroupKind::Static:
             return ">>>> 'name' of the static group: '";
+        case GroupKind::Vehicle:
+            return ">>>> 'name' of the vehicle group: '";
         default:
             return ">>>> 'name' of the group: '";
     }
@@ -46,6 +49,37 @@ void ReadShipRoute(ScanState& s, TMizGroup& working) {
     }
 }
 
+// From the line holding the action word to the action's end. It also stops on the group's
+// end, so a stray action word (in a name, say) never reads into the next group.
+void ReadBeaconBlock(ScanState& s, std::string_view groupEnd, int column, TMizGroup& beacon) {
+    std::string value;
+    while (!LineContains(kActionEnd, s.currentLine) &&
+           !KeyAtColumn(s.currentLine, groupEnd, column)) {
+        std::string_view line = s.currentLine;
+        if (ValueAfter(line, kName, 2, value)) {
+            beacon.SetBeaconName(value);
+            s.AddLog("_BeaconName    = " + beacon.GetBeaconName());
+        } else if (ValueAfter(line, kCallsign, 2, value)) {
+            beacon.SetBeaconSign(value);
+            s.AddLog("_BeaconSign    = " + beacon.GetBeaconSign());
+        } else if (ValueAfter(line, kChannel, 1, value)) {
+            try {
+                int channel = StrToInt(value);
+                if (channel >= 1) {
+                    beacon.SetBeaconChannel(channel);
+                    s.AddLog("_BeaconChannel = " + IntToStr(beacon.GetBeaconChannel()));
+                }
+            } catch (const std::exception&) {
+                s.AddLog("Never mind ...");
+            }
+        } else if (ValueAfter(line, kModeChannel, 2, value)) {
+            beacon.SetBeaconMode(value);
+            s.AddLog("_BeaconMode = " + beacon.GetBeaconMode());
+        }
+        Advance(s);
+    }
+}
+
 TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, std::string_view endMarker, int category,
                      int column, GroupKind kind) {
     TMizGroup result;
@@ -54,14 +88,19 @@ TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, std::string_view endMarker, 
     std::string prefix;
     int keyColumn = 0;
     std::string value;
+    const bool readsRoute = kind == GroupKind::Aircraft || kind == GroupKind::Ship;
     auto atEnd = [&] { return KeyAtColumn(s.currentLine, endMarker, column); };
     while (!atEnd()) {
         // The first key line fixes the key column; an entry without keys ends here.
         if (prefix.empty() && !FindFirstKeyLine(s, endMarker, column, prefix, keyColumn)) break;
         std::string_view line = s.currentLine;
         // A table written on one line holds nothing and has no end marker to read to.
-        if (kind != GroupKind::Static && KeyAtColumn(line, kRoute, keyColumn) &&
-            !OpensEmptyTable(line, kRoute, keyColumn)) {
+        if (kind == GroupKind::Vehicle && LineContains(kActivateBeacon, line)) {
+            // A vehicle group's route is read line by line for its beacon actions.
+            ReadBeaconBlock(s, endMarker, column, working);
+            if (atEnd()) break;
+        } else if (readsRoute && KeyAtColumn(line, kRoute, keyColumn) &&
+                   !OpensEmptyTable(line, kRoute, keyColumn)) {
             if (kind == GroupKind::Aircraft)
                 ParseRoute(s, ab, kRouteEnd, working);
             else
@@ -78,11 +117,11 @@ TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, std::string_view endMarker, 
             if (kind == GroupKind::Ship) {
                 result = ParseUnitsBlock(s, ab, kUnitsEnd, keyColumn, working, catShip);
             } else {
+                const bool logUnits = kind == GroupKind::Static || kind == GroupKind::Vehicle;
                 int unitsColumn = static_cast<int>(line.find('[')) + 1;
-                if (kind == GroupKind::Static) s.AddLog("'units' detected at line " + LineNo(s));
+                if (logUnits) s.AddLog("'units' detected at line " + LineNo(s));
                 result = ParseUnitsBlock(s, ab, kUnitsEnd, unitsColumn, working, category);
-                if (kind == GroupKind::Static)
-                    s.AddLog("'end-of-units' detected at line " + LineNo(s));
+                if (logUnits) s.AddLog("'end-of-units' detected at line " + LineNo(s));
             }
         } else if (kind == GroupKind::Aircraft &&
                    ValueAtColumn(line, kFrequency, keyColumn, 1, value)) {
@@ -129,4 +168,9 @@ TMizGroup ParseShipGroup(ScanState& s, AirbaseData& ab, int, std::string_view en
 TMizGroup ParseStaticGroup(ScanState& s, AirbaseData& ab, int, std::string_view endMarker,
                            int category, int column) {
     return ParseGroup(s, ab, endMarker, category, column, GroupKind::Static);
+}
+
+TMizGroup ParseVehicleGroup(ScanState& s, AirbaseData& ab, int, std::string_view endMarker,
+                            int category, int column) {
+    return ParseGroup(s, ab, endMarker, category, column, GroupKind::Vehicle);
 }

@@ -24,6 +24,8 @@ const std::array<FarpType, 4> farpTypes = {{
 }};
 
 const FarpType* FindFarpType(std::string_view line) {
+    // Every type line begins with the type key, which most lines do not hold.
+    if (line.find("[\"type\"] = \"") == std::string_view::npos) return nullptr;
     for (const FarpType& t : farpTypes)
         if (line.find(t.typeLine) != std::string_view::npos) return &t;
     return nullptr;

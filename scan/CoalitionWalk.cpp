@@ -2,17 +2,16 @@
 
 #include "BlockFence.h"
 #include "CountryWalker.h"
+#include "ParseText.h"
 #include "SysUtils.h"
+
+using parsetext::LineNo;
 
 namespace {
 
 constexpr std::string_view kKeyOpen = "[\"";
 constexpr std::string_view kCountryKey = "[\"country\"] =";
 constexpr std::string_view kCountryEnd = "}, -- end of [\"country\"]";
-
-std::string LineNumber(const ScanState& s) {
-    return IntToStr(s.lineIndex + 1);
-}
 
 bool IsCoalitionKeyLine(std::string_view line) {
     return LineContains("[\"blue\"] =", line) || LineContains("[\"red\"] =", line) ||
@@ -44,7 +43,7 @@ TMizCoalition* RecordOf(ScanRun& run, int code) {
 // One country table, from its key line to the line after its end marker (or to an end
 // marker of the side around it).
 void WalkCountryTable(ScanState& s, AirbaseData& ab, ScanRun& run, const BlockFence& side) {
-    s.AddLog("'country' detected at line " + LineNumber(s));
+    s.AddLog("'country' detected at line " + LineNo(s));
     const BlockFence table{kCountryEnd, &side};
     for (int step = 0; step < 2 && !AtFence(&table, s.currentLine); ++step)
         s.currentLine = s.NextLine();
@@ -64,7 +63,7 @@ void WalkCountryTable(ScanState& s, AirbaseData& ab, ScanRun& run, const BlockFe
                     StrToInt(Copy(line, static_cast<int>(column) + 2,
                                   static_cast<int>(line.size()) - static_cast<int>(column) - 5));
                 s.AddLog("New 'country': Count = " + IntToStr(count) + ", index [" + IntToStr(n) +
-                         "]" + ", @line " + LineNumber(s) + ")");
+                         "]" + ", @line " + LineNo(s) + ")");
                 s.currentLine = s.NextLine();
                 if (TMizCoalition* record = RecordOf(run, s.currentCoalitionCode)) {
                     TMizCountry country = ParseCountry(s, ab, n, &table, static_cast<int>(column));
@@ -80,7 +79,7 @@ void WalkCountryTable(ScanState& s, AirbaseData& ab, ScanRun& run, const BlockFe
         }
     }
     if (LineContains(kCountryEnd, s.currentLine)) {
-        s.AddLog("'end-of-country' detected at line " + LineNumber(s));
+        s.AddLog("'end-of-country' detected at line " + LineNo(s));
         s.currentLine = s.NextLine();
     }
 }
@@ -129,7 +128,7 @@ void WalkCoalitions(ScanState& s, AirbaseData& ab, ScanRun& run) {
                 s.AddLog(">> Ooops: coalition confusion?");
             sideEnd = SideEndMarker(s.currentLine);
         }
-        s.AddLog(">>>> Current coalition is '" + s.coalitionKey + "' (line " + LineNumber(s) + ")");
+        s.AddLog(">>>> Current coalition is '" + s.coalitionKey + "' (line " + LineNo(s) + ")");
         s.currentLine = s.NextLine();
         const BlockFence side{sideEnd, &coalition};
         while (!AtFence(&side, s.currentLine)) {
@@ -151,9 +150,9 @@ void WalkCoalitions(ScanState& s, AirbaseData& ab, ScanRun& run) {
         }
         // A side whose end marker is missing stops at the coalition table's end.
         if (!LineContains(sideEnd, s.currentLine)) break;
-        s.AddLog("end of '" + s.coalitionKey + "' found at line " + LineNumber(s));
+        s.AddLog("end of '" + s.coalitionKey + "' found at line " + LineNo(s));
         s.currentLine = s.NextLine();
     }
     s.AddLog("");
-    s.AddLog("'end-of-coalition' detected at line " + LineNumber(s));
+    s.AddLog("'end-of-coalition' detected at line " + LineNo(s));
 }

@@ -4,7 +4,11 @@
 #include <string>
 
 #include "GroupParsers.h"
+#include "ParseText.h"
 #include "SysUtils.h"
+
+using parsetext::EntryEndMarker;
+using parsetext::LineNo;
 
 namespace {
 
@@ -28,10 +32,6 @@ constexpr std::array<CategoryKey, 5> kCategories = {{
     {"[\"static\"] =", catStatic, "Found 'static' at line ", "Number of statics = "},
     {"[\"vehicle\"] =", catVehicle, "Found 'vehicle' at line ", "Number of vehicles = "},
 }};
-
-std::string LineNumber(const ScanState& s) {
-    return IntToStr(s.lineIndex + 1);
-}
 
 std::string CategoryEnd(int category) {
     return "}, -- end of [\"" + CategoryName(category) + "\"]";
@@ -63,7 +63,7 @@ TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, int category, int k, std::st
 TMizCountry ParseCountry(ScanState& s, AirbaseData& ab, int n, const BlockFence* outer,
                          int entryColumn) {
     TMizCountry country("empty");
-    const std::string entryEnd = "}, -- end of [" + IntToStr(n) + "]";
+    const std::string entryEnd = EntryEndMarker(IntToStr(n));
     // The blocks inside see the entry's end only at its own column, when that is known.
     const BlockFence self{entryEnd, outer, entryColumn};
     const BlockFence* inner = entryColumn >= 0 ? &self : outer;
@@ -86,12 +86,12 @@ TMizCountry ParseCountry(ScanState& s, AirbaseData& ab, int n, const BlockFence*
         if (line.find(kNameKey) == column) {
             int p = static_cast<int>(column) + 1;
             std::string name = Copy(line, p + 12, static_cast<int>(line.size()) - p - 13);
-            s.AddLog("Found country name '" + name + "' at line " + LineNumber(s));
+            s.AddLog("Found country name '" + name + "' at line " + LineNo(s));
             country.SetName(std::move(name));
         } else {
             for (const CategoryKey& c : kCategories) {
                 if (line.find(c.key) != column) continue;
-                s.AddLog(std::string(c.found) + LineNumber(s));
+                s.AddLog(std::string(c.found) + LineNo(s));
                 if (EmptyTableAfter(line, column + c.key.size())) break;
                 country = ParseCategory(s, ab, c.code, std::move(country), inner);
                 break;
@@ -119,7 +119,7 @@ TMizCountry ParseCategory(ScanState& s, AirbaseData& ab, int category, TMizCount
         }
         s.currentLine = s.NextLine();
     }
-    s.AddLog("Found 'end-of-" + CategoryName(category) + "' at line " + LineNumber(s));
+    s.AddLog("Found 'end-of-" + CategoryName(category) + "' at line " + LineNo(s));
     return country;
 }
 
@@ -148,10 +148,10 @@ TMizCountry ParseGroupList(ScanState& s, AirbaseData& ab, int category, TMizCoun
             ++k;
             std::string number = Copy(line, prefix + 2, static_cast<int>(line.size()) - prefix - 5);
             s.AddLog("New 'group': Cat = " + CategoryName(category) + ", count = " + IntToStr(k) +
-                     ", index [" + number + "]" + ", @line " + LineNumber(s));
+                     ", index [" + number + "]" + ", @line " + LineNo(s));
             int n = StrToInt(number);
             if (category >= catPlane && category <= catStatic) {
-                const std::string end = "}, -- end of [" + number + "]";
+                const std::string end = EntryEndMarker(number);
                 work = ParseGroup(s, ab, category, k, end, prefix + 1);
                 work.SetIndex(n);
                 country.AddGroup(work, category);
@@ -165,6 +165,6 @@ TMizCountry ParseGroupList(ScanState& s, AirbaseData& ab, int category, TMizCoun
         }
         s.currentLine = s.NextLine();
     }
-    s.AddLog("'end-of-group' at line " + LineNumber(s));
+    s.AddLog("'end-of-group' at line " + LineNo(s));
     return country;
 }

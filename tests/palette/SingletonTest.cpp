@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "CapturedDialogs.h"
 #include "FileUtils.h"
 #include "Forms.h"
 #include "IniFiles.h"
@@ -42,20 +43,6 @@ struct FakeWindows {
     }
 };
 
-struct Desktop {
-    std::vector<std::string> messages;
-    int beeps = 0;
-    DialogHooks saved = Dialogs();
-    Desktop() {
-        Dialogs().beep = [this] { ++beeps; };
-        Dialogs().messageBox = [this](const std::string& text, TMsgDlgType, int) {
-            messages.push_back(text);
-            return static_cast<int>(mrOk);
-        };
-    }
-    ~Desktop() { Dialogs() = saved; }
-};
-
 std::string identification;  // set per test before the form is created
 
 class TfrmGuarded : public TForm {
@@ -89,7 +76,7 @@ struct SingletonTest : ::testing::Test {
 }  // namespace
 
 TEST_F(SingletonTest, FirstInstanceTakesTheName) {
-    Desktop desktop;
+    CapturedDialogs desktop;
     TfrmGuarded* form = nullptr;
     Application->CreateForm(form);
     EXPECT_FALSE(form->sglOnlyOne.AlreadyRunning());
@@ -123,7 +110,7 @@ TEST_F(SingletonTest, SecondInstanceTable) {
         fake.windows.push_back({77, "Some other window"});
         if (c.windowExists)
             fake.windows.push_back({42, "Ruvadid Idorazov Eduzovuvi for DCS World", c.iconic});
-        Desktop desktop;
+        CapturedDialogs desktop;
 
         TfrmGuarded* form = nullptr;
         Application->CreateForm(form);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Buttons.h"
+#include "CapturedDialogs.h"
 #include "CheckLst.h"
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
@@ -35,19 +36,6 @@ struct Events {
             t += (t.empty() ? "" : ",") + s;
         return t;
     }
-};
-
-// Captures the error box.
-struct ErrorBoxes {
-    std::vector<std::string> texts;
-    DialogHooks saved = Dialogs();
-    ErrorBoxes() {
-        Dialogs().messageBox = [this](const std::string& text, TMsgDlgType, int) {
-            texts.push_back(text);
-            return static_cast<int>(mrOk);
-        };
-    }
-    ~ErrorBoxes() { Dialogs() = saved; }
 };
 
 }  // namespace
@@ -268,18 +256,18 @@ TEST(Controls, CheckListBoxMarks) {
 }
 
 TEST(Controls, HandlerErrorOfAUserActionEndsInTheErrorBox) {
-    ErrorBoxes boxes;
+    CapturedDialogs boxes;
     TCheckBox box;
     box.OnClick = [](TObject*) { throw Exception("boom"); };
     box.UserClick();  // as in a message loop: shown, not thrown
-    ASSERT_EQ(boxes.texts.size(), 1u);
-    EXPECT_EQ(boxes.texts[0], "boom");
+    ASSERT_EQ(boxes.messages.size(), 1u);
+    EXPECT_EQ(boxes.messages[0], "boom");
     EXPECT_TRUE(box.Checked());
     EXPECT_THROW(box.SetChecked(false), Exception);  // from code it reaches the caller
     box.OnClick = [](TObject*) { throw 42; };        // not an Exception: an empty message
     box.UserClick();
-    ASSERT_EQ(boxes.texts.size(), 2u);
-    EXPECT_EQ(boxes.texts[1], "");
+    ASSERT_EQ(boxes.messages.size(), 2u);
+    EXPECT_EQ(boxes.messages[1], "");
 }
 
 TEST(Controls, CanvasBrushCopyReplacesTheTransparentColour) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Buttons.h"
+#include "CapturedDialogs.h"
 #include "FileDialogs.h"
 #include "Forms.h"
 #include "Menus.h"
@@ -12,18 +13,6 @@
 #include "SysUtils.h"
 
 namespace {
-
-struct Boxes {
-    std::vector<std::string> texts;
-    DialogHooks saved = Dialogs();
-    Boxes() {
-        Dialogs().messageBox = [this](const std::string& text, TMsgDlgType, int) {
-            texts.push_back(text);
-            return static_cast<int>(mrOk);
-        };
-    }
-    ~Boxes() { Dialogs() = saved; }
-};
 
 std::vector<std::string> trail;
 
@@ -78,7 +67,7 @@ TEST_F(FormsFixture, CreateFormLoadsThenCreatesAndTheFirstIsMain) {
 }
 
 TEST_F(FormsFixture, AnErrorInOnCreateIsShownAndTheFormKept) {
-    Boxes boxes;
+    CapturedDialogs boxes;
     struct Failing : TForm {
         explicit Failing(TComponent* o) : TForm(o) {
             OnCreate = [](TObject*) { throw Exception("cannot read"); };
@@ -87,7 +76,7 @@ TEST_F(FormsFixture, AnErrorInOnCreateIsShownAndTheFormKept) {
     Failing* form = nullptr;
     Application->CreateForm(form);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"cannot read"}));
+    EXPECT_EQ(boxes.messages, (std::vector<std::string>{"cannot read"}));
 }
 
 TEST_F(FormsFixture, KeysMeetMenuShortcutsFirst) {

@@ -27,7 +27,6 @@ class TPageControl : public TControl {
     TTabSheet* ActivePage() const { return active_; }
     void SetActivePage(TTabSheet* page);
     int ActivePageIndex() const { return active_ ? active_->PageIndex() : -1; }
-    void SetActivePageIndex(int index) { SetActivePage(Pages(index)); }
 
     TNotifyEvent OnChange;
     std::function<void(TObject* Sender, bool& AllowChange)> OnChanging;

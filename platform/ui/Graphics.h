@@ -89,7 +89,6 @@ class TCanvas {
     void BrushCopy(const TRect& dest, const TBitmap& source, const TRect& src, TColor transparent);
     void DrawText(const std::string& text, const TRect& r, unsigned flags);
 
-    TBitmap& Bitmap() { return target_; }
     const std::vector<TCanvasText>& Texts() const { return texts_; }
 
   private:

@@ -58,7 +58,6 @@ void TListBox::Clear() {
     items_.Clear();
     selected_.clear();
     itemIndex_ = -1;
-    topIndex_ = 0;
     Invalidate();
 }
 

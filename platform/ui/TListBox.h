@@ -23,11 +23,7 @@ class TListBox : public TControl {
     bool Selected(int index) const;
     void SetSelected(int index, bool value);
     int SelCount() const;
-    void ClearSelection() { selected_.clear(); }
     void SelectAll();
-    // The first item shown; the backend keeps it.
-    int TopIndex() const { return topIndex_; }
-    void SetTopIndex(int index) { topIndex_ = index < 0 ? 0 : index; }
     // Empties items, selection and caret.
     void Clear();
 
@@ -40,7 +36,6 @@ class TListBox : public TControl {
   private:
     TStringList items_;
     int itemIndex_ = -1;
-    int topIndex_ = 0;
     std::vector<bool> selected_;
     unsigned scrollRequests_ = 0;
 };

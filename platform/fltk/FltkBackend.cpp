@@ -116,7 +116,6 @@ struct ClickBox : Bound<Fl_Box> {
                 control->UserDblClick(Fl::event_x() - x(), Fl::event_y() - y());
             else
                 control->UserClick(Fl::event_x() - x(), Fl::event_y() - y());
-            SyncAllForms();
             return 1;
         }
         return Fl_Box::handle(e);
@@ -154,12 +153,10 @@ struct CheckButton : Bound<Fl_Check_Button> {
             case FL_RELEASE:
                 if (Fl::event_inside(this))
                     control->UserClick(Fl::event_x() - x(), Fl::event_y() - y());
-                SyncAllForms();
                 return 1;
             case FL_KEYBOARD:
                 if (Fl::event_key() == ' ') {
                     control->UserKeyPress(VK_SPACE, ShiftFromFl(Fl::event_state()));
-                    SyncAllForms();
                     return 1;
                 }
                 return 0;
@@ -205,7 +202,6 @@ struct GraphicWidget : Bound<Fl_Widget> {
         if (e == FL_PUSH) return 1;
         if (e == FL_RELEASE && Fl::event_inside(this)) {
             control->UserClick(Fl::event_x() - x(), Fl::event_y() - y());
-            SyncAllForms();
             return 1;
         }
         return 0;
@@ -283,7 +279,6 @@ class FormWindow : public Fl_Double_Window {
         auto* self = static_cast<FormWindow*>(data);
         if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
         self->form.UserClose();
-        SyncAllForms();
     }
     static void ControlCallback(Fl_Widget* w, void* data);
 };
@@ -387,7 +382,6 @@ void FormWindow::ControlCallback(Fl_Widget* w, void* data) {
     } catch (...) {
         Application->HandleException();
     }
-    SyncAllForms();
 }
 
 void FormWindow::Build(TControl* c) {
@@ -654,29 +648,35 @@ void SyncTimer(void*) {
     Fl::repeat_timeout(0.25, SyncTimer);
 }
 
-int Dispatch(int event, Fl_Window* window) {
-    auto* fw = dynamic_cast<FormWindow*>(window);
-    if (fw && (event == FL_KEYBOARD || event == FL_SHORTCUT)) {
-        WORD key = VkFromFl(Fl::event_key());
-        if (key && event == FL_KEYBOARD) {
-            bool taken = fw->form.UserKeyDown(key, ShiftFromFl(Fl::event_state()));
-            SyncAllForms();
-            if (taken) return 1;
-        }
-    }
-    if (fw && (event == FL_MOVE || event == FL_ENTER)) fw->TrackCursor();
-    int result = Fl::handle_(event, window);
+// Whether the event may reach a handler of the model: after it the windows show the
+// model's state.
+bool ReachesModel(int event) {
     switch (event) {
         case FL_PUSH:
+        case FL_DRAG:
         case FL_RELEASE:
         case FL_KEYBOARD:
         case FL_KEYUP:
+        case FL_SHORTCUT:
         case FL_PASTE:
-            SyncAllForms();
-            break;
+        case FL_CLOSE:
+            return true;
         default:
-            break;
+            return false;
     }
+}
+
+// Every event passes here, also in the loops of menus and modal windows: the form sees a
+// key before its widgets, and the windows are brought up to date after any event that may
+// have run a handler, so the widgets themselves never sync.
+int Dispatch(int event, Fl_Window* window) {
+    auto* fw = dynamic_cast<FormWindow*>(window);
+    if (fw && (event == FL_MOVE || event == FL_ENTER)) fw->TrackCursor();
+    WORD key = event == FL_KEYBOARD ? VkFromFl(Fl::event_key()) : 0;
+    int result = fw && key && fw->form.UserKeyDown(key, ShiftFromFl(Fl::event_state()))
+                     ? 1
+                     : Fl::handle_(event, window);
+    if (ReachesModel(event)) SyncAllForms();
     return result;
 }
 

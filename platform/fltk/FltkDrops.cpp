@@ -15,7 +15,6 @@ int DropTarget::handle(int e) {
             std::vector<std::string> files = ParseDroppedFiles(
                 std::string(Fl::event_text() ? Fl::event_text() : "", Fl::event_length()));
             form.UserDropFiles(files);
-            SyncAllForms();
             return 1;
         }
         default:

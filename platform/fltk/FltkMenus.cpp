@@ -45,11 +45,8 @@ void AddItems(Fl_Menu_Bar& bar, TMenuItem& parent, const std::string& path) {
         } else {
             previous = bar.add(
                 full.c_str(), FlShortcut(child->ShortCut),
-                [](Fl_Widget*, void* data) {
-                    static_cast<TMenuItem*>(data)->UserClick();
-                    SyncAllForms();
-                },
-                child, flags);
+                [](Fl_Widget*, void* data) { static_cast<TMenuItem*>(data)->UserClick(); }, child,
+                flags);
         }
     }
 }

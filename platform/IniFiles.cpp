@@ -1,21 +1,20 @@
 #include "IniFiles.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "FileUtils.h"
+#include "TStringList.h"
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
-    std::ifstream in(fileName_, std::ios::binary);
-    if (!in) return;
-    std::string line;
-    bool first = true;
-    while (std::getline(in, line)) {
-        // A file saved by an editor that marks UTF-8 keeps its first section.
-        if (first && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-        first = false;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string t = Trim(line);
+    // Read as every text file is: a mark an editor put before the first section is dropped.
+    TStringList lines;
+    try {
+        lines.LoadFromFile(fileName_);
+    } catch (const Exception&) {
+        return;  // no file (yet): no entries
+    }
+    for (int i = 0; i < lines.Count(); ++i) {
+        std::string t = Trim(lines[i]);
         if (t.empty() || t[0] == ';') continue;
         if (t[0] == '[') {
             size_t close = t.find(']');

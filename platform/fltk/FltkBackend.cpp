@@ -244,7 +244,7 @@ class FormWindow : public Fl_Double_Window {
         bool sized = W != w() || H != h();
         Fl_Double_Window::resize(X, Y, W, H);
         if (syncing || !shown()) return;
-        try {
+        RunGuarded([&] {
             form.UserMoved(X, Y);
             lastLeft = X;
             lastTop = Y;
@@ -252,9 +252,7 @@ class FormWindow : public Fl_Double_Window {
                 form.UserResized(W, H - MenuHeight(form));
                 Sync();
             }
-        } catch (...) {
-            Application->HandleException();
-        }
+        });
     }
 
     void Sync();
@@ -362,7 +360,7 @@ void FormWindow::Geometry(TControl& c, int& x, int& y, int& w, int& h) const {
 
 void FormWindow::ControlCallback(Fl_Widget* w, void* data) {
     auto* r = static_cast<Rec*>(data);
-    try {
+    RunGuarded([&] {
         if (auto* list = dynamic_cast<TListBox*>(r->control)) {
             auto* b = static_cast<Fl_Browser*>(w);
             int line = b->value();
@@ -379,9 +377,7 @@ void FormWindow::ControlCallback(Fl_Widget* w, void* data) {
         } else {
             r->control->UserClick(Fl::event_x() - w->x(), Fl::event_y() - w->y());
         }
-    } catch (...) {
-        Application->HandleException();
-    }
+    });
 }
 
 void FormWindow::Build(TControl* c) {
@@ -684,12 +680,10 @@ int Dispatch(int event, Fl_Window* window) {
 
 void SyncAllForms() {
     if (!alive) return;
-    try {
+    RunGuarded([] {
         for (auto& [form, window] : Windows())
             if (window->shown()) window->Sync();
-    } catch (...) {
-        Application->HandleException();
-    }
+    });
 }
 
 unsigned long FltkWindowId(const TForm& form) {

@@ -89,11 +89,7 @@ struct FolderDialog {
     void Changed(const std::string& path) {
         selected = path;
         if (edit) edit->value(path.c_str());
-        try {
-            if (request.selChanged) request.selChanged(handle, path);
-        } catch (...) {
-            Application->HandleException();
-        }
+        if (request.selChanged) RunGuarded([&] { request.selChanged(handle, path); });
     }
 
     static void ListCallback(Fl_Widget*, void* d) {
@@ -130,11 +126,7 @@ bool RunFolderDialog(const TFolderBrowse& request, std::string& path) {
     FolderDialog dialog(request);
     dialog.Load(request.root);
     dialog.window.show();
-    try {
-        if (request.initialized) request.initialized(dialog.handle);
-    } catch (...) {
-        Application->HandleException();
-    }
+    if (request.initialized) RunGuarded([&] { request.initialized(dialog.handle); });
     while (dialog.window.shown())
         Fl::wait();
     if (!dialog.confirmed) return false;

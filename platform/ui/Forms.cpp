@@ -189,11 +189,7 @@ void TApplication::Adopt(std::unique_ptr<TForm> form) {
         c->Loaded();
         c->ComponentState &= ~csLoading;
     }
-    try {
-        if (f->OnCreate) f->OnCreate(f);
-    } catch (...) {
-        HandleException();
-    }
+    if (f->OnCreate) RunGuarded([&] { f->OnCreate(f); });
 }
 
 void TApplication::DestroyForms() {

@@ -20,7 +20,7 @@
 #include "MainNVG.h"
 #include "MissionText.h"
 #include "NvgRules.h"
-#include "SevenZipCall.h"
+#include "SevenZip.h"
 #include "SysUtils.h"
 
 namespace {

@@ -94,17 +94,22 @@ std::vector<std::string> SevenZipUpdateArgs(const std::string& archiveName) {
     return {"a", "--", "./" + archiveName, "mission"};
 }
 
-SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::string>& args,
-                        std::string* output) {
+SevenZipRun RunSevenZipIn(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& folder, std::string* output) {
     SevenZipRun run;
     if (program.empty()) return run;
     std::vector<std::string> argv{program};
     argv.insert(argv.end(), args.begin(), args.end());
-    ProcessResult result = RunProcess(argv, "", output);
+    ProcessResult result = RunProcess(argv, folder, output);
     run.started = result.started;
     run.exitKnown = result.started && result.exited;
     run.exitCode = result.exitCode;
     return run;
+}
+
+SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::string>& args,
+                        std::string* output) {
+    return RunSevenZipIn(program, args, "", output);
 }
 
 void DeleteFolderTree(const std::string& path) {

@@ -52,9 +52,13 @@ struct SevenZipRun {
     int exitCode = 0;        // a child killed by a signal is never exitKnown
 };
 
-// Runs the program with the arguments (never through a shell) in the current folder,
-// standard input from /dev/null, and waits for it without a time limit. With output, what
-// it prints is collected there.
+// Runs the program with the arguments (never through a shell) in the given folder (the
+// process's own current folder is left alone), standard input from /dev/null so a password
+// prompt cannot wait, and waits for it without a time limit. With output, what it prints is
+// collected there.
+SevenZipRun RunSevenZipIn(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& folder, std::string* output = nullptr);
+// RunSevenZipIn in the current folder.
 SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::string>& args,
                         std::string* output = nullptr);
 

@@ -15,7 +15,6 @@
 #include "ReqMods.h"
 #include "RunLog.h"
 #include "SevenZip.h"
-#include "SevenZipCall.h"
 #include "SysUtils.h"
 
 const char* const kNvgWorkFolderName = "tmp-nvg-7z";

@@ -7,7 +7,6 @@
 #include "FileUtils.h"
 #include "MainNVG.h"
 #include "SevenZip.h"
-#include "SevenZipCall.h"
 #include "SysUtils.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "FileUtils.h"
 #include "MainNVG.h"
 #include "MissionText.h"
-#include "SevenZipCall.h"
+#include "SevenZip.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
 

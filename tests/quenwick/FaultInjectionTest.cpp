@@ -21,7 +21,7 @@
 #include "InstrNVG.h"
 #include "MainNVG.h"
 #include "ReqMods.h"
-#include "SevenZipCall.h"
+#include "SevenZip.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
 

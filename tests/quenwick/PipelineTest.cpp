@@ -13,7 +13,7 @@
 #include "FileUtils.h"
 #include "MainNVG.h"
 #include "ReqMods.h"
-#include "SevenZipCall.h"
+#include "SevenZip.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
 

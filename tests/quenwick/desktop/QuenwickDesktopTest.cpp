@@ -18,7 +18,7 @@
 #include "InstrNVG.h"
 #include "MainNVG.h"
 #include "ReqMods.h"
-#include "SevenZipCall.h"
+#include "SevenZip.h"
 #include "TestSupport.h"
 
 using desktop::Pump;

@@ -68,12 +68,8 @@ class NvgFaults : public testing::Test {
 
     // raid.miz with the mission, dated so that its backup is raid.20240203_090506.
     std::string Archive(int padding = 0) {
-        TempDir src;
-        src.Write("mission", Mission(padding));
         const std::string archive = dir / "raid.miz";
-        SevenZipRun run =
-            RunSevenZipIn(kSevenZip, {"a", "-tzip", "--", archive, "mission"}, src.path);
-        EXPECT_TRUE(run.started && run.exitKnown && run.exitCode == 0);
+        MakeArchive(archive, {{"mission", Mission(padding)}});
         EXPECT_TRUE(SetFileTime(archive, LocalTime(2024, 2, 3, 9, 5, 6)));
         return archive;
     }

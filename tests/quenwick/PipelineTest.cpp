@@ -5,7 +5,6 @@
 
 #include <ctime>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,11 +21,6 @@ using namespace std::string_literals;
 namespace {
 
 const std::string kSevenZip = "/usr/bin/7z";
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 void WriteAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -87,20 +81,7 @@ class Pipeline : public testing::Test {
     std::string MakeArchive(const std::string& name,
                             const std::vector<std::pair<std::string, std::string>>& files,
                             const std::vector<std::string>& extra = {}) {
-        std::string src = dir + "src-" + name + "/";
-        ForceDirectories(src);
-        std::vector<std::string> args = {"a", "-tzip"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        args.push_back("--");
-        args.push_back(dir + name);
-        for (const auto& [file, bytes] : files) {
-            ForceDirectories(ExtractFilePath(src + file));
-            WriteAll(src + file, bytes);
-            args.push_back(file);
-        }
-        SevenZipRun run = RunSevenZipIn(kSevenZip, args, src);
-        EXPECT_TRUE(run.started && run.exitKnown && run.exitCode == 0);
-        DeleteDirectoryTree(src);
+        ::MakeArchive(dir + name, files, extra);
         return dir + name;
     }
 
@@ -154,7 +135,7 @@ TEST_F(Pipeline, UpdatesTheArchiveKeepsOtherEntriesAndMakesADatedBackup) {
         "raid.v2.miz",
         {{"mission", mission}, {"l10n/DEFAULT/dictionary", dictionary}, {"options", other}});
     ASSERT_TRUE(SetFileTime(archive, LocalTime(2024, 2, 3, 9, 5, 7)));
-    const std::string before = ReadAll(archive);
+    const std::string before = ReadFile(archive);
     w.chkBackupMiz.SetChecked(true);
     reqMods.chkReqMods.Items().Add("stale");
 
@@ -165,8 +146,8 @@ TEST_F(Pipeline, UpdatesTheArchiveKeepsOtherEntriesAndMakesADatedBackup) {
     EXPECT_TRUE(Logged("Updated .miz file with modified 'mission' :)"));
     EXPECT_TRUE(Logged("Totally 3 changes made."));
     EXPECT_TRUE(Logged("Updated 'mission' file"));
-    EXPECT_EQ(ReadAll(backup), before);
-    EXPECT_NE(ReadAll(archive), before);
+    EXPECT_EQ(ReadFile(backup), before);
+    EXPECT_NE(ReadFile(archive), before);
     EXPECT_FALSE(Exists(dir + "tmp-nvg-7z"));
     EXPECT_EQ(reqMods.chkReqMods.Items().Count(), 0);
     EXPECT_TRUE(w.grpApply.Enabled() && w.btnOpen.Enabled() && w.mnuFile.Enabled);
@@ -207,22 +188,22 @@ TEST_F(Pipeline, UpdatesTheArchiveKeepsOtherEntriesAndMakesADatedBackup) {
     swap("[\"HelmetMountedDevice\"] = 1,", "[\"HelmetMountedDevice\"] = 2,");
     swap("[\"HelmetMountedDevice\"] = 0,", "[\"HelmetMountedDevice\"] = 2,");
     swap("[\"MountNVG\"] = false,", "[\"MountNVG\"] = true,");
-    EXPECT_EQ(ReadAll(out + "mission"), expected);
-    EXPECT_EQ(ReadAll(out + "l10n/DEFAULT/dictionary"), dictionary);
-    EXPECT_EQ(ReadAll(out + "options"), other);
+    EXPECT_EQ(ReadFile(out + "mission"), expected);
+    EXPECT_EQ(ReadFile(out + "l10n/DEFAULT/dictionary"), dictionary);
+    EXPECT_EQ(ReadFile(out + "options"), other);
 
     // The change log is saved beside the archive under its own name.
     btnSaveClick(w);
     std::string logFile = dir + "raid.v2 - quenwick.log";
     ASSERT_TRUE(Exists(logFile));
-    std::string saved = ReadAll(logFile);
+    std::string saved = ReadFile(logFile);
     EXPECT_NE(saved.find("\r\nLog saved to '" + logFile + "'.\r\n\r\n"), std::string::npos);
     EXPECT_EQ(boxes, std::vector<std::string>{"Log saved to '" + logFile + "'."});
 }
 
 TEST_F(Pipeline, FailedExtractionLeavesTheArchiveAsItWas) {
     std::string archive = MakeArchive("raid.miz", {{"mission", SampleMission()}});
-    const std::string before = ReadAll(archive);
+    const std::string before = ReadFile(archive);
     w.chkBackupMiz.SetChecked(true);
     w.sevenZipExe = FakeSevenZip("exit 2", "exit 0");
 
@@ -233,7 +214,7 @@ TEST_F(Pipeline, FailedExtractionLeavesTheArchiveAsItWas) {
     EXPECT_TRUE(Logged("       misFile = 'failure'"));
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(w.grpApply.Enabled());
-    EXPECT_EQ(ReadAll(archive), before);
+    EXPECT_EQ(ReadFile(archive), before);
     EXPECT_FALSE(Exists(dir + "raid.20240203_090506"));
 
     // A program that cannot be started cancels the run.
@@ -241,7 +222,7 @@ TEST_F(Pipeline, FailedExtractionLeavesTheArchiveAsItWas) {
     btnRepeatClick(w);
     EXPECT_TRUE(Logged("*** Error CreateProcess : could not start 7_zip archiving :("));
     EXPECT_TRUE(Logged(":( Processing cancelled :("));
-    EXPECT_EQ(ReadAll(archive), before);
+    EXPECT_EQ(ReadFile(archive), before);
 }
 
 TEST_F(Pipeline, FailedUpdateLeavesTheArchiveAsItWas) {
@@ -260,7 +241,7 @@ TEST_F(Pipeline, FailedUpdateLeavesTheArchiveAsItWas) {
     };
     for (const Case& c : cases) {
         std::string archive = MakeArchive("raid.miz", {{"mission", SampleMission()}});
-        const std::string before = ReadAll(archive);
+        const std::string before = ReadFile(archive);
         w.chkBackupMiz.SetChecked(true);
         w.sevenZipExe = FakeSevenZip(kSevenZip + " \"$@\"", c.onUpdate);
 
@@ -269,7 +250,7 @@ TEST_F(Pipeline, FailedUpdateLeavesTheArchiveAsItWas) {
         std::vector<std::string> log = Log();
         auto at = std::search(log.begin(), log.end(), c.lines.begin(), c.lines.end());
         EXPECT_NE(at, log.end()) << c.what;
-        EXPECT_EQ(ReadAll(archive), before) << c.what;
+        EXPECT_EQ(ReadFile(archive), before) << c.what;
         EXPECT_FALSE(Logged("Saved original .miz archive as 'raid.20240203_090506'.")) << c.what;
         EXPECT_FALSE(Exists(dir + "tmp-nvg-7z")) << c.what;
         std::remove(archive.c_str());
@@ -283,7 +264,7 @@ TEST_F(Pipeline, BackupAndReplacementRefusals) {
     // A read-only backup of the same name is kept and the archive stays as it was.
     std::string archive = MakeArchive("raid.miz", {{"mission", SampleMission()}});
     ASSERT_TRUE(SetFileTime(archive, when));
-    std::string before = ReadAll(archive);
+    std::string before = ReadFile(archive);
     WriteAll(backup, "old backup");
     chmod(backup.c_str(), 0444);
     w.chkBackupMiz.SetChecked(true);
@@ -296,43 +277,43 @@ TEST_F(Pipeline, BackupAndReplacementRefusals) {
                              " - ? ReadOnly attribute\n",
                              0),
               0u);
-    EXPECT_EQ(ReadAll(archive), before);
-    EXPECT_EQ(ReadAll(backup), "old backup");
+    EXPECT_EQ(ReadFile(archive), before);
+    EXPECT_EQ(ReadFile(backup), "old backup");
 
     // A writable one is replaced by the new backup.
     chmod(backup.c_str(), 0644);
     btnRepeatClick(w);
     EXPECT_TRUE(Logged("Updated .miz file with modified 'mission' :)"));
-    EXPECT_EQ(ReadAll(backup), before);
-    EXPECT_NE(ReadAll(archive), before);
+    EXPECT_EQ(ReadFile(backup), before);
+    EXPECT_NE(ReadFile(archive), before);
 
     // A read-only archive gets its backup, but is not replaced.
     std::remove(backup.c_str());
     archive = MakeArchive("ro.miz", {{"mission", SampleMission()}});
     ASSERT_TRUE(SetFileTime(archive, when));
-    before = ReadAll(archive);
+    before = ReadFile(archive);
     chmod(archive.c_str(), 0444);
     WMDropFiles(w, {archive});
     EXPECT_TRUE(Logged("Saved original .miz archive as 'ro.20240203_090506'."));
     EXPECT_TRUE(Logged("Error during archive update :("));
     EXPECT_TRUE(Logged("Ooops :( 7-Zip exit code = 0 :("));
     EXPECT_TRUE(Logged("Archive update failed :("));
-    EXPECT_EQ(ReadAll(archive), before);
-    EXPECT_EQ(ReadAll(dir + "ro.20240203_090506"), before);
+    EXPECT_EQ(ReadFile(archive), before);
+    EXPECT_EQ(ReadFile(dir + "ro.20240203_090506"), before);
 
     // An archive dated before 1980 gets no stamp, so with a backup asked for it stays.
     archive = MakeArchive("old.miz", {{"mission", SampleMission()}});
     ASSERT_TRUE(SetFileTime(archive, LocalTime(1979, 6, 1, 12, 0, 0)));
-    before = ReadAll(archive);
+    before = ReadFile(archive);
     WMDropFiles(w, {archive});
     EXPECT_TRUE(Logged("Error during archive update :("));
-    EXPECT_EQ(ReadAll(archive), before);
+    EXPECT_EQ(ReadFile(archive), before);
 
     // Without a backup its date does not matter.
     w.chkBackupMiz.SetChecked(false);
     btnRepeatClick(w);
     EXPECT_TRUE(Logged("Updated .miz file with modified 'mission' :)"));
-    EXPECT_NE(ReadAll(archive), before);
+    EXPECT_NE(ReadFile(archive), before);
 }
 
 TEST_F(Pipeline, BackupNames) {
@@ -378,7 +359,7 @@ TEST_F(Pipeline, ADropOrRepeatDuringARunIsRefused) {
 TEST_F(Pipeline, RunsThatStopEarly) {
     // No module: the header and the selection, then nothing; the work folder still goes.
     std::string archive = MakeArchive("-dash.miz", {{"mission", SampleMission()}});
-    const std::string before = ReadAll(archive);
+    const std::string before = ReadFile(archive);
     for (TCheckBox* box : w.modules)
         box->SetChecked(false);
     WMDropFiles(w, {archive});
@@ -392,7 +373,7 @@ TEST_F(Pipeline, RunsThatStopEarly) {
     EXPECT_TRUE(Logged("Working dir  : '" + dir + "tmp-nvg-7z'"));
     EXPECT_FALSE(Exists(dir + "tmp-nvg-7z"));
     EXPECT_EQ(w.barStatus.SimpleText, "Processing '-dash.miz' ... done");
-    EXPECT_EQ(ReadAll(archive), before);
+    EXPECT_EQ(ReadFile(archive), before);
 
     // All modules: one selection line; a first line that is not "mission = " stops the
     // run with a message box and no beep.
@@ -412,11 +393,11 @@ TEST_F(Pipeline, RunsThatStopEarly) {
     EXPECT_TRUE(Logged("Ooops :( No 'mission' file in zip archive ?? :("));
     EXPECT_TRUE(Logged("       misFile = 'failure'"));
     archive = MakeArchive("same.miz", {{"mission", "mission = \n{\n}\n"}});
-    const std::string same = ReadAll(archive);
+    const std::string same = ReadFile(archive);
     WMDropFiles(w, {archive});
     EXPECT_TRUE(Logged("Totally 0 changes made."));
     EXPECT_FALSE(Logged("Updated 'mission' file"));
-    EXPECT_EQ(ReadAll(archive), same);
+    EXPECT_EQ(ReadFile(archive), same);
     EXPECT_FALSE(Exists(dir + "tmp-nvg-7z"));
 }
 
@@ -444,7 +425,7 @@ TEST_F(Pipeline, IntakeRefusals) {
 
 TEST_F(Pipeline, EntryNamedLikeTheArchiveStaysInsideIt) {
     std::string inner = MakeArchive("raid.miz", {{"mission", SampleMission()}});
-    std::string innerBytes = ReadAll(inner);
+    std::string innerBytes = ReadFile(inner);
     std::rename(inner.c_str(), (dir + "inner").c_str());
     std::string archive =
         MakeArchive("raid.miz", {{"mission", SampleMission()}, {"raid.miz", innerBytes}});
@@ -452,28 +433,28 @@ TEST_F(Pipeline, EntryNamedLikeTheArchiveStaysInsideIt) {
     // Only the archive's own mission comes out, so the entry never stands in for its copy.
     EXPECT_TRUE(Logged("Updated .miz file with modified 'mission' :)"));
     std::string out = Unpack(archive);
-    EXPECT_EQ(ReadAll(out + "raid.miz"), innerBytes);
-    EXPECT_NE(ReadAll(out + "mission"), SampleMission());
+    EXPECT_EQ(ReadFile(out + "raid.miz"), innerBytes);
+    EXPECT_NE(ReadFile(out + "mission"), SampleMission());
 }
 
 TEST_F(Pipeline, EncryptedMissionFailsWithoutWaiting) {
     std::string archive = MakeArchive("secret.miz", {{"mission", SampleMission()}}, {"-psecret"});
-    const std::string before = ReadAll(archive);
+    const std::string before = ReadFile(archive);
     WMDropFiles(w, {archive});
     EXPECT_TRUE(Logged("       misFile = 'failure'"));
-    EXPECT_EQ(ReadAll(archive), before);
+    EXPECT_EQ(ReadFile(archive), before);
 }
 
 TEST_F(Pipeline, AnErrorInARunGivesTheWindowBack) {
     std::string archive = MakeArchive("long.miz", {{"mission", SampleMission(2500)}});
-    const std::string before = ReadAll(archive);
+    const std::string before = ReadFile(archive);
     // The work folder vanishes during the pass, so the new mission cannot be saved.
     Application->Backend.processMessages = [&] { DeleteDirectoryTree(dir + "tmp-nvg-7z"); };
     EXPECT_THROW(WMDropFiles(w, {archive}), Exception);
     EXPECT_FALSE(w.running);
     EXPECT_TRUE(w.grpApply.Enabled() && w.btnOpen.Enabled() && w.mnuFile.Enabled);
     EXPECT_EQ(Screen->Cursor(), TCursor::crDefault);
-    EXPECT_EQ(ReadAll(archive), before);
+    EXPECT_EQ(ReadFile(archive), before);
 
     // The next run goes ahead.
     Application->Backend.processMessages = nullptr;

@@ -20,6 +20,14 @@ void WriteWindowBounds(TIniFile& ini, const std::string& section, const WindowBo
     ini.WriteInteger(section, "Width", bounds.width);
 }
 
+WindowBounds BoundsOf(const TForm& form) {
+    return {form.Top(), form.Left(), form.Height(), form.Width()};
+}
+
+void PlaceWindow(TForm& form, const WindowBounds& bounds) {
+    form.SetBounds(bounds.left, bounds.top, bounds.width, bounds.height);
+}
+
 void WriteSettingsOnClose(const std::function<void()>& write) {
     try {
         write();

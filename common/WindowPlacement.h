@@ -17,6 +17,11 @@ WindowBounds ReadWindowBounds(const TIniFile& ini, const std::string& section,
                               WindowBounds current);
 void WriteWindowBounds(TIniFile& ini, const std::string& section, const WindowBounds& bounds);
 
+class TForm;
+// The window's place and size as they stand, and a place and size given to it.
+WindowBounds BoundsOf(const TForm& form);
+void PlaceWindow(TForm& form, const WindowBounds& bounds);
+
 // Runs the settings writes of a closing window. Settings that cannot be written (a full disk,
 // a folder without write access) are shown in the error box and never keep the window open.
 void WriteSettingsOnClose(const std::function<void()>& write);

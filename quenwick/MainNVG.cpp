@@ -227,8 +227,7 @@ void FormCreate(TfrmMainNVG& w) {
     DragAcceptFiles(w, true);
     {
         TIniFile ini(w.iniFile);
-        WindowBounds b = ReadWindowBounds(ini, "MAIN", {w.Top(), w.Left(), w.Height(), w.Width()});
-        w.SetBounds(b.left, b.top, b.width, b.height);
+        PlaceWindow(w, ReadWindowBounds(ini, "MAIN", BoundsOf(w)));
         w.chkBackupMiz.SetChecked(ini.ReadBool("MAIN", "BackupMiz", false));
         w.chkEnableNVG.SetChecked(ini.ReadBool("NVG", "EnableNVG", true));
         w.chkAll.SetChecked(ini.ReadBool("NVG", "ApplyToAll", false));
@@ -253,7 +252,7 @@ bool FormCloseQuery(TfrmMainNVG& w) {
 void FormClose(TfrmMainNVG& w) {
     WriteSettingsOnClose([&] {
         TIniFile ini(w.iniFile);
-        WriteWindowBounds(ini, "MAIN", {w.Top(), w.Left(), w.Height(), w.Width()});
+        WriteWindowBounds(ini, "MAIN", BoundsOf(w));
         ini.WriteBool("MAIN", "BackupMiz", w.chkBackupMiz.Checked());
         ini.WriteBool("NVG", "EnableNVG", w.chkEnableNVG.Checked());
         ini.WriteBool("NVG", "ApplyToAll", w.chkAll.Checked());

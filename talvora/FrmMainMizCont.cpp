@@ -183,11 +183,8 @@ void TfrmMainMizCont::ConnectDescriptions(TfrmMizDescr& descr) {
 
 void TfrmMainMizCont::FormCreate(TObject*) {
     DragAcceptFiles(*this, true);
-    MainSettings s = ReadMainSettings(TalvoraIniPath(), {Top(), Left(), Height(), Width()});
-    SetTop(s.bounds.top);
-    SetLeft(s.bounds.left);
-    SetHeight(s.bounds.height);
-    SetWidth(s.bounds.width);
+    MainSettings s = ReadMainSettings(TalvoraIniPath(), BoundsOf(*this));
+    PlaceWindow(*this, s.bounds);
     chkReduceSpam.SetChecked(s.reduceSpam);
     chkAirbaseInfo.SetChecked(s.showAirbase);
     chkShowAll.SetChecked(s.showAll);
@@ -200,11 +197,9 @@ void TfrmMainMizCont::FormCreate(TObject*) {
 void TfrmMainMizCont::FormClose(TObject*, TCloseAction&) {
     if (frmMizDescr) frmMizDescr->Close();
     WriteSettingsOnClose([&] {
-        WriteMainSettings(TalvoraIniPath(), {{Top(), Left(), Height(), Width()},
-                                             chkReduceSpam.Checked(),
-                                             chkAirbaseInfo.Checked(),
-                                             chkShowAll.Checked(),
-                                             app.missionPath});
+        WriteMainSettings(TalvoraIniPath(),
+                          {BoundsOf(*this), chkReduceSpam.Checked(), chkAirbaseInfo.Checked(),
+                           chkShowAll.Checked(), app.missionPath});
     });
     DragAcceptFiles(*this, false);
 }

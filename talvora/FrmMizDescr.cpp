@@ -103,11 +103,8 @@ TfrmMizDescr::TfrmMizDescr(TComponent* owner) : TForm(owner) {
 }
 
 void TfrmMizDescr::FormCreate(TObject*) {
-    DescrSettings d = ReadDescrSettings(TalvoraIniPath(), {Top(), Left(), Height(), Width()});
-    SetTop(d.bounds.top);
-    SetLeft(d.bounds.left);
-    SetHeight(d.bounds.height);
-    SetWidth(d.bounds.width);
+    DescrSettings d = ReadDescrSettings(TalvoraIniPath(), BoundsOf(*this));
+    PlaceWindow(*this, d.bounds);
     btnWordWrap.SetDown(d.wordWrap);
     btnWordWrapClick(&btnWordWrap);
     tabPages.SetActivePage(&tabMission);
@@ -127,8 +124,7 @@ void TfrmMizDescr::FormCloseQuery(TObject*, bool& CanClose) {
 
 void TfrmMizDescr::FormClose(TObject*, TCloseAction&) {
     WriteSettingsOnClose([&] {
-        WriteDescrSettings(TalvoraIniPath(),
-                           {{Top(), Left(), Height(), Width()}, btnWordWrap.Down()});
+        WriteDescrSettings(TalvoraIniPath(), {BoundsOf(*this), btnWordWrap.Down()});
     });
 }
 

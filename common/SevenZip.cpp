@@ -112,6 +112,21 @@ SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::strin
     return RunSevenZipIn(program, args, "", output);
 }
 
+OwnEntriesRun ExtractOwnEntries(const std::string& program, const std::string& archiveName,
+                                const std::vector<std::string>& entries, const std::string& folder,
+                                std::vector<std::string>& args) {
+    OwnEntriesRun result;
+    std::string listing;
+    args = SevenZipListArgs(archiveName);
+    result.run = RunSevenZipIn(program, args, folder, &listing);
+    if (!result.run.started || !result.run.exitKnown || result.run.exitCode != 0) return result;
+    result.ambiguous = AmbiguousEntry(listing, entries);
+    if (!result.ambiguous.empty()) return result;
+    args = SevenZipExtractArgs(archiveName, entries);
+    result.run = RunSevenZipIn(program, args, folder);
+    return result;
+}
+
 void DeleteFolderTree(const std::string& path) {
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/')

@@ -1,6 +1,5 @@
-// Finding and running the 7-Zip command-line program. Shared by Talvora and Quenwick:
-// Quenwick uses Find7ZipExe, SevenZipExtractArgs, SevenZipListArgs, AmbiguousEntry and
-// SevenZipUpdateArgs, the work-folder helpers and IsPlainFile.
+// Finding and running the 7-Zip command-line program, the work folder and the entries
+// taken from an archive: shared by Talvora and Quenwick.
 #pragma once
 
 #include <functional>
@@ -61,6 +60,18 @@ SevenZipRun RunSevenZipIn(const std::string& program, const std::vector<std::str
 // RunSevenZipIn in the current folder.
 SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::string>& args,
                         std::string* output = nullptr);
+
+// The last 7-Zip run of ExtractOwnEntries, and the first entry the archive cannot name one
+// file by ("" when none; else nothing was extracted).
+struct OwnEntriesRun {
+    SevenZipRun run;
+    std::string ambiguous;
+};
+// Lists the archive in folder ("" for the current one) and, when the listing names each of
+// entries at most once, extracts them there. args holds the arguments of each run as it starts.
+OwnEntriesRun ExtractOwnEntries(const std::string& program, const std::string& archiveName,
+                                const std::vector<std::string>& entries, const std::string& folder,
+                                std::vector<std::string>& args);
 
 // The work folder is deleted (without following links) and created afresh.
 enum class WorkFolderResult { Ready, Raised, Missing };

@@ -141,19 +141,11 @@ std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
         const FileStamp before = StampOf(copy);
         // Only the archive's own mission is taken, by its full path; an archive in which
         // that path names more than one file is refused.
-        std::string listing;
-        w.sevenZipArgs = SevenZipListArgs(w.archiveName);
-        SevenZipRun run = RunSevenZipIn(w.sevenZipExe, w.sevenZipArgs, w.workFolder, &listing);
-        std::string ambiguous;
-        if (run.started && run.exitKnown && run.exitCode == 0) {
-            ambiguous = AmbiguousEntry(listing, {kMissionEntry});
-            if (ambiguous.empty()) {
-                w.sevenZipArgs = SevenZipExtractArgs(w.archiveName, {kMissionEntry});
-                run = RunSevenZipIn(w.sevenZipExe, w.sevenZipArgs, w.workFolder);
-            }
-        }
-        if (!ambiguous.empty()) {
-            AddLog(w, "Ooops :( More than one '" + ambiguous + "' in zip archive ?? :(");
+        const OwnEntriesRun own = ExtractOwnEntries(w.sevenZipExe, w.archiveName, {kMissionEntry},
+                                                    w.workFolder, w.sevenZipArgs);
+        const SevenZipRun& run = own.run;
+        if (!own.ambiguous.empty()) {
+            AddLog(w, "Ooops :( More than one '" + own.ambiguous + "' in zip archive ?? :(");
             return "failure";
         }
         if (!run.started) {

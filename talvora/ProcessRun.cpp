@@ -63,20 +63,12 @@ std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
         app.archiveName = name;
         // Only the archive's own mission and dictionary are taken, by their full paths; an
         // archive in which such a path names more than one file is refused.
-        std::string listing;
-        app.sevenZipArgs = SevenZipListArgs(app.archiveName);
-        SevenZipRun run = RunSevenZip(app.sevenZipExe, app.sevenZipArgs, &listing);
-        std::string ambiguous;
-        if (run.started && run.exitKnown && run.exitCode == 0) {
-            ambiguous = AmbiguousEntry(listing, {kMissionEntry, kDictionaryEntry});
-            if (ambiguous.empty()) {
-                app.sevenZipArgs =
-                    SevenZipExtractArgs(app.archiveName, {kMissionEntry, kDictionaryEntry});
-                run = RunSevenZip(app.sevenZipExe, app.sevenZipArgs);
-            }
-        }
-        if (!ambiguous.empty()) {
-            Log(app, "Ooops :( More than one '" + ambiguous + "' in zip archive ?? :(");
+        const OwnEntriesRun own =
+            ExtractOwnEntries(app.sevenZipExe, app.archiveName, {kMissionEntry, kDictionaryEntry},
+                              "", app.sevenZipArgs);
+        const SevenZipRun& run = own.run;
+        if (!own.ambiguous.empty()) {
+            Log(app, "Ooops :( More than one '" + own.ambiguous + "' in zip archive ?? :(");
             result = "";
         } else if (!run.started) {
             Log(app, "Error CreateProcess : Could not start 7-Zip extract :(");

@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "AirbaseData.h"
-#include "Dialogs.h"
+#include "ScanFixture.h"
 #include "ScanMission.h"
-#include "ScanState.h"
 #include "TestSupport.h"
 
 namespace {
@@ -52,35 +50,8 @@ int CountUnits(const TStringList& lines) {
     return units;
 }
 
-struct ScanFixture {
-    TListBox log;
-    TStatusBar status;
-    TCheckBox reduceSpam;
-    TCheckBox airbaseInfo;
-    TCheckBox showAll;
-    TMemo mission, blues, reds, neutrals;
-    TLabel mizName, dateTime, theatre;
-    ScanState s;
-    AirbaseData ab;
-
-    ScanFixture() {
-        s.ui = ScanView{&log,   &status, &reduceSpam, &airbaseInfo, &showAll,  &mission,
-                        &blues, &reds,   &neutrals,   &mizName,     &dateTime, &theatre};
-        reduceSpam.SetChecked(false);
-        airbaseInfo.SetChecked(true);
-        s.verboseTrace = true;
-    }
-};
-
 class CorpusScanTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        saved = Dialogs();
-        Dialogs().beep = [] {};
-        Dialogs().messageBox = [](const std::string&, TMsgDlgType, int) { return int(mrOk); };
-    }
-    void TearDown() override { Dialogs() = saved; }
-    DialogHooks saved;
     TempDir temp{"/tmp/parsers-corpus-"};
     fs::path work{temp.path};
 };
@@ -96,7 +67,12 @@ TEST_F(CorpusScanTest, EveryMissionScansWithAllItsUnits) {
         fs::create_directories(folder);
         ASSERT_TRUE(Extract(archive, folder));
 
+        // The whole log with the walk's trace, and the shipped airbase files.
         ScanFixture f;
+        f.chkReduceSpam.SetChecked(false);
+        f.chkAirbaseInfo.SetChecked(true);
+        f.s.verboseTrace = true;
+        f.s.abDataFolder.clear();
         f.s.missionLines.LoadFromFile((folder / "mission").string());
         if (fs::exists(folder / "dictionary"))
             f.s.dictLines.LoadFromFile((folder / "dictionary").string());
@@ -105,7 +81,7 @@ TEST_F(CorpusScanTest, EveryMissionScansWithAllItsUnits) {
 
         ASSERT_NO_THROW(ScanMission(f.s, f.ab));
 
-        const TStringList& log = f.log.Items();
+        const TStringList& log = f.lstAnalysis.Items();
         ASSERT_GE(log.Count(), 4);
         EXPECT_EQ(log[log.Count() - 3], "Done!");
         EXPECT_EQ(f.s.totalUnits, expected);

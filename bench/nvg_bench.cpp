@@ -32,7 +32,8 @@ double Since(Clock::time_point start) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: nvg_bench ARCHIVE [--day] [--scale K] [--7z PROGRAM]\n");
+    std::fprintf(stderr,
+                 "usage: nvg_bench ARCHIVE [--day] [--scale K] [--every N] [--7z PROGRAM]\n");
     return 2;
 }
 

@@ -128,7 +128,9 @@ TMizCountry ParseGroupList(ScanState& s, AirbaseData& ab, int category, TMizCoun
     const BlockFence self{kGroupEnd, outer};
     int prefix = 0;  // characters before the first "[" of an entry header
     int k = 0;
-    TMizGroup work;
+    // The category's unit count in the trace, kept as the groups come in; counting the
+    // whole list again after every group made a large list quadratic.
+    int categoryUnits = country.GetCategoryUnitCount(category);
     for (;;) {
         if (LineContains(kGroupEnd, s.currentLine)) break;
         if (AtFence(outer, s.currentLine)) return country;
@@ -152,11 +154,11 @@ TMizCountry ParseGroupList(ScanState& s, AirbaseData& ab, int category, TMizCoun
             int n = StrToInt(number);
             if (category >= catPlane && category <= catStatic) {
                 const std::string end = EntryEndMarker(number);
-                work = ParseGroup(s, ab, category, k, end, prefix + 1);
-                work.SetIndex(n);
-                country.AddGroup(work, category);
-                s.AddLog(std::string(CategoryLabel(category)) +
-                         IntToStr(country.GetCategoryUnitCount(category)));
+                TMizGroup group = ParseGroup(s, ab, category, k, end, prefix + 1);
+                group.SetIndex(n);
+                categoryUnits += group.GetUnitCount();
+                country.AddGroup(std::move(group), category);
+                s.AddLog(std::string(CategoryLabel(category)) + IntToStr(categoryUnits));
                 // A group that ran into the list's end marker leaves it to the test above.
                 if (AtFence(&self, s.currentLine)) continue;
             } else {

@@ -40,6 +40,9 @@ int PosEx(std::string_view needle, std::string_view text, int offset);
 // Count characters from 1-based index; clamps like the run-time library does: an index
 // below 1 counts from 1, a count past the end stops at the end, a count below 1 gives "".
 std::string Copy(std::string_view text, int index, int count);
+inline std::string SubString(std::string_view text, int index, int count) {
+    return Copy(text, index, count);
+}
 
 // Trimming drops every byte up to and including the blank (compared as unsigned, so
 // UTF-8 bytes above 127 stay).

@@ -24,5 +24,7 @@ class TNamedMutex {
     std::string lockFile_;
 };
 
-// $XDG_RUNTIME_DIR, else a folder of the user's own under /tmp; with a trailing "/".
+// $XDG_RUNTIME_DIR, else a folder of the user's own under /tmp; with a trailing "/". Empty
+// when the name under /tmp is taken by anything else: another user's folder, a folder
+// others may write to, a link.
 std::string UserRuntimeFolder();

@@ -120,10 +120,14 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name) 
     name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-mode_t DefaultFileMode() {
+mode_t ProcessUmask() {
     mode_t mask = umask(0);
     umask(mask);
-    return 0666 & ~mask;
+    return mask;
+}
+
+mode_t DefaultFileMode() {
+    return 0666 & ~ProcessUmask();
 }
 
 std::string TempSuffix() {
@@ -282,7 +286,7 @@ void CopyFile(const std::string& from, const std::string& to, bool overwrite) {
             if (n == 0) break;
             out.Write(std::string_view(buf, static_cast<size_t>(n)));
         }
-        out.SetMode(st.st_mode);
+        out.SetMode(st.st_mode & ~ProcessUmask());  // as a new file of the process gets them
         overwrite ? out.Commit() : out.CommitNew();
     } catch (...) {
         close(in);

@@ -271,4 +271,12 @@ TEST(FileUtils, CopyNeverWritesThroughALink) {
     EXPECT_EQ(Read(link), "archive");
     EXPECT_EQ(Read(tmp / "elsewhere"), "the user's own file");
     EXPECT_EQ(EntriesIn(tmp.path), 3);  // no temporary file stays
+
+    // The copy's bits are the source's as the process's mask lets a new file have them.
+    chmod((tmp / "a.miz").c_str(), 0666);
+    mode_t mask = umask(022);
+    CopyFile(tmp / "a.miz", tmp / "masked.miz", false);
+    umask(mask);
+    ASSERT_EQ(lstat((tmp / "masked.miz").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
 }

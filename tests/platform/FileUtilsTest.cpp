@@ -22,11 +22,6 @@ void Write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 TEST(FileUtils, DeleteTreeRemovesReadOnlyContentButNeverFollowsLinks) {
@@ -46,7 +41,7 @@ TEST(FileUtils, DeleteTreeRemovesReadOnlyContentButNeverFollowsLinks) {
 
     EXPECT_TRUE(DeleteDirectoryTree(work + "/"));
     EXPECT_FALSE(DirectoryExists(work));
-    EXPECT_EQ(Read(outside + "/keep.txt"), "keep");  // the links' targets survive
+    EXPECT_EQ(ReadFile(outside + "/keep.txt"), "keep");  // the links' targets survive
     EXPECT_TRUE(DirectoryExists(outside + "/deep"));
 
     // A link to a folder is no tree of its own: it is left alone.
@@ -62,11 +57,11 @@ TEST(FileUtils, CopyWithAndWithoutOverwrite) {
     Write(tmp / "a.miz", "archive");
     Write(tmp / "b.miz", "other");
     CopyFile(tmp / "a.miz", tmp / "copy.miz", false);
-    EXPECT_EQ(Read(tmp / "copy.miz"), "archive");
+    EXPECT_EQ(ReadFile(tmp / "copy.miz"), "archive");
     EXPECT_THROW(CopyFile(tmp / "b.miz", tmp / "copy.miz", false), EInOutError);
-    EXPECT_EQ(Read(tmp / "copy.miz"), "archive");  // untouched
+    EXPECT_EQ(ReadFile(tmp / "copy.miz"), "archive");  // untouched
     CopyFile(tmp / "b.miz", tmp / "copy.miz", true);
-    EXPECT_EQ(Read(tmp / "copy.miz"), "other");
+    EXPECT_EQ(ReadFile(tmp / "copy.miz"), "other");
     EXPECT_THROW(CopyFile(tmp / "missing.miz", tmp / "x.miz", true), EInOutError);
     EXPECT_FALSE(FileExists(tmp / "x.miz"));
     EXPECT_THROW(CopyFile(tmp.path, tmp / "folder-copy", true), EInOutError);
@@ -181,8 +176,8 @@ TEST(SafeFileWriter, ReplacesTheNameWholeAndNeverFollowsALink) {
         ASSERT_EQ(lstat(target.c_str(), &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode));
         EXPECT_EQ(st.st_mode & 07777, c.mode);
-        EXPECT_EQ(Read(target), "new\r\n");
-        EXPECT_EQ(Read(tmp / "elsewhere"), "the user's own file");
+        EXPECT_EQ(ReadFile(target), "new\r\n");
+        EXPECT_EQ(ReadFile(tmp / "elsewhere"), "the user's own file");
         EXPECT_FALSE(std::filesystem::exists(tmp / "gone"));
         EXPECT_EQ(EntriesIn(tmp.path), 2);  // no temporary file stays
         std::filesystem::remove(target);
@@ -227,7 +222,7 @@ TEST(SafeFileWriter, RefusalsAndFailuresLeaveTheOldFileByteForByte) {
         SCOPED_TRACE(c.what);
         c.arrange();
         const auto before = std::filesystem::symlink_status(target).type();
-        const std::string bytes = std::filesystem::is_regular_file(target) ? Read(target) : "";
+        const std::string bytes = std::filesystem::is_regular_file(target) ? ReadFile(target) : "";
         try {
             c.write();
             ADD_FAILURE() << "no error";
@@ -236,7 +231,7 @@ TEST(SafeFileWriter, RefusalsAndFailuresLeaveTheOldFileByteForByte) {
         }
         EXPECT_EQ(std::filesystem::symlink_status(target).type(), before);
         if (std::filesystem::is_regular_file(target)) {
-            EXPECT_EQ(Read(target), bytes);
+            EXPECT_EQ(ReadFile(target), bytes);
         }
         EXPECT_EQ(EntriesIn(tmp.path), before == std::filesystem::file_type::not_found ? 0 : 1);
         RemoveTempFolder(tmp.path);
@@ -248,7 +243,7 @@ TEST(SafeFileWriter, ALongNameStillGetsItsTemporaryFile) {
     TempDir tmp;
     const std::string target = tmp / std::string(250, 'n');
     WriteFileSafely(target, "new");
-    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(ReadFile(target), "new");
     EXPECT_EQ(EntriesIn(tmp.path), 1);
 }
 
@@ -268,8 +263,8 @@ TEST(FileUtils, CopyNeverWritesThroughALink) {
     ASSERT_EQ(lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(Read(link), "archive");
-    EXPECT_EQ(Read(tmp / "elsewhere"), "the user's own file");
+    EXPECT_EQ(ReadFile(link), "archive");
+    EXPECT_EQ(ReadFile(tmp / "elsewhere"), "the user's own file");
     EXPECT_EQ(EntriesIn(tmp.path), 3);  // no temporary file stays
 
     // The copy's bits are the source's as the process's mask lets a new file have them.

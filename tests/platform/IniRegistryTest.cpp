@@ -11,15 +11,6 @@
 #include "Registry.h"
 #include "TestSupport.h"
 
-namespace {
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
-
 TEST(IniFile, RoundTripAcrossObjects) {
     TempDir tmp;
     std::string file = tmp.path + "/talvora.ini";
@@ -32,7 +23,7 @@ TEST(IniFile, RoundTripAcrossObjects) {
         ini.WriteString("PATH", "LastUsed", "/home/u/missions/");
         ini.WriteString("NVG", "ApplyToSkyHawks", "1");
     }
-    EXPECT_EQ(Read(file),
+    EXPECT_EQ(ReadFile(file),
               "[MAIN]\r\nTop=-12\r\nReduceSpam=1\r\nShowAll=0\r\n\r\n[PATH]\r\n"
               "LastUsed=/home/u/missions/\r\n\r\n[NVG]\r\nApplyToSkyHawks=1\r\n");
     TIniFile ini(file);
@@ -42,7 +33,7 @@ TEST(IniFile, RoundTripAcrossObjects) {
     EXPECT_EQ(ini.ReadString("PATH", "LastUsed", "D"), "/home/u/missions/");
     EXPECT_TRUE(ini.ReadBool("NVG", "ApplyToSkyhawks", false));
     ini.WriteString("nvg", "applytoskyhawks", "0");  // the file keeps its spelling
-    EXPECT_NE(Read(file).find("ApplyToSkyHawks=0"), std::string::npos);
+    EXPECT_NE(ReadFile(file).find("ApplyToSkyHawks=0"), std::string::npos);
 }
 
 TEST(IniFile, ValuesThatAreNoIntegersGiveTheDefault) {

@@ -267,7 +267,7 @@ void WriteFileSafely(const std::string& path, std::string_view bytes) {
     file.Commit();
 }
 
-void CopyFile(const std::string& from, const std::string& to, bool overwrite) {
+void CopyFile(const std::string& from, const std::string& to, bool overwrite, bool keepDates) {
     // Without O_NONBLOCK a named pipe in the file's place would hold the open for ever.
     int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) throw EInOutError("Cannot open '" + from + "': " + SysErrorMessage(errno));
@@ -286,7 +286,10 @@ void CopyFile(const std::string& from, const std::string& to, bool overwrite) {
             if (n == 0) break;
             out.Write(std::string_view(buf, static_cast<size_t>(n)));
         }
-        out.SetMode(st.st_mode & ~ProcessUmask());  // as a new file of the process gets them
+        if (keepDates)
+            out.SetModeAndTimes(st.st_mode, st.st_atim, st.st_mtim);
+        else
+            out.SetMode(st.st_mode & ~ProcessUmask());  // as a new file of the process gets them
         overwrite ? out.Commit() : out.CommitNew();
     } catch (...) {
         close(in);

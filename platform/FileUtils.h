@@ -82,9 +82,11 @@ class SafeFileWriter {
 void WriteFileSafely(const std::string& path, std::string_view bytes);
 
 // Copies a regular file with its contents and permission bits, written as SafeFileWriter
-// writes. Without overwrite an existing target is an error. Raises EInOutError naming the
-// file that failed.
-void CopyFile(const std::string& from, const std::string& to, bool overwrite);
+// writes. Without overwrite an existing target is an error. With keepDates the copy keeps the
+// source's dates and its bits as they stand, as the system's file copy does; otherwise it gets
+// the bits the process's mask allows. Raises EInOutError naming the file that failed.
+void CopyFile(const std::string& from, const std::string& to, bool overwrite,
+              bool keepDates = false);
 
 // What tells one state of a file from another: the file itself (device and inode), its size
 // and its last change. Another program's save changes at least one of them.

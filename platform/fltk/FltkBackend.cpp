@@ -140,6 +140,42 @@ struct ClickBox : Bound<Fl_Box> {
     }
 };
 
+// A speed button with a glyph and a caption: the glyph left of the text, Margin pixels from
+// the left edge (the two centred together when Margin is -1), Spacing pixels between them
+// (the text centred in the room right of the glyph when Spacing is -1). FLTK alone would put
+// the glyph above the text, out of a low button.
+struct SpeedButton : Bound<Fl_Button> {
+    using Bound::Bound;
+    void draw() override {
+        Fl_Image* glyph = active_r() || !deimage() ? image() : deimage();
+        if (!glyph || !label() || !*label()) return Fl_Button::draw();
+        auto* sb = static_cast<TSpeedButton*>(control);
+        draw_box(box(), color());
+        int X = x() + Fl::box_dx(box()), Y = y() + Fl::box_dy(box());
+        int W = w() - Fl::box_dw(box()), H = h() - Fl::box_dh(box());
+        Fl_Label text = {label(),       nullptr,
+                         nullptr,       labelfont(),
+                         labelsize(),   active_r() ? labelcolor() : fl_inactive(labelcolor()),
+                         FL_ALIGN_LEFT, static_cast<uchar>(labeltype())};
+        int tw = 0, th = 0;
+        text.measure(tw, th);
+        int margin = sb->Margin, spacing = sb->Spacing;
+        if (margin < 0 && spacing < 0) {
+            margin = spacing = std::max(0, (W - glyph->w() - tw) / 3);
+        } else if (margin < 0) {
+            margin = std::max(0, (W - glyph->w() - spacing - tw) / 2);
+        } else if (spacing < 0) {
+            spacing = std::max(0, (W - margin - glyph->w() - tw) / 2);
+        }
+        fl_push_clip(X, Y, W, H);
+        int gx = X + margin, gy = Y + (H - glyph->h()) / 2;
+        glyph->draw(gx, gy);
+        int tx = gx + glyph->w() + spacing;
+        text.draw(tx, Y, X + W - tx, H, FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+        fl_pop_clip();
+    }
+};
+
 // A check box whose mark follows the model: a click asks the model to toggle.
 struct CheckButton : Bound<Fl_Check_Button> {
     using Bound::Bound;
@@ -304,6 +340,10 @@ int OwnCaptionSize(TControl& c, Fl_Font font, const std::string& label, int w, i
         w = lbl->Alignment == TAlignment::taRightJustify ? c.Left() + c.Width()
                                                          : c.Parent()->Width() - c.Left() - 2;
     if (!check && !button && !group && !fixedLabel && !inContainer) return size;
+    // A speed button's glyph stands left of its caption.
+    if (auto* sb = dynamic_cast<TSpeedButton*>(&c); sb && !sb->Glyph.Empty())
+        w -= sb->Glyph.Width / std::max(1, sb->NumGlyphs) + std::max(0, sb->Margin) +
+             std::max(0, sb->Spacing);
     static std::map<std::tuple<std::string, int, int, int, int, int>, int> known;
     int kind = check ? 1 : button ? 2 : group ? 3 : lbl->WordWrap ? 4 : 5;
     auto key = std::make_tuple(label, int(font), size, w, h, kind);
@@ -393,7 +433,7 @@ void FormWindow::Build(TControl* c) {
         r.widget = b->Default ? new Fl_Return_Button(x, y, w, h) : new Fl_Button(x, y, w, h);
         r.widget->callback(ControlCallback, &r);
     } else if (dynamic_cast<TSpeedButton*>(c)) {
-        r.widget = new Fl_Button(x, y, w, h);
+        r.widget = new SpeedButton(x, y, w, h, c);
         r.widget->callback(ControlCallback, &r);
         r.widget->visible_focus(0);
     } else if (auto* l = dynamic_cast<TListBox*>(c)) {

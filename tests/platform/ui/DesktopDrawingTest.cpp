@@ -503,3 +503,83 @@ TEST_F(DesktopDrawing, OpenDialogPassesOnATypedNameThatDoesNotExist) {
     EXPECT_EQ(dialog.FileName, missing);
     DeleteDirectoryTree(dir);
 }
+
+// A speed button with a glyph and a caption shows the glyph whole, left of its text, both
+// inside the button however low it is: Margin pixels in from the left edge and Spacing
+// pixels before the text, or the two centred together when Margin is -1.
+TEST_F(DesktopDrawing, SpeedButtonGlyphStandsLeftOfItsCaption) {
+    TForm form;
+    form.SetClientWidth(300);
+    form.SetClientHeight(100);
+    TBitmap glyph;  // two cells: a red square, then its disabled look
+    glyph.SetSize(32, 16, clWhite);
+    for (int y = 2; y < 14; ++y)
+        for (int x = 2; x < 14; ++x) {
+            glyph.SetPixel(x, y, 0xE00000);
+            glyph.SetPixel(16 + x, y, 0x808080);
+        }
+    TSpeedButton fixed(&form), centred(&form);
+    struct Case {
+        TSpeedButton* button;
+        int left, margin, spacing;
+        const char* caption;
+    };
+    const std::vector<Case> cases = {{&fixed, 16, 7, 7, "Check All"},
+                                     {&centred, 160, -1, 4, "Uncheck All"}};
+    for (const Case& c : cases) {
+        c.button->SetBounds(c.left, 40, 105, 25);
+        c.button->Caption = c.caption;
+        c.button->Glyph = glyph;
+        c.button->NumGlyphs = 2;
+        c.button->Margin = c.margin;
+        c.button->Spacing = c.spacing;
+    }
+    form.Show();
+    Pump();
+    Fl_Window* window = FltkWindow(form);
+    for (const Case& c : cases) {
+        Fl_Widget* b = FltkWidget(*c.button);
+        // Around the button, well above and below it.
+        const int gx = b->x() - 4, gy = b->y() - 20, gw = b->w() + 8, gh = b->h() + 40;
+        auto pixels = desktop::Grab(window, gx, gy, gw, gh);
+        ASSERT_EQ(pixels.size(), size_t(gw) * gh);
+        int red = 0, redLeft = 1 << 20, redRight = -1, redTop = 1 << 20, redBottom = -1;
+        int textLeft = 1 << 20, textRight = -1, textTop = 1 << 20, textBottom = -1;
+        // Text is looked for inside the button's frame, which is dark too.
+        const int inX = b->x() + Fl::box_dx(b->box()), inY = b->y() + Fl::box_dy(b->box());
+        const int inR = inX + b->w() - Fl::box_dw(b->box()),
+                  inB = inY + b->h() - Fl::box_dh(b->box());
+        for (int y = 0; y < gh; ++y)
+            for (int x = 0; x < gw; ++x) {
+                std::uint32_t p = pixels[size_t(y) * gw + x];
+                int X = gx + x, Y = gy + y;
+                if ((p >> 16) > 0xC0 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40) {
+                    ++red;
+                    redLeft = std::min(redLeft, X), redRight = std::max(redRight, X);
+                    redTop = std::min(redTop, Y), redBottom = std::max(redBottom, Y);
+                } else if (desktop::DarkPixels({p}) && X >= inX && X < inR && Y >= inY && Y < inB) {
+                    textLeft = std::min(textLeft, X), textRight = std::max(textRight, X);
+                    textTop = std::min(textTop, Y), textBottom = std::max(textBottom, Y);
+                }
+            }
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(red, 12 * 12);  // the whole glyph
+        EXPECT_GE(redTop, b->y());
+        EXPECT_LT(redBottom, b->y() + b->h());
+        EXPECT_GT(textTop, inY);  // not cut at the top or the bottom
+        EXPECT_LT(textBottom, inB - 1);
+        ASSERT_GE(textRight, 0);
+        int glyphLeft = redLeft - 2, glyphRight = glyphLeft + 16;  // the cell around the square
+        EXPECT_GE(textLeft, glyphRight + std::max(c.spacing, 0));
+        EXPECT_LE(textLeft, glyphRight + std::max(c.spacing, 0) + 2);
+        int inner = b->x() + Fl::box_dx(b->box());
+        if (c.margin >= 0) {
+            EXPECT_EQ(glyphLeft, inner + c.margin);
+        } else {
+            int before = glyphLeft - inner,
+                after = inner + b->w() - Fl::box_dw(b->box()) - textRight;
+            EXPECT_NEAR(before, after, 3);
+        }
+    }
+    desktop::SavePicture(window, std::string(BIN_DIR) + "/speed-buttons.ppm");
+}

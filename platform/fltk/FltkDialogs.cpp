@@ -3,6 +3,7 @@
 // typed: whether it exists is for the caller to find out.
 #define Screen X11Screen
 #include <FL/Fl_File_Chooser.H>
+#include <FL/Fl_File_Input.H>
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <FL/fl_utf8.h>
@@ -102,6 +103,48 @@ std::string FilterToPattern(const std::string& filter) {
     return pattern.empty() ? "*" : pattern;
 }
 
+// The chooser makes a name typed without a folder absolute against the process's working
+// folder, on every key; typed over the selected folder it would garble into a path there.
+// Such a name is put in the folder the chooser shows before the chooser sees it.
+struct NameInFolder {
+    Fl_File_Chooser* chooser;
+    Fl_Callback* chooserCallback;
+    void* chooserData;
+};
+
+void OnTypedName(Fl_Widget* w, void* data) {
+    auto* hook = static_cast<NameInFolder*>(data);
+    auto* input = static_cast<Fl_Input*>(w);
+    std::string name = input->value();
+    const char* folder = hook->chooser->directory();
+    if (!name.empty() && name[0] != '/' && name[0] != '~' && folder && *folder) {
+        std::string prefix = folder;
+        if (prefix.back() != '/') prefix += '/';
+        int shift = int(prefix.size());
+        int position = input->position() + shift, mark = input->mark() + shift;
+        input->value((prefix + name).c_str());
+        input->position(position, mark);
+    }
+    hook->chooserCallback(w, hook->chooserData);
+}
+
+// The chooser's name field, once the chooser is shown: its window is the one with its title.
+Fl_File_Input* NameField(Fl_File_Chooser& chooser) {
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+        if (w->label() != chooser.label()) continue;
+        std::vector<Fl_Widget*> pending = {w};
+        while (!pending.empty()) {
+            Fl_Widget* widget = pending.back();
+            pending.pop_back();
+            if (auto* input = dynamic_cast<Fl_File_Input*>(widget)) return input;
+            if (Fl_Group* g = widget->as_group())
+                for (int i = 0; i < g->children(); ++i)
+                    pending.push_back(g->child(i));
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void InstallDialogHooks() {
@@ -146,6 +189,12 @@ void InstallDialogHooks() {
                                 Fl_File_Chooser::CREATE,
                                 dialog.Title.empty() ? "Open" : dialog.Title.c_str());
         chooser.show();
+        NameInFolder hook{&chooser, nullptr, nullptr};
+        if (Fl_File_Input* field = NameField(chooser)) {
+            hook.chooserCallback = field->callback();
+            hook.chooserData = field->user_data();
+            if (hook.chooserCallback) field->callback(OnTypedName, &hook);
+        }
         while (chooser.shown())
             Fl::wait();
         if (!chooser.value()) return false;

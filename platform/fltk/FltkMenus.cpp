@@ -1,5 +1,9 @@
 // The menu bar: the model's visible items with their shortcuts, separators drawn below the
 // item before them. The model matches the shortcuts itself; the bar only shows them.
+#define Screen X11Screen
+#include <FL/fl_draw.H>
+#undef Screen
+
 #include <functional>
 
 #include "FltkInternal.h"
@@ -15,6 +19,22 @@ std::string MenuCaption(const std::string& caption) {
         out += ch;
     }
     return out;
+}
+
+// FLTK leaves only a few pixels between the widest caption and the shortcuts; a caption
+// with a shortcut is measured two letters wider, so the menu opens with a gap before them.
+constexpr Fl_Labeltype kShortcutCaption = FL_FREE_LABELTYPE;
+
+void DrawShortcutCaption(const Fl_Label* l, int x, int y, int w, int h, Fl_Align align) {
+    fl_font(l->font, l->size);
+    fl_color(l->color);
+    fl_draw(l->value, x, y, w, h, align, l->image);
+}
+
+void MeasureShortcutCaption(const Fl_Label* l, int& w, int& h) {
+    fl_font(l->font, l->size);
+    fl_measure(l->value, w, h);
+    w += int(fl_width("MM"));
 }
 
 int FlShortcut(TShortCut shortCut) {
@@ -43,10 +63,14 @@ void AddItems(Fl_Menu_Bar& bar, TMenuItem& parent, const std::string& path) {
             previous = bar.add(full.c_str(), 0, nullptr, nullptr, flags | FL_SUBMENU);
             AddItems(bar, *child, full);
         } else {
+            int shortcut = FlShortcut(child->ShortCut);
             previous = bar.add(
-                full.c_str(), FlShortcut(child->ShortCut),
+                full.c_str(), shortcut,
                 [](Fl_Widget*, void* data) { static_cast<TMenuItem*>(data)->UserClick(); }, child,
                 flags);
+            // The bar owns its copies of the items.
+            if (shortcut && !path.empty())
+                const_cast<Fl_Menu_Item*>(bar.menu() + previous)->labeltype(kShortcutCaption);
         }
     }
 }
@@ -65,6 +89,10 @@ void SyncMenuBar(Fl_Menu_Bar& bar, TMainMenu& menu, std::string& signature) {
     walk(menu.Items(), 0);
     if (sig == signature) return;
     signature = sig;
+    static bool registered = false;
+    if (!registered)
+        Fl::set_labeltype(kShortcutCaption, DrawShortcutCaption, MeasureShortcutCaption);
+    registered = true;
     bar.clear();
     AddItems(bar, menu.Items(), "");
     bar.redraw();

@@ -624,3 +624,54 @@ TEST_F(DesktopDrawing, OpenDialogTakesATypedNameInItsFolder) {
     EXPECT_EQ(dialog.FileName, dir + "/raid.miz");
     DeleteDirectoryTree(dir);
 }
+
+// An open menu leaves a visible gap between the longest caption and its shortcut.
+TEST_F(DesktopDrawing, MenuShortcutsStandApartFromTheirCaptions) {
+    LogForm f;
+    TMenuItem instructions(&f.form, &f.mnuHelp);
+    instructions.Caption = "Instructions";
+    instructions.ShortCut = ShortCut('I', ssCtrl | ssAlt);
+    f.mnuAbout.ShortCut = ShortCut('A', ssCtrl | ssAlt);
+    f.form.Show();
+    Pump();
+    auto* bar = static_cast<Fl_Menu_Bar*>(desktop::FindWidget(
+        FltkWindow(f.form), [](Fl_Widget* w) { return dynamic_cast<Fl_Menu_Bar*>(w); }));
+    ASSERT_NE(bar, nullptr);
+    int narrowestGap = 1 << 20, rows = 0;
+    desktop::OnNextDialog inspect([&](Fl_Window* menu) {
+        desktop::SavePicture(menu, std::string(BIN_DIR) + "/help-menu.ppm");
+        auto pixels = desktop::Grab(menu, 0, 0, menu->w(), menu->h());
+        // Across a row of ink through an item the widest blank run is the one before the
+        // shortcut, or wider where the row misses letters; the narrowest over the rows is it.
+        for (int y = 0; y < menu->h(); ++y) {
+            int first = -1, last = -1, gap = 0, run = 0;
+            for (int x = 3; x < menu->w() - 3; ++x) {
+                bool ink = desktop::DarkPixels({pixels[size_t(y) * menu->w() + x]}) > 0;
+                if (ink) {
+                    if (first >= 0) gap = std::max(gap, run);
+                    if (first < 0) first = x;
+                    last = x;
+                    run = 0;
+                } else {
+                    ++run;
+                }
+            }
+            if (last - first > menu->w() / 2 && gap > 0) {  // not a frame line
+                ++rows;
+                narrowestGap = std::min(narrowestGap, gap);
+            }
+        }
+        Fl::e_keysym = FL_Escape;
+        Fl::e_text = const_cast<char*>("\x1b");
+        Fl::e_length = 1;
+        Fl::handle(FL_KEYBOARD, menu);
+    });
+    const Fl_Menu_Item* help = bar->find_item("Help");
+    ASSERT_NE(help, nullptr);
+    // The items of the menu as the bar pulls them down.
+    (help + 1)->popup(20, 40, nullptr, nullptr, bar);
+    EXPECT_TRUE(inspect.Seen());
+    EXPECT_GT(rows, 3);
+    fl_font(bar->textfont(), bar->textsize());
+    EXPECT_GE(narrowestGap, int(fl_width("MM"))) << "no room between a caption and its shortcut";
+}

@@ -39,10 +39,17 @@ struct ListWidget : Base {
             if (i == line) break;
             top += height;
         }
-        if (top < this->position())
+        if (top < this->position()) {
             Place(top);
-        else if (top + height > this->position() + ViewHeight())
-            Place(top + height - ViewHeight());
+        } else if (top + height > this->position() + ViewHeight()) {
+            // Scrolled down to the first line top that shows the line whole, so the line at
+            // the top is whole too; below the last line the rest of the view stays blank.
+            int want = top + height - ViewHeight(), lineTop = 0;
+            for (void* item = this->item_first(); item && lineTop < want;
+                 item = this->item_next(item))
+                lineTop += this->item_height(item);
+            this->position(std::min(lineTop, top));
+        }
     }
 };
 

@@ -675,3 +675,31 @@ TEST_F(DesktopDrawing, MenuShortcutsStandApartFromTheirCaptions) {
     fl_font(bar->textfont(), bar->textsize());
     EXPECT_GE(narrowestGap, int(fl_width("MM"))) << "no room between a caption and its shortcut";
 }
+
+// A list scrolled down to its caret line shows that line whole and, whatever its height,
+// a whole line at the top as well.
+TEST_F(DesktopDrawing, ListScrolledToItsEndShowsAWholeTopLine) {
+    for (int height : {100, 107, 113, 121}) {
+        LogForm f;
+        f.lstLog.SetBounds(24, 48, 445, height);
+        f.lstLog.Anchors = akLeft | akTop;
+        f.form.Show();
+        Pump();
+        for (int i = 0; i < 60; ++i)
+            f.lstLog.Items().Add(i % 5 == 2 ? "" : "run line " + std::to_string(i));
+        f.lstLog.SetItemIndex(59);
+        SyncAllForms();
+        Pump();
+        Fl_Browser* b = Browser(f.lstLog);
+        EXPECT_TRUE(b->displayed(60)) << height;
+        EXPECT_FALSE(b->displayed(1)) << height;
+        int position = b->position();
+        if (height == 107)
+            desktop::SavePicture(FltkWindow(f.form), std::string(BIN_DIR) + "/list-end.ppm");
+        b->topline(2);  // every line is as high as the first
+        int lineHeight = b->position();
+        ASSERT_GT(lineHeight, 0);
+        EXPECT_EQ(position % lineHeight, 0)
+            << "the top line is cut in a list " << height << " high";
+    }
+}

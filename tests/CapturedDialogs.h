@@ -8,14 +8,16 @@
 #include "Dialogs.h"
 
 struct CapturedDialogs {
-    std::vector<std::string> messages;
+    std::vector<std::string> messages;  // every message box
+    std::vector<std::string> errors;    // the error boxes among them
     int beeps = 0;
     DialogHooks saved = Dialogs();
 
     CapturedDialogs() {
         Dialogs().beep = [this] { ++beeps; };
-        Dialogs().messageBox = [this](const std::string& text, TMsgDlgType, int) {
+        Dialogs().messageBox = [this](const std::string& text, TMsgDlgType type, int) {
             messages.push_back(text);
+            if (type == TMsgDlgType::mtError) errors.push_back(text);
             return static_cast<int>(mrOk);
         };
     }

@@ -8,31 +8,20 @@
 #include <vector>
 
 #include "AirbaseData.h"
-#include "Dialogs.h"
+#include "CapturedDialogs.h"
 #include "ScanControls.h"
 #include "ScanState.h"
 
 struct ScanFixture : ScanControls {
     ScanState s;
     AirbaseData ab;
-    int beeps = 0;
-    std::vector<std::string> messages;
-    DialogHooks savedHooks;
+    CapturedDialogs dialogs;
 
     ScanFixture() {
         s.ui = View();
         chkReduceSpam.SetChecked(true);
         s.abDataFolder = "/nonexistent-abdata/";
-        savedHooks = Dialogs();
-        Dialogs().beep = [this] { ++beeps; };
-        Dialogs().messageBox = [this](const std::string& text, TMsgDlgType, int) {
-            messages.push_back(text);
-            return static_cast<int>(mrOk);
-        };
     }
-    ~ScanFixture() { Dialogs() = savedHooks; }
-    ScanFixture(const ScanFixture&) = delete;
-    ScanFixture& operator=(const ScanFixture&) = delete;
 
     void Load(std::string_view mission, std::string_view dictionary = {}) {
         s.missionLines.SetText(mission);

@@ -5,14 +5,12 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
+#include "CapturedDialogs.h"
 #include "FileUtils.h"
 #include "MainNVG.h"
 #include "MissionText.h"
@@ -24,17 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Every file below folder, by relative path.
 std::map<std::string, std::string> Files(const std::string& folder) {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(folder))
         if (e.is_regular_file())
-            out[fs::relative(e.path(), folder).string()] = ReadAll(e.path().string());
+            out[fs::relative(e.path(), folder).string()] = ReadFile(e.path().string());
     return out;
 }
 
@@ -52,13 +45,7 @@ TEST(Corpus, NightRewriteChangesExactlyTheLoggedLines) {
     if (archives.empty()) GTEST_SKIP() << CorpusMissing();
 
     const std::string dir = MakeTempFolder(testing::TempDir() + "nvg_corpus_");
-    DialogHooks saved = Dialogs();
-    Dialogs().beep = [] {};
-    std::vector<std::string> boxes;
-    Dialogs().messageBox = [&](const std::string& text, TMsgDlgType, int) {
-        boxes.push_back(text);
-        return static_cast<int>(mrOk);
-    };
+    CapturedDialogs dialogs;
 
     const std::regex changeLine(R"(^ *\d+ - Line +(\d+): .{15} <.*> changed to <(.*)>$)");
     int changedArchives = 0;
@@ -76,7 +63,7 @@ TEST(Corpus, NightRewriteChangesExactlyTheLoggedLines) {
         w.chkEnableNVG.SetChecked(true);
         for (TCheckBox* box : w.modules)
             box->SetChecked(true);
-        boxes.clear();
+        dialogs.messages.clear();
         WMDropFiles(w, {copy});
         EXPECT_FALSE(fs::exists(dir + "tmp-nvg-7z"));
 
@@ -113,18 +100,18 @@ TEST(Corpus, NightRewriteChangesExactlyTheLoggedLines) {
         EXPECT_TRUE(oldFiles == newFiles);
 
         if (logged.empty()) {
-            EXPECT_EQ(ReadAll(copy), ReadAll(original));
+            EXPECT_EQ(ReadFile(copy), ReadFile(original));
         } else {
             ++changedArchives;
             EXPECT_GE(total, static_cast<int>(logged.size()));
         }
         if (oldMission.Count() == 0 || !StartsStr("mission = ", oldMission.Strings(0)))
-            EXPECT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(dialogs.messages.size(), 1u);
         else
             EXPECT_NE(total, -1);
 
         // A second night run finds nothing more to do and leaves the archive alone.
-        const std::string first = ReadAll(copy);
+        const std::string first = ReadFile(copy);
         btnRepeatClick(w);
         if (total != -1) {
             bool none = false;
@@ -132,9 +119,8 @@ TEST(Corpus, NightRewriteChangesExactlyTheLoggedLines) {
                 none = none || w.lstChanges.Items()[i] == "Totally 0 changes made.";
             EXPECT_TRUE(none);
         }
-        EXPECT_EQ(ReadAll(copy), first);
+        EXPECT_EQ(ReadFile(copy), first);
     }
     EXPECT_GE(changedArchives, 1);
-    Dialogs() = saved;
     DeleteDirectoryTree(dir);
 }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
+#include "CapturedDialogs.h"
 #include "FileReplace.h"
 #include "FileUtils.h"
 #include "Forms.h"
@@ -44,12 +44,6 @@ std::string Mission(int padding) {
 class NvgFaults : public testing::Test {
   public:  // the cases reach in through a reference
     void SetUp() override {
-        savedHooks = Dialogs();
-        Dialogs().beep = [this] { ++beeps; };
-        Dialogs().messageBox = [this](const std::string& text, TMsgDlgType type, int) {
-            (type == TMsgDlgType::mtError ? errors : boxes).push_back(text);
-            return static_cast<int>(mrOk);
-        };
         cwd = GetCurrentDir();
         frmReqMods = &reqMods;
         w.sevenZipExe = kSevenZip;
@@ -60,7 +54,6 @@ class NvgFaults : public testing::Test {
         w.chkBackupMiz.SetChecked(true);
     }
     void TearDown() override {
-        Dialogs() = savedHooks;
         Application->Backend = savedBackend;
         frmReqMods = nullptr;
         EXPECT_EQ(GetCurrentDir(), cwd);  // the run never moves the process's folder
@@ -112,10 +105,8 @@ class NvgFaults : public testing::Test {
 
     TempDir dir;
     std::string cwd;
-    DialogHooks savedHooks;
     TBackend savedBackend;
-    int beeps = 0;
-    std::vector<std::string> boxes, errors;
+    CapturedDialogs dialogs;
     TfrmReqMods reqMods;
     TfrmMainNVG w;
     std::optional<FileSizeLimit> limit;  // a case's file size limit, lifted after its run
@@ -287,9 +278,9 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         w.sevenZipExe = kSevenZip;
-        beeps = 0;
-        boxes.clear();
-        errors.clear();
+        dialogs.beeps = 0;
+        dialogs.messages.clear();
+        dialogs.errors.clear();
         Application->Backend.processMessages = nullptr;
         dir.Write("raid.20230101_120000", "an older backup");
         const std::string archive = c.arrange(*this);
@@ -299,7 +290,7 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
             WMDropFiles(w, {archive});
         } catch (const std::exception& e) {
             // What leaves the handler ends at the application's error box.
-            errors.push_back(e.what());
+            Application->ShowException(e);
         }
         limit.reset();
 
@@ -317,13 +308,13 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
         const std::string backupFile = dir / "raid.20240203_090506";
         EXPECT_EQ(Logged({"Saved original .miz archive as 'raid.20240203_090506'."}),
                   fs::is_regular_file(backupFile) && ReadFileBytes(backupFile) == before);
-        EXPECT_EQ(beeps, c.beeps);
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(dialogs.beeps, c.beeps);
+        EXPECT_EQ(dialogs.messages, dialogs.errors);  // no box but the error's
         if (c.error) {
-            ASSERT_EQ(errors.size(), 1u);
-            EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+            ASSERT_EQ(dialogs.errors.size(), 1u);
+            EXPECT_NE(dialogs.errors[0].find(c.error), std::string::npos) << dialogs.errors[0];
         } else {
-            EXPECT_TRUE(errors.empty());
+            EXPECT_TRUE(dialogs.errors.empty());
         }
         EXPECT_FALSE(w.running);
         EXPECT_TRUE(w.grpApply.Enabled() && w.btnOpen.Enabled() && w.btnSave.Enabled() &&
@@ -350,13 +341,13 @@ TEST_F(NvgFaults, ChangeLogSaveStoppedHalfWayLeavesTheEarlierLog) {
         FileSizeLimit limit(4096);
         btnSaveClick(w);
     } catch (const std::exception& e) {
-        errors.push_back(e.what());
+        Application->ShowException(e);
     }
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(logFile), std::string::npos);
-    EXPECT_NE(errors[0].find("File too large"), std::string::npos);
-    EXPECT_TRUE(boxes.empty());   // no "Log saved" box,
-    EXPECT_EQ(Log(), logBefore);  // nor a "Log saved" line
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_NE(dialogs.errors[0].find(logFile), std::string::npos);
+    EXPECT_NE(dialogs.errors[0].find("File too large"), std::string::npos);
+    EXPECT_EQ(dialogs.messages, dialogs.errors);  // no "Log saved" box,
+    EXPECT_EQ(Log(), logBefore);                  // nor a "Log saved" line
     EXPECT_EQ(w.lstChanges.ItemIndex(), w.lstChanges.Items().Count() - 1);
     EXPECT_EQ(ReadFileBytes(logFile), earlier);
     EXPECT_EQ(ReadFileBytes(archive), after);
@@ -388,7 +379,7 @@ TEST_F(NvgFaults, LinksInTheBackupsAndTheLogsPlaceAreReplacedNeverFollowed) {
             EXPECT_FALSE(fs::is_symlink(dir / output));
             EXPECT_EQ(ReadFileBytes(dir / backup), before);
             EXPECT_NE(ReadFileBytes(dir / log).find("Log saved to"), std::string::npos);
-            EXPECT_TRUE(errors.empty());
+            EXPECT_TRUE(dialogs.errors.empty());
             RemoveTempFolder(dir.path);
             fs::create_directory(dir.path);
         }
@@ -483,8 +474,8 @@ TEST_F(NvgFaults, SettingsThatCannotBeWrittenDoNotKeepTheWindowsOpen) {
         form->UserClose();
         EXPECT_FALSE(form->Visible()) << form->Name;
     }
-    EXPECT_EQ(errors.size(), 2u);
-    for (const std::string& e : errors)
+    EXPECT_EQ(dialogs.errors.size(), 2u);
+    for (const std::string& e : dialogs.errors)
         EXPECT_NE(e.find(ini), std::string::npos) << e;
 }
 

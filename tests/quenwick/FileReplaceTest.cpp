@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "FileReplace.h"
@@ -12,11 +11,6 @@
 #include "TestSupport.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 int FilesIn(const std::string& dir) {
     int n = 0;
@@ -36,7 +30,7 @@ TEST(FileReplace, ReplacesWholeOrNotAtAll) {
 
     // The target takes the new contents, bits and date; no temporary file stays.
     ReplaceFileAtomically(dir + "new", dir + "old");
-    EXPECT_EQ(ReadAll(dir + "old"), "new contents");
+    EXPECT_EQ(ReadFile(dir + "old"), "new contents");
     struct stat st;
     ASSERT_EQ(stat((dir + "old").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -47,18 +41,18 @@ TEST(FileReplace, ReplacesWholeOrNotAtAll) {
     std::ofstream(dir + "real", std::ios::binary) << "real";
     ASSERT_EQ(symlink((dir + "real").c_str(), (dir + "link").c_str()), 0);
     ReplaceFileAtomically(dir + "new", dir + "link");
-    EXPECT_EQ(ReadAll(dir + "real"), "real");
+    EXPECT_EQ(ReadFile(dir + "real"), "real");
     ASSERT_EQ(lstat((dir + "link").c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
-    EXPECT_EQ(ReadAll(dir + "link"), "new contents");
+    EXPECT_EQ(ReadFile(dir + "link"), "new contents");
 
     // A read-only target or a missing source: an error, the target as it was, no leftovers.
     std::ofstream(dir + "ro", std::ios::binary) << "protected";
     chmod((dir + "ro").c_str(), 0444);
     EXPECT_THROW(ReplaceFileAtomically(dir + "new", dir + "ro"), EInOutError);
-    EXPECT_EQ(ReadAll(dir + "ro"), "protected");
+    EXPECT_EQ(ReadFile(dir + "ro"), "protected");
     EXPECT_THROW(ReplaceFileAtomically(dir + "missing", dir + "old"), EInOutError);
-    EXPECT_EQ(ReadAll(dir + "old"), "new contents");
+    EXPECT_EQ(ReadFile(dir + "old"), "new contents");
     EXPECT_THROW(ReplaceFileAtomically(dir + "new", dir + "no-such-folder/x"), EInOutError);
     EXPECT_EQ(FilesIn(dir), 5);
     DeleteDirectoryTree(dir);

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "MissionText.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -54,8 +53,7 @@ TEST(MissionText, ChangedLinesKeepTheirEndsAndTheRestStays) {
 
     std::string file = testing::TempDir() + "nvg_mission_text";
     SaveRewrittenMission(file, t, {{2, "\ty = 20,"}});
-    std::ifstream in(file, std::ios::binary);
-    std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string written = ReadFile(file);
     EXPECT_EQ(written, "\xEF\xBB\xBFmission = \r\n\tx = 1,\n\ty = 20,\r\tz\xC3\xA9 = 3,");
     MissionText back = LoadMissionText(file);
     EXPECT_EQ(back.bytes, written);

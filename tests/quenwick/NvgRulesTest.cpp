@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "MissionText.h"
 #include "NvgRules.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -277,8 +277,6 @@ TEST(NvgRules, SummaryAndSaveOnlyWhenChanged) {
     ASSERT_EQ(log.size(), 5u);
     EXPECT_EQ(log[2], "Totally 1 changes made.");
     EXPECT_EQ(log[4], "Updated 'mission' file");
-    std::ifstream in(file, std::ios::binary);
-    std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(written, RewrittenBytes(some, {{1, "\t\t\t\t\t\t\t\t" + kHmd1}}));
+    EXPECT_EQ(ReadFile(file), RewrittenBytes(some, {{1, "\t\t\t\t\t\t\t\t" + kHmd1}}));
     std::remove(file.c_str());
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
+#include "CapturedDialogs.h"
 #include "FileUtils.h"
 #include "MainNVG.h"
 #include "ReqMods.h"
@@ -53,12 +53,6 @@ class Pipeline : public testing::Test {
   protected:
     void SetUp() override {
         dir = MakeTempFolder(testing::TempDir() + "nvg_pipeline_");
-        savedHooks = Dialogs();
-        Dialogs().beep = [this] { ++beeps; };
-        Dialogs().messageBox = [this](const std::string& text, TMsgDlgType, int) {
-            boxes.push_back(text);
-            return static_cast<int>(mrOk);
-        };
         cwd = GetCurrentDir();
         w.sevenZipExe = kSevenZip;
         frmReqMods = &reqMods;
@@ -70,7 +64,6 @@ class Pipeline : public testing::Test {
         w.modules[nvgHarriers]->SetChecked(true);
     }
     void TearDown() override {
-        Dialogs() = savedHooks;
         Application->Backend = savedBackend;
         frmReqMods = nullptr;
         EXPECT_EQ(GetCurrentDir(), cwd);  // the run never moves the process's folder
@@ -117,10 +110,9 @@ class Pipeline : public testing::Test {
     }
 
     std::string dir, cwd;
-    DialogHooks savedHooks;
     TBackend savedBackend;
-    int beeps = 0, unpacks = 0;
-    std::vector<std::string> boxes;
+    CapturedDialogs dialogs;
+    int unpacks = 0;
     TfrmReqMods reqMods;
     TfrmMainNVG w;
 };
@@ -156,8 +148,8 @@ TEST_F(Pipeline, UpdatesTheArchiveKeepsOtherEntriesAndMakesADatedBackup) {
     EXPECT_EQ(w.lblLineCount.Caption,
               "Line count = " + std::to_string(MissionTextFromBytes(mission).Count()));
     EXPECT_EQ(w.lblReplacements.Caption, "Replacements = 3");
-    EXPECT_EQ(beeps, 0);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(dialogs.beeps, 0);
+    EXPECT_TRUE(dialogs.messages.empty());
     // The header and the selection.
     std::vector<std::string> log = Log();
     ASSERT_GE(log.size(), 17u);
@@ -198,7 +190,7 @@ TEST_F(Pipeline, UpdatesTheArchiveKeepsOtherEntriesAndMakesADatedBackup) {
     ASSERT_TRUE(Exists(logFile));
     std::string saved = ReadFile(logFile);
     EXPECT_NE(saved.find("\r\nLog saved to '" + logFile + "'.\r\n\r\n"), std::string::npos);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Log saved to '" + logFile + "'."});
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Log saved to '" + logFile + "'."});
 }
 
 TEST_F(Pipeline, FailedExtractionLeavesTheArchiveAsItWas) {
@@ -212,7 +204,7 @@ TEST_F(Pipeline, FailedExtractionLeavesTheArchiveAsItWas) {
     EXPECT_TRUE(Logged("Ooops :( 7-Zip exit code = 2 :("));
     EXPECT_TRUE(Logged("Outch: Something went wrong :("));
     EXPECT_TRUE(Logged("       misFile = 'failure'"));
-    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(dialogs.beeps, 1);
     EXPECT_TRUE(w.grpApply.Enabled());
     EXPECT_EQ(ReadFile(archive), before);
     EXPECT_FALSE(Exists(dir + "raid.20240203_090506"));
@@ -272,11 +264,12 @@ TEST_F(Pipeline, BackupAndReplacementRefusals) {
     EXPECT_TRUE(Logged("Error deleting existing backup file :("));
     EXPECT_TRUE(Logged(" - ReadOnly file ? "));
     EXPECT_TRUE(Logged("Archive update failed :("));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("Error deleting existing backup file :(\n'raid.20240203_090506'\n"
-                             " - ? ReadOnly attribute\n",
-                             0),
-              0u);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(
+        dialogs.messages[0].rfind("Error deleting existing backup file :(\n'raid.20240203_090506'\n"
+                                  " - ? ReadOnly attribute\n",
+                                  0),
+        0u);
     EXPECT_EQ(ReadFile(archive), before);
     EXPECT_EQ(ReadFile(backup), "old backup");
 
@@ -347,7 +340,7 @@ TEST_F(Pipeline, ADropOrRepeatDuringARunIsRefused) {
     };
     WMDropFiles(w, {archive});
     EXPECT_EQ(pauses, 2);
-    EXPECT_EQ(beeps, 4);
+    EXPECT_EQ(dialogs.beeps, 4);
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(w.running);
     EXPECT_TRUE(Logged("Updated .miz file with modified 'mission' :)"));
@@ -382,9 +375,10 @@ TEST_F(Pipeline, RunsThatStopEarly) {
     archive = MakeArchive("bad.MIZ", {{"mission", "mission= \n{\n[\"MountNVG\"] = false,\n"}});
     WMDropFiles(w, {archive});
     EXPECT_TRUE(Logged(" - All modules"));
-    EXPECT_EQ(boxes, std::vector<std::string>{
-                         "Ooops, not a proper mission file??\nPlease verify and try again!"});
-    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{
+                  "Ooops, not a proper mission file??\nPlease verify and try again!"});
+    EXPECT_EQ(dialogs.beeps, 0);
     EXPECT_FALSE(Logged("Totally 0 changes made."));
 
     // No mission entry; a mission that changes nothing is not packed.
@@ -408,11 +402,12 @@ TEST_F(Pipeline, IntakeRefusals) {
     EXPECT_EQ(w.barStatus.SimpleText, "Drop failure! Select one 'mission' file!");
     WMDropFiles(w, {});
     EXPECT_EQ(w.archivePath, archive);
-    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(dialogs.beeps, 0);
 
     WMDropFiles(w, {dir + "notes.txt"});
-    EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Uhm... No, a DCS World .miz file please!"});
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"Uhm... No, a DCS World .miz file please!"});
     EXPECT_EQ(w.archivePath, dir + "notes.txt");
     EXPECT_EQ(w.missionPath, dir);
     btnRepeatClick(w);

@@ -1,5 +1,5 @@
 // The windows of Quenwick without a desktop: settings, the day/night display, the module
-// boxes, keyboard commands, the About and Instructions windows and the required-modules
+// dialogs.messages, keyboard commands, the About and Instructions windows and the required-modules
 // dialog.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AboutNVG.h"
+#include "CapturedDialogs.h"
 #include "Dialogs.h"
 #include "FileUtils.h"
 #include "IniFiles.h"
@@ -29,19 +30,12 @@ class Windows : public testing::Test {
         ini = dir + "quenwick.ini";
         w.iniFile = ini;
         instructions.iniFile = ini;
-        savedHooks = Dialogs();
-        Dialogs().beep = [this] { ++beeps; };
-        Dialogs().messageBox = [this](const std::string& text, TMsgDlgType, int) {
-            boxes.push_back(text);
-            return static_cast<int>(mrOk);
-        };
         Application->ModalHandler = [this](TForm& form) { modals.push_back(&form); };
         frmAbout = &about;
         frmInstructions = &instructions;
         frmReqMods = &reqMods;
     }
     void TearDown() override {
-        Dialogs() = savedHooks;
         Application->ModalHandler = nullptr;
         frmAbout = nullptr;
         frmInstructions = nullptr;
@@ -61,9 +55,7 @@ class Windows : public testing::Test {
     }
 
     std::string dir, ini;
-    DialogHooks savedHooks;
-    int beeps = 0;
-    std::vector<std::string> boxes;
+    CapturedDialogs dialogs;
     std::vector<TForm*> modals;
     TfrmAbout about;
     TfrmInstructions instructions;
@@ -197,12 +189,13 @@ TEST_F(Windows, KeyboardCommands) {
     w.Show();
     about.lblVersion.Caption = "9.8.7";
     w.UserKeyDown('A', ssCtrl | ssAlt);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], AboutMessage("9.8.7"));
-    EXPECT_NE(boxes[0].find("\nVersion: 9.8.7\nUser: "), std::string::npos);
-    EXPECT_NE(boxes[0].find("\n\nChanges:\n - Incorporation of Heatblur's Phantom F-4E.\n"
-                            " - User option for backing up the original miz archive."),
-              std::string::npos);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], AboutMessage("9.8.7"));
+    EXPECT_NE(dialogs.messages[0].find("\nVersion: 9.8.7\nUser: "), std::string::npos);
+    EXPECT_NE(
+        dialogs.messages[0].find("\n\nChanges:\n - Incorporation of Heatblur's Phantom F-4E.\n"
+                                 " - User option for backing up the original miz archive."),
+        std::string::npos);
     w.UserKeyDown('I', ssCtrl | ssAlt | ssShift);
     w.UserKeyDown('V', ssCtrl | ssAlt);
     EXPECT_EQ(modals, (std::vector<TForm*>{&instructions, &about}));
@@ -212,7 +205,7 @@ TEST_F(Windows, KeyboardCommands) {
     }
     w.UserKeyDown(VK_NUMPAD0 + 1, ssCtrl | ssAlt);
     w.UserKeyDown(VK_F1, ssCtrl | ssAlt);
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(modals.size(), 2u);
     // The About label and the Exit item.
     w.lblVarnom.UserClick();
@@ -240,9 +233,7 @@ TEST_F(Windows, SaveWithoutArchiveGoesToTheLastFolder) {
     AddLog(w, "a");
     btnSaveClick(w);
     std::string file = dir + " - quenwick.log";
-    std::ifstream in(file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "a\r\nLog saved to '" + file + "'.\r\n\r\n");
+    EXPECT_EQ(ReadFile(file), "a\r\nLog saved to '" + file + "'.\r\n\r\n");
     EXPECT_EQ(w.lstChanges.ItemIndex(), 2);
 }
 
@@ -338,5 +329,5 @@ TEST_F(Windows, PortableSevenZipFolder) {
     std::ofstream(dir + "p/App/7-Zip64/7z") << "x";
     mnuPathTo7ZipClick(w);
     EXPECT_EQ(w.sevenZipExe, dir + "p/App/7-Zip64/7z");
-    EXPECT_EQ(boxes.back(), "7-Zip exe set to '" + dir + "p/App/7-Zip64/7z'");
+    EXPECT_EQ(dialogs.messages.back(), "7-Zip exe set to '" + dir + "p/App/7-Zip64/7z'");
 }

@@ -54,7 +54,7 @@ TEST(ScanMission, HeaderMustBeExactlyMissionEquals) {
         ScanFixture f;
         f.Load(c.first + fixture::Mission().substr(std::string("mission = ").size()));
         ScanMission(f.s, f.ab);
-        EXPECT_EQ(f.beeps, c.right ? 0 : 1) << c.first;
+        EXPECT_EQ(f.dialogs.beeps, c.right ? 0 : 1) << c.first;
         EXPECT_EQ(f.Csv().empty(), !c.right) << c.first;
     }
 }
@@ -67,8 +67,9 @@ TEST(ScanMission, WrongHeaderBlock) {
     EXPECT_EQ(f.Log(), (std::vector<std::string>{"", equals, "Autschn :( ... wrong mission file ?!",
                                                  equals, "", "Done!", "",
                                                  "//------------------------------------"}));
-    EXPECT_EQ(f.beeps, 1);
-    EXPECT_EQ(f.messages, (std::vector<std::string>{"Autschn :( ... wrong mission file ?!"}));
+    EXPECT_EQ(f.dialogs.beeps, 1);
+    EXPECT_EQ(f.dialogs.messages,
+              (std::vector<std::string>{"Autschn :( ... wrong mission file ?!"}));
     EXPECT_TRUE(f.Csv().empty());
 }
 

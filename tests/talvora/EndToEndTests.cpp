@@ -27,7 +27,7 @@ class EndToEnd : public ::testing::Test {
     TempFolder t;
     TalvoraApp app;
     HeadlessControls ui;
-    DialogRecorder dialogs;
+    CapturedDialogs dialogs;
 
     void SetUp() override {
         ui.Wire(app);
@@ -91,7 +91,7 @@ TEST_F(EndToEnd, FixtureArchiveDroppedAnalysedAndSaved) {
         EXPECT_FALSE(ui.busy);
         EXPECT_EQ(fs::current_path().string() + "/", t.path());
         EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
-        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_TRUE(dialogs.messages.empty());
         EXPECT_EQ(dialogs.beeps, 0);
     }
 }

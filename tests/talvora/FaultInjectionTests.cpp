@@ -32,7 +32,7 @@ class Faults : public ::testing::Test {
     TempFolder t;
     TalvoraApp app;
     HeadlessControls ui;
-    DialogRecorder dialogs;
+    CapturedDialogs dialogs;
     int scans = 0;
 
     void SetUp() override {
@@ -186,7 +186,7 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
         EXPECT_FALSE(ui.locked);
         EXPECT_FALSE(ui.busy);
         EXPECT_EQ(dialogs.beeps, c.beeps);
-        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_TRUE(dialogs.messages.empty());
         fs::current_path(t.path());
         fs::remove(archive);
         fs::remove_all(t.path() + "tmp-overview-7z");
@@ -346,7 +346,7 @@ TEST_F(Faults, ArchiveThatIsAPipeIsRefusedWithoutWaiting) {
 
 TEST(FaultsAtClose, SettingsThatCannotBeWrittenDoNotKeepTheProgramOpen) {
     TempFolder t;
-    DialogRecorder dialogs;
+    CapturedDialogs dialogs;
     fs::create_directory(t.path() + "run");
     setenv("XDG_RUNTIME_DIR", (t.path() + "run").c_str(), 1);
     // The settings file's folder is a file: no write can succeed, for root neither.

@@ -26,7 +26,7 @@ constexpr TShiftState kCtrlAlt = ssCtrl | ssAlt;
 class Forms : public ::testing::Test {
   protected:
     TempFolder t;
-    DialogRecorder dialogs;
+    CapturedDialogs dialogs;
     std::vector<std::string> modalShown;
 
     void SetUp() override {
@@ -113,8 +113,8 @@ TEST_F(Forms, SecondInstanceIsRefused) {
     WindowList() = {};
     EXPECT_TRUE(main().sglOnlyOne.AlreadyRunning());
     EXPECT_EQ(raised, HWND(42));
-    ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0],
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0],
               "Application 'Ruvadid Idorazov Eduzovuvi for DCS World' is already running.\n"
               "Sorry: Only one is allowed!");
     EXPECT_FALSE(main().Visible());
@@ -136,13 +136,13 @@ TEST_F(Forms, AboutWindowShowsTheVersionBlock) {
 
     // The About message and the About window are two different things.
     main().UserKeyDown('A', kCtrlAlt);
-    ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].substr(0, 24), "Program: TALVORA_TESTS -");
-    EXPECT_NE(dialogs.boxes[0].find("\nVersion: 2.3.9.317\nUser: "), std::string::npos);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].substr(0, 24), "Program: TALVORA_TESTS -");
+    EXPECT_NE(dialogs.messages[0].find("\nVersion: 2.3.9.317\nUser: "), std::string::npos);
     main().UserKeyDown('V', kCtrlAlt);
     main().lblVarnom.UserClick();
     EXPECT_EQ(modalShown, (std::vector<std::string>{"frmAbout", "frmAbout"}));
-    EXPECT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
 TEST_F(Forms, SettingsRoundTripThroughClose) {
@@ -195,7 +195,7 @@ TEST_F(Forms, KeysToggleBoxesAndSwitches) {
     for (WORD key : {WORD('E'), WORD('G'), WORD('Z'), WORD('5'), VK_F1, WORD(VK_NUMPAD0 + 5)})
         main().UserKeyDown(key, kCtrlAlt);
     EXPECT_EQ(Log().size(), before);
-    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(Forms, MissionDescriptionsToggleAndWordWrap) {

@@ -20,7 +20,7 @@ class RunFixture : public ::testing::Test {
     TempFolder t;
     TalvoraApp app;
     HeadlessControls ui;
-    DialogRecorder dialogs;
+    CapturedDialogs dialogs;
     int scans = 0;
     std::string seenMission, seenDictionary;
 
@@ -70,7 +70,7 @@ TEST_F(RunFixture, CompletedRunRestoresEverything) {
     EXPECT_EQ(fs::current_path().string() + "/", t.path());
     EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
     EXPECT_EQ(dialogs.beeps, 0);
-    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(RunFixture, ArchiveWithoutMissionOrDictionary) {
@@ -108,9 +108,9 @@ TEST_F(RunFixture, ErrorInsideTheScanGivesTheControlsBack) {
     std::string archive = Archive("boom.miz");
     app.scanMission = [](TalvoraApp&) { throw EStringListError("List index out of bounds (7)"); };
     DropFiles(app, {archive});
-    ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_NE(dialogs.boxes[0].find("List index out of bounds (7)"), std::string::npos);
-    EXPECT_NE(dialogs.boxes[0].find("boom.miz"), std::string::npos);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages[0].find("List index out of bounds (7)"), std::string::npos);
+    EXPECT_NE(dialogs.messages[0].find("boom.miz"), std::string::npos);
     EXPECT_FALSE(ui.locked);
     EXPECT_FALSE(ui.busy);
     EXPECT_EQ(ui.barStatus.SimpleText, "Processing 'boom.miz' ...");
@@ -188,14 +188,14 @@ TEST_F(RunFixture, IntakeTable) {
         app.missionPath = "previous/";
         app.acceptTrk = c.acceptTrk;
         ui.barStatus.SimpleText = "";
-        dialogs.boxes.clear();
+        dialogs.messages.clear();
         dialogs.beeps = 0;
         scans = 0;
         DropFiles(app, c.files);
         EXPECT_EQ(scans, c.runs ? 1 : 0);
-        EXPECT_EQ(dialogs.boxes.size(), c.box ? 1u : 0u);
-        if (c.box && !dialogs.boxes.empty()) {
-            EXPECT_EQ(dialogs.boxes[0], c.box);
+        EXPECT_EQ(dialogs.messages.size(), c.box ? 1u : 0u);
+        if (c.box && !dialogs.messages.empty()) {
+            EXPECT_EQ(dialogs.messages[0], c.box);
         }
         EXPECT_EQ(dialogs.beeps, c.box ? 1 : 0);
         if (c.files.size() == 1) {

@@ -6,8 +6,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "Dialogs.h"
-
 namespace fs = std::filesystem;
 
 std::string FixtureText(const std::string& name) {
@@ -42,22 +40,4 @@ std::vector<std::string> HeadlessControls::Log() const {
     for (int i = 0; i < lstAnalysis.Items().Count(); ++i)
         lines.emplace_back(lstAnalysis.Items()[i]);
     return lines;
-}
-
-namespace {
-DialogHooks savedHooks;
-}
-
-DialogRecorder::DialogRecorder() {
-    savedHooks = Dialogs();
-    Dialogs().beep = [this] { ++beeps; };
-    Dialogs().messageBox = [this](const std::string& text, TMsgDlgType type, int) {
-        boxes.push_back(text);
-        if (type == TMsgDlgType::mtError) errors.push_back(text);
-        return static_cast<int>(mrOk);
-    };
-}
-
-DialogRecorder::~DialogRecorder() {
-    Dialogs() = savedHooks;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CapturedDialogs.h"
 #include "TCheckBox.h"
 #include "TLabel.h"
 #include "TListBox.h"
@@ -29,13 +30,4 @@ struct HeadlessControls {
 
     void Wire(TalvoraApp& app);
     std::vector<std::string> Log() const;
-};
-
-// Collects beeps and message boxes while alive.
-struct DialogRecorder {
-    DialogRecorder();
-    ~DialogRecorder();
-    int beeps = 0;
-    std::vector<std::string> boxes;   // every message box
-    std::vector<std::string> errors;  // the error boxes among them
 };

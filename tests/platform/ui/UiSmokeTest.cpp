@@ -12,10 +12,12 @@
 #include <FL/Fl_Double_Window.H>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "BrowseBinder.h"
 #include "Buttons.h"
+#include "CapturedDialogs.h"
 #include "DesktopSession.h"
 #include "FileUtils.h"
 #include "FltkBackend.h"
@@ -79,7 +81,7 @@ struct PressLater {
 // answered and kept.
 class UiSmoke : public testing::Test {
   protected:
-    std::vector<std::string> boxes;
+    std::optional<CapturedDialogs> dialogs;  // after the backend has set its own hooks
 
     void SetUp() override {
         if (!Server()) {
@@ -88,10 +90,7 @@ class UiSmoke : public testing::Test {
         }
         Application->ResetForTests();
         UseFltkBackend();
-        Dialogs().messageBox = [this](const std::string& text, TMsgDlgType, int) {
-            boxes.push_back(text);
-            return static_cast<int>(mrOk);
-        };
+        dialogs.emplace();
     }
 };
 
@@ -156,8 +155,8 @@ TEST_F(UiSmoke, RealWindowShowsAndTakesInput) {
     // An exception from a handler ends at the error box; the program goes on.
     form->btnAbout.OnClick = [](TObject*) { throw Exception("handler failed"); };
     Click(window, 420 + 20, 64 + TForm::MenuHeight + 10);
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back(), "handler failed");
+    ASSERT_FALSE(dialogs->messages.empty());
+    EXPECT_EQ(dialogs->messages.back(), "handler failed");
 
     // A resize of the window moves and stretches anchored controls.
     window->size(620, 500);
@@ -203,8 +202,6 @@ TEST_F(UiSmoke, RealWindowShowsAndTakesInput) {
 
 // A second instance finds the first one's window through the X11 window list.
 TEST_F(UiSmoke, SecondInstanceFindsTheFirstWindow) {
-    Dialogs().beep = [] {};
-
     std::string program = std::string(BIN_DIR) + "/sample_form";
     char* argv[] = {program.data(), nullptr};
     pid_t first = 0;
@@ -220,8 +217,8 @@ TEST_F(UiSmoke, SecondInstanceFindsTheFirstWindow) {
     Application->CreateForm(second);
     EXPECT_TRUE(second->sglOnlyOne.AlreadyRunning());
     EXPECT_NE(second->sglOnlyOne.OtherWindow(), 0u);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0],
+    ASSERT_EQ(dialogs->messages.size(), 1u);
+    EXPECT_EQ(dialogs->messages[0],
               "Application 'Window Layer Sample' is already running.\nSorry: Only one is allowed!");
     EXPECT_FALSE(Application->ShowMainForm);
     EXPECT_TRUE(Application->Terminated());

@@ -9,17 +9,24 @@
 
 namespace {
 
-// The section and key names the file holds, in file order: lines end at LF (a CR before
-// it is dropped) and a UTF-8 byte-order mark is no part of the first line.
+// The section and key names the file holds, in file order: lines end at LF, CR or CR LF, as
+// in every text file, and a UTF-8 byte-order mark is no part of the first line. A text
+// marked as UTF-16 is decoded first by the line list, whose own target covers that; its
+// names are not checked here.
 std::vector<std::pair<std::string, std::string>> NamesIn(std::string_view text) {
     std::vector<std::pair<std::string, std::string>> names;
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return names;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::string section;
     bool inSection = false;  // entries before the first section belong to none
     while (!text.empty() && names.size() < 64) {
-        size_t lf = text.find('\n');
-        std::string_view line = text.substr(0, lf);
-        text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+        const size_t end = text.find_first_of("\r\n");
+        std::string_view line = text.substr(0, end);
+        size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() &&
+            text[next] == '\n')
+            ++next;
+        text.remove_prefix(next);
         std::string t = Trim(line);
         if (t.empty() || t[0] == ';') continue;
         if (t[0] == '[') {

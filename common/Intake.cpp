@@ -1,5 +1,7 @@
 #include "Intake.h"
 
+#include <cerrno>
+
 #include "SysUtils.h"
 
 std::string ArchiveExtension(std::string_view path) {
@@ -22,4 +24,29 @@ void RepeatArchive(const std::string& archivePath,
         process(archivePath);
     else
         log("Sorry, no .miz file to repeat :(");
+}
+
+bool ArchiveMissing(const ArchiveFileCheck& check) {
+    return check.kind == ArchiveFileCheck::CannotOpen &&
+           (check.error == ENOENT || check.error == ENOTDIR);
+}
+
+std::string ArchiveCheckProblem(const std::string& path, const ArchiveFileCheck& check) {
+    const std::string quoted = "'" + path + "'";
+    switch (check.kind) {
+        case ArchiveFileCheck::Ready:
+            break;
+        case ArchiveFileCheck::CannotOpen:
+            return (ArchiveMissing(check) ? quoted + " does not exist: "
+                                          : "Cannot open " + quoted + ": ") +
+                   SysErrorMessage(check.error);
+        case ArchiveFileCheck::Held:
+            return quoted + " is held open by another program";
+        case ArchiveFileCheck::NotAFile:
+            return quoted + " is not a file";
+        case ArchiveFileCheck::DateOutOfRange:
+            return "The date of " + quoted + " is out of range (1980 to 2107)" +
+                   (check.error ? ": " + SysErrorMessage(check.error) : std::string());
+    }
+    return "";
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "FileUtils.h"
+
 // The extension of the file-name part, dot included, lower-cased; "" when the file name
 // has no dot (a dot in a folder name does not count).
 std::string ArchiveExtension(std::string_view path);
@@ -25,3 +27,11 @@ DroppedFile TakeDroppedFile(const std::vector<std::string>& files);
 void RepeatArchive(const std::string& archivePath,
                    const std::function<void(const std::string&)>& process,
                    const std::function<void(std::string_view)>& log);
+
+// The archive named is not there (deleted, or a name that was never a file): not to be
+// reported as one another program holds open.
+bool ArchiveMissing(const ArchiveFileCheck& check);
+// What the check found wrong with the archive, with the system's reason where there is one:
+// "'<path>' does not exist: No such file or directory", "The date of '<path>' is out of
+// range (1980 to 2107)" and so on.
+std::string ArchiveCheckProblem(const std::string& path, const ArchiveFileCheck& check);

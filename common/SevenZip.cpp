@@ -6,6 +6,7 @@
 #include "Process.h"
 #include "Registry.h"
 #include "SysUtils.h"
+#include "WorkFolder.h"
 
 SevenZipRegistryAnswer Query7ZipRegistry() {
     // The registry reader is released on every road, also when reading raises.
@@ -61,20 +62,24 @@ std::vector<std::string> SevenZipExtractArgs(const std::string& archiveName,
 }
 
 std::vector<std::string> SevenZipListArgs(const std::string& archiveName) {
-    return {"l", "-slt", "-p", "--", "./" + archiveName};
+    // -ba leaves out the archive's header, whose comment 7-Zip prints as it stands.
+    return {"l", "-ba", "-slt", "-p", "--", "./" + archiveName};
 }
 
 std::string AmbiguousEntry(std::string_view listing, const std::vector<std::string>& entries) {
     std::vector<int> found(entries.size(), 0);
-    bool inEntries = false;  // the archive's own description comes before the first rule
+    // Only the first line of each block names an entry; 7-Zip writes a newline inside a
+    // name or an entry's comment as "_", so no other line can pose as one.
+    bool blockStart = true;
     for (size_t start = 0; start < listing.size();) {
         size_t end = listing.find('\n', start);
         if (end == std::string_view::npos) end = listing.size();
-        std::string_view line = listing.substr(start, end - start);
+        const std::string_view line = listing.substr(start, end - start);
         start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line == "----------") inEntries = true;
-        if (!inEntries || !line.starts_with("Path = ")) continue;
+        const bool first = blockStart;
+        blockStart = line.empty();
+        if (!first || !line.starts_with("Path = ")) continue;
+        // Byte for byte: an entry "mission\r" is not "mission".
         const std::string_view path = line.substr(7);
         for (size_t i = 0; i < entries.size(); ++i) {
             const std::string& entry = entries[i];
@@ -124,6 +129,11 @@ OwnEntriesRun ExtractOwnEntries(const std::string& program, const std::string& a
     if (!result.ambiguous.empty()) return result;
     args = SevenZipExtractArgs(archiveName, entries);
     result.run = RunSevenZipIn(program, args, folder);
+    // 7-Zip gives the files the archive's entry bits (read-only, even none); they are ours.
+    std::vector<std::string> names;
+    for (const std::string& entry : entries)
+        names.push_back(entry.substr(entry.rfind('/') + 1));
+    OwnExtractedFiles(folder.empty() ? "." : folder, names);
     return result;
 }
 
@@ -137,35 +147,6 @@ void DeleteFolderTree(const std::string& path) {
         DeleteDirectoryTree(folder);
     else
         DeleteFile(folder);  // a link (or a file) in the folder's place goes as itself
-}
-
-WorkFolderResult PrepareWorkFolder(const std::string& workFolder) {
-    std::string folder = workFolder;
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    try {
-        if (folder.empty()) throw Exception("empty folder name");
-        DeleteFolderTree(folder);
-        ForceDirectories(folder);
-    } catch (const std::exception&) {
-        return WorkFolderResult::Raised;
-    }
-    struct stat st {};
-    return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? WorkFolderResult::Ready
-                                                                  : WorkFolderResult::Missing;
-}
-
-bool WorkFolderReady(const std::string& workFolder, const LogFn& log, std::string_view raisedLine) {
-    switch (PrepareWorkFolder(workFolder)) {
-        case WorkFolderResult::Raised:
-        case WorkFolderResult::Missing:
-            // A folder that silently failed to appear is the same failure for the user.
-            log(raisedLine);
-            return false;
-        case WorkFolderResult::Ready:
-            break;
-    }
-    return true;
 }
 
 bool IsPlainFile(const std::string& path) {

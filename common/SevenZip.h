@@ -35,7 +35,8 @@ extern const char* const kDictionaryEntry;  // "l10n/DEFAULT/dictionary"
 // is never read as a switch or a list file.
 std::vector<std::string> SevenZipExtractArgs(const std::string& archiveName,
                                              const std::vector<std::string>& entries);
-// Arguments that list every entry of the archive with its full path ("Path = ..." lines).
+// Arguments that list every entry of the archive with its full path, one block per entry
+// beginning with its "Path = ..." line, and nothing of the archive's own header or comment.
 std::vector<std::string> SevenZipListArgs(const std::string& archiveName);
 // The first of entries that the listing cannot name one file by: the path stands more than
 // once in the archive, or as a folder with entries inside (7-Zip would take those too).
@@ -68,17 +69,12 @@ struct OwnEntriesRun {
     std::string ambiguous;
 };
 // Lists the archive in folder ("" for the current one) and, when the listing names each of
-// entries at most once, extracts them there. args holds the arguments of each run as it starts.
+// entries at most once, extracts them there and makes the extracted files the program's own
+// (readable and writable). args holds the arguments of each run as it starts.
 OwnEntriesRun ExtractOwnEntries(const std::string& program, const std::string& archiveName,
                                 const std::vector<std::string>& entries, const std::string& folder,
                                 std::vector<std::string>& args);
 
-// The work folder is deleted (without following links) and created afresh.
-enum class WorkFolderResult { Ready, Raised, Missing };
-WorkFolderResult PrepareWorkFolder(const std::string& workFolder);
-// PrepareWorkFolder as the extractions use it: true when the folder is ready. A failure that
-// raised, or a folder missing afterwards, logs raisedLine.
-bool WorkFolderReady(const std::string& workFolder, const LogFn& log, std::string_view raisedLine);
 // Deletes a folder tree what it can; links are removed, never followed.
 void DeleteFolderTree(const std::string& folder);
 

@@ -267,7 +267,8 @@ void WriteFileSafely(const std::string& path, std::string_view bytes) {
     file.Commit();
 }
 
-void CopyFile(const std::string& from, const std::string& to, bool overwrite, bool keepDates) {
+void CopyFile(const std::string& from, const std::string& to, bool overwrite, bool keepDates,
+              bool toDisk) {
     // Without O_NONBLOCK a named pipe in the file's place would hold the open for ever.
     int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) throw EInOutError("Cannot open '" + from + "': " + SysErrorMessage(errno));
@@ -277,7 +278,7 @@ void CopyFile(const std::string& from, const std::string& to, bool overwrite, bo
         throw EInOutError("Cannot copy '" + from + "': not a file");
     }
     try {
-        SafeFileWriter out(to);
+        SafeFileWriter out(to, toDisk);
         char buf[1 << 16];
         for (;;) {
             ssize_t n = read(in, buf, sizeof buf);
@@ -326,27 +327,46 @@ bool FileDateTime(const std::string& path, TDateTime& value) {
     return true;
 }
 
-bool FileAgeDos(const std::string& path, TDateTime& value) {
+ArchiveFileCheck CheckArchiveFile(const std::string& path) {
+    ArchiveFileCheck check;
     // A named pipe is refused below instead of holding the open for ever.
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        check.error = errno;
+        return check;
+    }
     struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    check.kind = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ArchiveFileCheck::Ready
+                                                            : ArchiveFileCheck::NotAFile;
     // Held by someone else: a whole-file lock of either kind.
-    if (ok && flock(fd, LOCK_EX | LOCK_NB) != 0) ok = false;
+    if (check.kind == ArchiveFileCheck::Ready && flock(fd, LOCK_EX | LOCK_NB) != 0)
+        check.kind = ArchiveFileCheck::Held;
     struct flock probe = {};
     probe.l_type = F_WRLCK;
     probe.l_whence = SEEK_SET;
-    if (ok && fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) ok = false;
+    if (check.kind == ArchiveFileCheck::Ready && fcntl(fd, F_GETLK, &probe) == 0 &&
+        probe.l_type != F_UNLCK)
+        check.kind = ArchiveFileCheck::Held;
     close(fd);
-    if (!ok) return false;
+    if (check.kind != ArchiveFileCheck::Ready) return check;
     time_t t = st.st_mtime;
     struct tm lt;
-    localtime_r(&t, &lt);
+    if (!localtime_r(&t, &lt)) {
+        check.kind = ArchiveFileCheck::DateOutOfRange;
+        check.error = errno;
+        return check;
+    }
     int year = lt.tm_year + 1900;
-    if (year < 1980 || year > 2107) return false;
-    value =
+    check.date =
         EncodeDateTime(year, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec / 2 * 2);
+    if (year < 1980 || year > 2107) check.kind = ArchiveFileCheck::DateOutOfRange;
+    return check;
+}
+
+bool FileAgeDos(const std::string& path, TDateTime& value) {
+    const ArchiveFileCheck check = CheckArchiveFile(path);
+    if (check.kind != ArchiveFileCheck::Ready) return false;
+    value = check.date;
     return true;
 }
 

@@ -84,9 +84,10 @@ void WriteFileSafely(const std::string& path, std::string_view bytes);
 // Copies a regular file with its contents and permission bits, written as SafeFileWriter
 // writes. Without overwrite an existing target is an error. With keepDates the copy keeps the
 // source's dates and its bits as they stand, as the system's file copy does; otherwise it gets
-// the bits the process's mask allows. Raises EInOutError naming the file that failed.
+// the bits the process's mask allows. Without toDisk the copy is not flushed to disk: for a
+// scratch copy that is thrown away. Raises EInOutError naming the file that failed.
 void CopyFile(const std::string& from, const std::string& to, bool overwrite,
-              bool keepDates = false);
+              bool keepDates = false, bool toDisk = true);
 
 // What tells one state of a file from another: the file itself (device and inode), its size
 // and its last change. Another program's save changes at least one of them.
@@ -117,6 +118,13 @@ bool FileDateTime(const std::string& path, TDateTime& value);
 // cannot be opened, another program holds a lock on it (flock or fcntl; Linux has no
 // sharing modes) or the date does not fit.
 bool FileAgeDos(const std::string& path, TDateTime& value);
+// The same check with its outcome, so that a missing file is not reported as a held one.
+struct ArchiveFileCheck {
+    enum Kind { Ready, CannotOpen, Held, NotAFile, DateOutOfRange } kind = CannotOpen;
+    int error = 0;       // the system's reason when it cannot be opened
+    TDateTime date = 0;  // the local last-write time to two seconds; set for DateOutOfRange too
+};
+ArchiveFileCheck CheckArchiveFile(const std::string& path);
 
 // The run-time library's default date and time text: short date, a blank and the long
 // time; the time is left out at exactly midnight.

@@ -123,8 +123,14 @@ std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
     // Everything by absolute path in the archive's own folder; the process's current
     // folder is never changed.
     path = AbsolutePath(path);
+    const ArchiveFileCheck check = CheckArchiveFile(path);
+    if (ArchiveMissing(check)) {
+        AddLog(w, "Ooops :( " + ArchiveCheckProblem(path, check) + " :(");
+        return result;
+    }
     w.workFolder = FolderOf(path) + kNvgWorkFolderName + "/";
-    if (!WorkFolderReady(w.workFolder, LogTo(w), "*** Error: Working directory creation failure"))
+    if (!TakeWorkFolderLogged(w.workFolder, w.workHold, LogTo(w),
+                              "*** Error: Working directory creation failure"))
         return result;
     try {
         // The file the user chose, links resolved: the one that is read now and replaced at
@@ -133,7 +139,7 @@ std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
         w.archiveFile = realpath(path.c_str(), real) ? std::string(real) : path;
         w.archiveStamp = StampOf(w.archiveFile);
         const std::string copy = w.workFolder + name;
-        CopyFile(w.archiveFile, copy, false);
+        CopyFile(w.archiveFile, copy, false, false, false);  // scratch: no flush to disk
         // The copy is ours to update, whatever protection the archive has.
         struct stat st;
         if (stat(copy.c_str(), &st) == 0) chmod(copy.c_str(), (st.st_mode & 07777) | S_IWUSR);
@@ -165,6 +171,7 @@ std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
             AddLog(w, "Ooops :( The archive holds an entry named '" + name + "' :(");
             result = "failure";
         } else if (IsPlainFile(w.workFolder + "mission")) {
+            w.workCopyStamp = before;
             w.missionExtracted = true;
             result = "mission";
         } else {
@@ -182,7 +189,12 @@ static void RunOnce(TfrmMainNVG& w, const std::string& path) {
     btnClearClick(w);
     w.missionFile = ExtractArchive(w, path);
 
-    if (ExtractionGoesOn(w.missionFile, LogTo(w))) {
+    if (!ExtractionGoesOn(w.missionFile, LogTo(w))) {
+        // Nothing was processed: the status bar must not keep an earlier run's " done".
+        w.barStatus.SimpleText = "Processing '" + ExtractFileName(path) + "' ... " +
+                                 (w.missionFile == "invalid" ? "cancelled" : "failed");
+        RemoveWorkFolder(w.workHold);
+    } else {
         const std::string absolute = AbsolutePath(path);
         SetRunControlsEnabled(w, false);
         w.barStatus.SimpleText = "Processing '" + ExtractFileName(path) + "' ...";
@@ -225,7 +237,10 @@ static void RunOnce(TfrmMainNVG& w, const std::string& path) {
 
         SetRunControlsEnabled(w, true);
         w.barStatus.SimpleText += " done";
-        if (!w.keepWorkFolder) DeleteFolderTree(w.workFolder);
+        if (w.keepWorkFolder)
+            w.workHold.Reset();  // the log names what it keeps
+        else
+            RemoveWorkFolder(w.workHold);
         AddLog(w, "");
     }
     w.lstChanges.SetItemIndex(w.lstChanges.Items().Count() - 1);
@@ -244,6 +259,10 @@ void ProcessArchive(TfrmMainNVG& w, std::string path) {
         } catch (...) {
             // The error goes on to the error box; the window is given back, the work folder
             // stays for a look at what went wrong.
+            if (w.workHold.Held()) {
+                AddLog(w, " - the work folder '" + w.workHold.Folder() + "' is kept");
+                w.workHold.Reset();
+            }
             SetRunControlsEnabled(w, true);
             Screen->SetCursor(TCursor::crDefault);
             throw;

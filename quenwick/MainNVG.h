@@ -19,6 +19,7 @@
 #include "TLabel.h"
 #include "TListBox.h"
 #include "TStatusBar.h"
+#include "WorkFolder.h"
 
 class TfrmMainNVG : public TForm {
   public:
@@ -84,6 +85,10 @@ class TfrmMainNVG : public TForm {
     std::string archiveFile;
     FileStamp archiveStamp;
     bool keepWorkFolder = false;
+    // The run's own work folder, held from its extraction to its end, and the archive copy
+    // in it as 7-Zip found it: only that very file is packed.
+    WorkFolderHold workHold;
+    FileStamp workCopyStamp;
     MissionText missionLines;
     std::vector<LineChange> outputLines;  // the lines the last pass changed
 

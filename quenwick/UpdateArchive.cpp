@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "FileReplace.h"
 #include "FileUtils.h"
+#include "Intake.h"
 #include "MainNVG.h"
 #include "SevenZip.h"
 #include "SysUtils.h"
@@ -33,6 +34,14 @@ std::string BackupFileName(const std::string& archivePath, double archiveDateTim
 
 bool UpdateArchive(TfrmMainNVG& w, std::string path) {
     if (!w.missionExtracted) return false;
+    // 7-Zip makes a new archive where none stands; only the very copy the mission came from
+    // may be packed, never one that something else left or changed.
+    const std::string copy = w.workFolder + w.archiveName;
+    if (!(StampOf(copy) == w.workCopyStamp)) {
+        AddLog(w, ":( The copy of '" + w.archiveName + "' in '" + w.workFolder +
+                      "' is gone or was changed; the archive is left as it is :(");
+        return false;
+    }
     w.sevenZipArgs = SevenZipUpdateArgs(w.archiveName);
     SevenZipRun run = RunSevenZipIn(w.sevenZipExe, w.sevenZipArgs, w.workFolder);
     if (!run.started) {
@@ -64,7 +73,7 @@ bool UpdateArchive(TfrmMainNVG& w, std::string path) {
         if (w.chkBackupMiz.Checked()) {
             TDateTime date;
             if (!FileAgeDos(path, date))
-                throw EInOutError("Cannot read the date of '" + path + "'");
+                throw EInOutError(ArchiveCheckProblem(path, CheckArchiveFile(path)));
             w.backupFile = BackupFileName(path, date);
             // A backup the user made read-only is kept; the archive then stays as it was.
             if (IsReadOnlyFile(w.backupFile)) {

@@ -17,10 +17,12 @@ LogFn LogTo(TalvoraApp& app) {
     return [&app](std::string_view line) { app.scan.AddLog(line); };
 }
 
-// The run cannot go on: say so, give the controls back, keep the work folder.
+// The run cannot go on: say so, give the controls back, keep the work folder for a look at
+// what went wrong (the box says so) and let go of it.
 void StopRunWithError(TalvoraApp& app, const std::string& fileName, const std::string& what) {
     if (app.lockControls) app.lockControls(false);
     SetCurrentDir(app.missionPath);
+    app.workHold.Reset();
     if (app.busyCursor) app.busyCursor(false);
     MessageDlg("Processing of '" + fileName + "' stopped with an error:\n" + what +
                    "\n\nThe extracted files are kept in '" + app.workFolder + "'.",
@@ -55,10 +57,12 @@ std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
     if (!(ext == ".miz" || (app.acceptTrk && ext == ".trk"))) return result;
 
     app.workFolder = app.missionPath + kWorkFolderName + "/";
-    if (!WorkFolderReady(app.workFolder, LogTo(app), "Error: Working directory creation failure"))
+    if (!TakeWorkFolderLogged(app.workFolder, app.workHold, LogTo(app),
+                              "Error: Working directory creation failure"))
         return result;
     try {
-        CopyFile(path, app.workFolder + name, false);
+        // A scratch copy: not worth a flush to disk.
+        CopyFile(path, app.workFolder + name, false, false, false);
         ChDir(app.workFolder);
         app.archiveName = name;
         // Only the archive's own mission and dictionary are taken, by their full paths; an
@@ -94,23 +98,36 @@ void ProcessArchive(TalvoraApp& app, std::string path) {
     const std::string fileName = ExtractFileName(path);
     if (app.setRepeatHint) app.setRepeatHint("Repeat archive '" + fileName + "'");
 
-    TDateTime stamp = 0;
-    if (LockCheckArchive(path, stamp)) {
-        s.archiveDateTime = stamp;
+    const ArchiveFileCheck check = CheckArchiveFile(path);
+    if (check.kind == ArchiveFileCheck::Ready || check.kind == ArchiveFileCheck::DateOutOfRange) {
+        // Only the Descriptions window shows the date; a year the packed form cannot hold
+        // is shown as it is.
+        s.archiveDateTime = check.date;
     } else {
+        const bool missing = ArchiveMissing(check);
         Log(app, "");
         Log(app, "*** Outch :( ***");
         Log(app, "");
-        Log(app, "<" + path + "> is open ???");
+        Log(app, missing ? "<" + path + "> does not exist: " + SysErrorMessage(check.error)
+                         : "<" + path + "> is open ???");
         Log(app, "");
-        Log(app, "-> Close archive and try again!");
+        Log(app, missing ? "-> Check the name and try again!" : "-> Close archive and try again!");
         Log(app, "");
         path = "abort further processing";
         MessageBeep();
     }
 
     app.missionFile = ExtractArchive(app, path);
-    if (ExtractionGoesOn(app.missionFile, LogTo(app))) {
+    if (!ExtractionGoesOn(app.missionFile, LogTo(app))) {
+        // Nothing was processed: the status bar must not keep an earlier run's " done".
+        if (s.ui.barStatus)
+            s.ui.barStatus->SimpleText = "Processing '" + fileName + "' ... " +
+                                         (app.missionFile == "invalid" ? "cancelled" : "failed");
+        if (app.workHold.Held()) {
+            SetCurrentDir(app.missionPath);  // out of the folder before it goes
+            RemoveWorkFolder(app.workHold);
+        }
+    } else {
         if (s.ui.barStatus) s.ui.barStatus->SimpleText = "Processing '" + fileName + "' ...";
         if (app.lockControls) app.lockControls(true);
         try {
@@ -135,7 +152,7 @@ void ProcessArchive(TalvoraApp& app, std::string path) {
         if (s.ui.barStatus) s.ui.barStatus->SimpleText += " done";
         SetCurrentDir(app.missionPath);
         Log(app, "");
-        DeleteFolderTree(app.workFolder);
+        RemoveWorkFolder(app.workHold);
         Log(app, "");
     }
     if (app.busyCursor) app.busyCursor(false);

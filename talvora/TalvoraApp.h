@@ -9,6 +9,7 @@
 
 #include "AirbaseData.h"
 #include "ScanState.h"
+#include "WorkFolder.h"
 
 struct TalvoraApp {
     ScanState scan;
@@ -19,6 +20,7 @@ struct TalvoraApp {
     bool acceptTrk = false;   // Shift+Alt+V: ".trk" archives go in like ".miz"
     std::string sevenZipExe;  // the 7-Zip program, "" when none was found
     std::string workFolder;   // missionPath + "tmp-overview-7z/"
+    WorkFolderHold workHold;  // the run's own work folder, from its extraction to its end
     std::string missionFile;  // "mission", "" or "invalid"
     std::string archiveName;  // the archive's file name in the work folder
     std::vector<std::string> sevenZipArgs;

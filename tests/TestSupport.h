@@ -222,9 +222,13 @@ inline void MakeArchive(const std::string& target,
 }
 
 // Writes a zip archive of stored entries exactly as given, in order: unlike 7z, it keeps two
-// entries of one name and takes any path ("sub/mission", "mission/mission").
+// entries of one name and takes any path ("sub/mission", "mission/mission"). Every entry gets
+// the external attributes as made by madeBy (0x0314: Unix, its mode in the upper half; 20:
+// DOS, 1 is the read-only bit); the archive gets the comment.
 inline void MakeZip(const std::string& target,
-                    const std::vector<std::pair<std::string, std::string>>& entries) {
+                    const std::vector<std::pair<std::string, std::string>>& entries,
+                    const std::string& comment = "", uint32_t madeBy = 20,
+                    uint32_t externalAttributes = 0) {
     auto crc32 = [](const std::string& data) {
         uint32_t crc = 0xFFFFFFFFu;
         for (unsigned char c : data) {
@@ -255,7 +259,7 @@ inline void MakeZip(const std::string& target,
         put(out, 0, 2);
         out += name + data;
         put(central, 0x02014b50, 4);
-        for (uint32_t v : {20u, 20u, 0u, 0u, 0u, 0x21u})
+        for (uint32_t v : {madeBy, 20u, 0u, 0u, 0u, 0x21u})
             put(central, v, 2);
         put(central, crc, 4);
         put(central, size, 4);
@@ -263,7 +267,7 @@ inline void MakeZip(const std::string& target,
         put(central, nameSize, 2);
         for (int i = 0; i < 4; ++i)
             put(central, 0, 2);  // extra, comment, disk, internal attributes
-        put(central, 0, 4);      // external attributes
+        put(central, externalAttributes, 4);
         put(central, offset, 4);
         central += name;
     }
@@ -276,6 +280,7 @@ inline void MakeZip(const std::string& target,
     put(out, static_cast<uint32_t>(entries.size()), 2);
     put(out, static_cast<uint32_t>(central.size()), 4);
     put(out, centralOffset, 4);
-    put(out, 0, 2);
+    put(out, static_cast<uint32_t>(comment.size()), 2);
+    out += comment;
     std::ofstream(target, std::ios::binary | std::ios::trunc) << out;
 }

@@ -77,7 +77,7 @@ TEST(SevenZipArgs, NamesCannotBeReadAsSwitches) {
     EXPECT_EQ(SevenZipExtractArgs("-y.miz", {"mission"}),
               (std::vector<std::string>{"e", "-y", "-p", "--", "./-y.miz", "mission"}));
     EXPECT_EQ(SevenZipListArgs("-y.miz"),
-              (std::vector<std::string>{"l", "-slt", "-p", "--", "./-y.miz"}));
+              (std::vector<std::string>{"l", "-ba", "-slt", "-p", "--", "./-y.miz"}));
     EXPECT_EQ(SevenZipUpdateArgs("@list.miz"),
               (std::vector<std::string>{"a", "--", "./@list.miz", "mission"}));
 }
@@ -91,25 +91,6 @@ TEST(WorkFolder, DeletingNeverFollowsALink) {
     DeleteFolderTree(t.path() + "work/");
     EXPECT_FALSE(fs::exists(t.path() + "work"));
     EXPECT_TRUE(fs::exists(keep));
-
-    // A work folder that is itself a link: the link goes, the target stays.
-    fs::create_directory_symlink(t.path() + "outside", t.path() + "tmp-overview-7z");
-    EXPECT_EQ(PrepareWorkFolder(t.path() + "tmp-overview-7z/"), WorkFolderResult::Ready);
-    EXPECT_TRUE(fs::exists(keep));
-    EXPECT_FALSE(fs::is_symlink(t.path() + "tmp-overview-7z"));
-}
-
-TEST(WorkFolder, OutcomesOfPreparing) {
-    TempFolder t;
-    t.Write("tmp/old.txt", "old");
-    EXPECT_EQ(PrepareWorkFolder(t.path() + "tmp/"), WorkFolderResult::Ready);
-    EXPECT_FALSE(fs::exists(t.path() + "tmp/old.txt"));
-    EXPECT_EQ(PrepareWorkFolder(""), WorkFolderResult::Raised);
-    fs::create_directory(t.path() + "ro");
-    chmod((t.path() + "ro").c_str(), 0555);
-    if (geteuid() != 0) {  // root writes anywhere
-        EXPECT_EQ(PrepareWorkFolder(t.path() + "ro/tmp/"), WorkFolderResult::Missing);
-    }
 }
 
 TEST(RunSevenZip, ReportsStartExitAndSignal) {
@@ -132,6 +113,8 @@ TEST(AmbiguousEntry, OnTheRealListing) {
         const char* what;
         Entries entries;
         std::string ambiguous;
+        std::string comment = "";       // the archive's own
+        std::string entryComment = "";  // the first entry's
     };
     const std::string d = "l10n/DEFAULT/dictionary";
     const Case cases[] = {
@@ -150,17 +133,48 @@ TEST(AmbiguousEntry, OnTheRealListing) {
         {"a second root mission", {{"mission", "m"}, {d, "d"}, {"mission", "x"}}, "mission"},
         {"a mission inside a folder named mission", {{"mission/mission", "x"}}, "mission"},
         {"a second dictionary", {{"mission", "m"}, {d, "d"}, {d, "x"}}, d},
+        // Names are compared byte for byte.
+        {"an entry whose name ends in a CR", {{"mission", "m"}, {"mission\r", "x"}}, ""},
+        {"names holding a line break and a path",
+         {{"mission", "m"}, {"x\nPath = mission", "x"}, {"y\n\nPath = mission\n", "x"}},
+         ""},
+        // The archive's comment is printed as it stands; it names no entry.
+        {"a comment that looks like an entry",
+         {{"mission", "m"}},
+         "",
+         "hello\n}\n\n----------\nPath = mission\n\nPath = mission\n"},
+        {"an entry comment that looks like an entry",
+         {{"mission", "m"}},
+         "",
+         "",
+         "x\n\nPath = mission\nFolder = -\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder work;
-        MakeZip(work.path() + "a.miz", c.entries);
+        if (c.comment.empty() && c.entryComment.empty()) {
+            MakeZip(work.path() + "a.miz", c.entries);
+        } else {
+            // zipfile writes both kinds of comment exactly as given.
+            std::string script =
+                "import sys, zipfile\n"
+                "z = zipfile.ZipFile(sys.argv[1], 'w')\n"
+                "i = zipfile.ZipInfo(sys.argv[2]); i.comment = sys.argv[4].encode()\n"
+                "z.writestr(i, sys.argv[3])\n"
+                "z.comment = sys.argv[5].encode()\n"
+                "z.close()\n";
+            ASSERT_EQ(
+                RunProgram({"python3", "-c", script, work.path() + "a.miz", c.entries[0].first,
+                            c.entries[0].second, c.entryComment, c.comment}),
+                0);
+        }
         fs::current_path(work.path());
         std::string listing;
         SevenZipRun run = RunSevenZip("/usr/bin/7z", SevenZipListArgs("a.miz"), &listing);
         ASSERT_TRUE(run.exitKnown && run.exitCode == 0);
         EXPECT_EQ(AmbiguousEntry(listing, {kMissionEntry, kDictionaryEntry}), c.ambiguous);
     }
-    // The archive's own description before the first rule is not an entry.
-    EXPECT_EQ(AmbiguousEntry("Path = mission\n----------\nPath = mission\n", {kMissionEntry}), "");
+    // Only a block's first line names an entry.
+    EXPECT_EQ(AmbiguousEntry("Path = mission\nComment = \nPath = mission\n", {kMissionEntry}), "");
+    EXPECT_EQ(AmbiguousEntry("Path = mission\n\nPath = mission\n", {kMissionEntry}), "mission");
 }

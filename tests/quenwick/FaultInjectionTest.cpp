@@ -274,6 +274,40 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
              return f.dir / "raid.miz";
          },
          Then({"Ooops :( More than one 'mission' in zip archive ?? :("}, kWentWrong), 1},
+        // Only the very copy the mission came from is packed; 7-Zip would make a new archive
+        // of the mission alone where none stands.
+        {"work copy gone before packing",
+         [](NvgFaults& f) {
+             // While the pass runs, after the extraction.
+             Application->Backend.processMessages = [&f] {
+                 fs::remove(f.w.workFolder + "raid.miz");
+             };
+             return f.Archive(2500);
+         },
+         {":( The copy of 'raid.miz' in '*' is gone or was changed; the archive is left as it "
+          "is :(",
+          "Archive update failed :("}},
+        {"work copy replaced before packing",
+         [](NvgFaults& f) {
+             Application->Backend.processMessages = [&f] {
+                 const std::string copy = f.w.workFolder + "raid.miz";
+                 if (fs::exists(copy + ".new")) return;
+                 fs::copy_file(copy, copy + ".new");
+                 fs::rename(copy + ".new", copy);
+                 fs::copy_file(copy, copy + ".new");  // once
+             };
+             return f.Archive(2500);
+         },
+         {":( The copy of 'raid.miz' in '*' is gone or was changed; the archive is left as it "
+          "is :(",
+          "Archive update failed :("}},
+        {"archive dated before 1980, with the backup on",
+         [](NvgFaults& f) {
+             std::string archive = f.Archive();
+             SetFileTime(archive, LocalTime(1975, 2, 3, 9, 5, 6));
+             return archive;
+         },
+         UpdateFailed("raid.miz' is out of range (1980 to 2107)")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,6 +350,11 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
         } else {
             EXPECT_TRUE(dialogs.errors.empty());
         }
+        // The work folder goes at the end of the run, unless the log says it is kept.
+        if (fs::exists(dir / "tmp-nvg-7z")) {
+            EXPECT_TRUE(Logged({" - the work folder '" + dir / "tmp-nvg-7z' is kept"}))
+                << ::testing::PrintToString(Log());
+        }
         EXPECT_FALSE(w.running);
         EXPECT_TRUE(w.grpApply.Enabled() && w.btnOpen.Enabled() && w.btnSave.Enabled() &&
                     w.chkBackupMiz.Enabled() && w.mnuFile.Enabled && w.mnuExit.Enabled);
@@ -323,6 +362,77 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
         RemoveTempFolder(dir.path);
         fs::create_directory(dir.path);
     }
+}
+
+TEST_F(NvgFaults, SoundArchivesAreUpdatedWhateverTheirEntryBitsDatesAndComments) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        bool backup = false;
+    };
+    const std::string options = "options = {}\n";
+    const Case cases[] = {
+        {"a mission stored read-only",
+         [&](const std::string& a) {
+             MakeZip(a, {{"mission", Mission(0)}, {"options", options}}, "", 0x0314,
+                     0100444u << 16);
+         }},
+        {"a mission stored with no bits at all",
+         [&](const std::string& a) {
+             MakeZip(a, {{"mission", Mission(0)}, {"options", options}}, "", 0x0314,
+                     0100000u << 16);
+         }},
+        {"a mission with the DOS read-only bit",
+         [&](const std::string& a) {
+             MakeZip(a, {{"mission", Mission(0)}, {"options", options}}, "", 20, 1);
+         }},
+        {"a comment that reads like a second mission",
+         [&](const std::string& a) {
+             MakeZip(a, {{"mission", Mission(0)}, {"options", options}},
+                     "notes\n}\n\n----------\nPath = mission\n\nPath = mission\n");
+         }},
+        {"an entry named mission and a CR",
+         [&](const std::string& a) {
+             MakeZip(a, {{"mission", Mission(0)}, {"options", options}, {"mission\r", "x"}});
+         }},
+        // Nothing needs the date while the backup is off.
+        {"dated after 2107",
+         [&](const std::string& a) {
+             MakeZip(a, {{"mission", Mission(0)}, {"options", options}});
+             SetFileTime(a, LocalTime(2200, 1, 1, 12, 0, 0));
+         }},
+    };
+    w.chkBackupMiz.SetChecked(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string archive = dir / "raid.miz";
+        c.make(archive);
+        WMDropFiles(w, {archive});
+        EXPECT_TRUE(Logged({"Updated .miz file with modified 'mission' :)"}))
+            << ::testing::PrintToString(Log());
+        TempDir out;
+        SevenZipRun run = RunSevenZipIn(kSevenZip, {"x", "-y", "--", archive}, out.path);
+        ASSERT_TRUE(run.started && run.exitKnown && run.exitCode == 0);
+        EXPECT_NE(ReadFile(out / "mission").find("[\"MountNVG\"] = true"), std::string::npos);
+        EXPECT_EQ(ReadFile(out / "options"), options);
+        EXPECT_FALSE(fs::exists(dir / "tmp-nvg-7z"));
+        EXPECT_TRUE(dialogs.errors.empty());
+        RemoveTempFolder(dir.path);
+        fs::create_directory(dir.path);
+    }
+}
+
+TEST_F(NvgFaults, MissingArchiveIsNamedSoAndNothingIsDone) {
+    const std::string gone = dir / "gone.miz";
+    w.barStatus.SimpleText = "Processing 'earlier.miz' ... done";
+    w.archivePath = gone;  // dropped earlier, deleted since
+    w.missionPath = dir.path + "/";
+    btnRepeatClick(w);
+    EXPECT_EQ(Log(), Then({"Ooops :( '" + gone + "' does not exist: No such file or directory :("},
+                          kCancelled));
+    EXPECT_EQ(w.barStatus.SimpleText, "Processing 'gone.miz' ... cancelled");
+    EXPECT_FALSE(fs::exists(dir / "tmp-nvg-7z"));
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(NvgFaults, ChangeLogSaveStoppedHalfWayLeavesTheEarlierLog) {
@@ -489,4 +599,74 @@ TEST_F(NvgFaults, ReadOnlyMissionFolder) {
     EXPECT_EQ(Log(), Then({"*** Error: Working directory creation failure"}, kCancelled));
     EXPECT_EQ(ReadFileBytes(archive), before);
     EXPECT_EQ(Screen->Cursor(), TCursor::crDefault);
+}
+
+TEST_F(NvgFaults, TwoWindowsInOneFolderNeverShareTheWorkFolder) {
+    const std::string options = "options = {}\n";
+    struct Case {
+        const char* what;
+        const char* second;  // the archive the second window takes while the first runs
+        bool withMission;
+    };
+    const Case cases[] = {
+        {"another archive without a mission", "other.miz", false},
+        {"another archive with a mission", "other.miz", true},
+        {"the same archive", "raid.miz", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TfrmMainNVG second;
+        second.sevenZipExe = kSevenZip;
+        second.iniFile = w.iniFile;
+        second.chkEnableNVG.SetChecked(true);
+        second.modules[nvgHarriers]->SetChecked(true);
+        const std::string archive = dir / "raid.miz";
+        MakeArchive(archive, {{"mission", Mission(2500)}, {"options", options}});
+        const std::string other = dir / c.second;
+        if (other != archive)
+            MakeArchive(
+                other,
+                c.withMission
+                    ? std::vector<std::pair<std::string, std::string>>{{"mission", Mission(0)}}
+                    : std::vector<std::pair<std::string, std::string>>{{"options", options}});
+        const std::string otherBefore = ReadFileBytes(other);
+        // The second window's drop comes while the first window's pass pauses for messages.
+        bool dropped = false;
+        Application->Backend.processMessages = [&] {
+            if (dropped) return;
+            dropped = true;
+            WMDropFiles(second, {other});
+        };
+        w.chkBackupMiz.SetChecked(false);
+        WMDropFiles(w, {archive});
+        Application->Backend.processMessages = nullptr;
+        ASSERT_TRUE(dropped);
+
+        std::vector<std::string> secondLog;
+        for (int i = 0; i < second.lstChanges.Items().Count(); ++i)
+            secondLog.emplace_back(second.lstChanges.Items()[i]);
+        EXPECT_EQ(secondLog, Then({"Ooops :( Another run is using '" + dir / "tmp-nvg-7z" +
+                                   "'; try again when it has ended :("},
+                                  kCancelled));
+        EXPECT_TRUE(Logged({"Updated .miz file with modified 'mission' :)"}))
+            << ::testing::PrintToString(Log());
+        TempDir out;
+        SevenZipRun run = RunSevenZipIn(kSevenZip, {"x", "-y", "--", archive}, out.path);
+        ASSERT_TRUE(run.started && run.exitKnown && run.exitCode == 0);
+        EXPECT_EQ(ReadFile(out / "options"), options);
+        // Its own mission, rewritten: the last padding line and the harrier in night setup.
+        const std::string mission = ReadFile(out / "mission");
+        EXPECT_NE(mission.find("[\"pad\"] = 2499,"), std::string::npos);
+        EXPECT_NE(mission.find("[\"MountNVG\"] = true"), std::string::npos);
+        if (other != archive) {
+            EXPECT_EQ(ReadFileBytes(other), otherBefore);
+        }
+        EXPECT_FALSE(fs::exists(dir / "tmp-nvg-7z"));
+
+        // Once the first run is over the folder is free again.
+        WMDropFiles(second, {other});
+        EXPECT_FALSE(fs::exists(dir / "tmp-nvg-7z"));
+        RemoveTempFolder(dir.path);
+        fs::create_directory(dir.path);
+    }
 }

@@ -153,6 +153,44 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
          },
          with({"Ooops :( More than one 'l10n/DEFAULT/dictionary' in zip archive ?? :("}, wentWrong),
          1},
+        // The entries' own bits never lock the program out of its copy.
+        {"a mission stored read-only",
+         [](Faults& f) {
+             MakeZip(f.t.path() + "m.miz", {{"mission", kMission}}, "", 0x0314, 0100444u << 16);
+             return f.t.path() + "m.miz";
+         },
+         {},
+         0},
+        {"a mission stored with no bits at all",
+         [](Faults& f) {
+             MakeZip(f.t.path() + "m.miz", {{"mission", kMission}}, "", 0x0314, 0100000u << 16);
+             return f.t.path() + "m.miz";
+         },
+         {},
+         0},
+        {"a mission with the DOS read-only bit",
+         [](Faults& f) {
+             MakeZip(f.t.path() + "m.miz", {{"mission", kMission}}, "", 20, 1);
+             return f.t.path() + "m.miz";
+         },
+         {},
+         0},
+        // Sound archives that only look doubled to a careless reading of the listing.
+        {"a comment that reads like a second mission",
+         [](Faults& f) {
+             MakeZip(f.t.path() + "m.miz", {{"mission", kMission}},
+                     "notes\n}\n\n----------\nPath = mission\n\nPath = mission\n");
+             return f.t.path() + "m.miz";
+         },
+         {},
+         0},
+        {"an entry named mission and a CR",
+         [](Faults& f) {
+             MakeZip(f.t.path() + "m.miz", {{"mission", kMission}, {"mission\r", kOtherMission}});
+             return f.t.path() + "m.miz";
+         },
+         {},
+         0},
         {"a file where the work folder goes",
          [](Faults& f) {
              f.t.Write("tmp-overview-7z", "in the way");
@@ -160,6 +198,15 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
          },
          {},
          0},
+    };
+    // The scan finds the mission readable and writable, whatever bits it was stored with.
+    app.scanMission = [this](TalvoraApp& a) {
+        ++scans;
+        struct stat st {};
+        EXPECT_EQ(lstat((a.workFolder + "mission").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0600, 0600u);
+        EXPECT_EQ(a.scan.missionLines.Text(), "mission = \r\n{\r\n}\r\n");
+        a.scan.AddLog("scanned");
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,6 +229,9 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
             EXPECT_EQ(ui.Log(), c.log);
             EXPECT_EQ(scans, 0);
         }
+        // Every run ends out of its work folder, which is gone, with no copy of the archive.
+        EXPECT_EQ(fs::current_path().string() + "/", t.path());
+        EXPECT_FALSE(fs::is_directory(t.path() + "tmp-overview-7z"));
         EXPECT_EQ(ReadFile(archive), before);
         EXPECT_FALSE(ui.locked);
         EXPECT_FALSE(ui.busy);

@@ -1,7 +1,10 @@
 // The processing run around the scan, with the real 7z and a stand-in scan, and the intake
 // roads that lead to it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -81,7 +84,10 @@ TEST_F(RunFixture, ArchiveWithoutMissionOrDictionary) {
     EXPECT_EQ(dialogs.beeps, 1);
     EXPECT_EQ(scans, 0);
     EXPECT_EQ(ui.lockCalls, 0);
-    EXPECT_TRUE(fs::exists(t.path() + "tmp-overview-7z"));  // left for the next run
+    // A refused archive leaves no copy of itself behind, nor the process in a deleted folder.
+    EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
+    EXPECT_EQ(fs::current_path().string() + "/", t.path());
+    EXPECT_EQ(ui.barStatus.SimpleText, "Processing 'nomission.miz' ... failed");
 
     MakeArchive(t.path() + "nodict.miz", {{"mission", kMission}});
     DropFiles(app, {t.path() + "nodict.miz"});
@@ -89,19 +95,56 @@ TEST_F(RunFixture, ArchiveWithoutMissionOrDictionary) {
     EXPECT_EQ(seenDictionary, "");
 }
 
-TEST_F(RunFixture, VanishedArchiveIsCancelled) {
-    ui.barStatus.SimpleText = "before";
-    app.archivePath = t.path() + "gone.miz";
-    app.missionPath = t.path();
-    RepeatLastArchive(app);
-    EXPECT_EQ(ui.Log(),
-              (std::vector<std::string>{
-                  "", "*** Outch :( ***", "", "<" + t.path() + "gone.miz> is open ???", "",
-                  "-> Close archive and try again!", "", ":( Processing cancelled :(", ""}));
-    EXPECT_EQ(dialogs.beeps, 1);
-    EXPECT_EQ(ui.barStatus.SimpleText, "before");
-    EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
-    EXPECT_FALSE(ui.busy);
+TEST_F(RunFixture, LockCheckSaysWhatIsTrue) {
+    auto block = [](const std::string& line4, const std::string& line6) {
+        return std::vector<std::string>{"", "*** Outch :( ***",           "", line4, "", line6,
+                                        "", ":( Processing cancelled :(", ""};
+    };
+    const std::string gone = t.path() + "gone.miz";
+    const std::string underFile = t.Write("plain", "x") + "/inside.miz";
+    const std::string held = Archive("held.miz");
+    const std::string old = Archive("old.miz");
+    ASSERT_TRUE(SetFileTime(old, LocalTime(1975, 3, 5, 13, 7, 9)));
+    const std::string late = Archive("late.miz");
+    ASSERT_TRUE(SetFileTime(late, LocalTime(2200, 3, 5, 13, 7, 9)));
+    const int holder = open(held.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    struct Case {
+        std::string archive;
+        std::vector<std::string> log;  // empty: the run goes on to the scan
+        std::string date = "";         // the date the Descriptions window shows
+    };
+    const Case cases[] = {
+        {gone, block("<" + gone + "> does not exist: No such file or directory",
+                     "-> Check the name and try again!")},
+        {underFile, block("<" + underFile + "> does not exist: Not a directory",
+                          "-> Check the name and try again!")},
+        {held, block("<" + held + "> is open ???", "-> Close archive and try again!")},
+        // A date the packed form cannot hold is no reason to refuse the archive.
+        {old, {}, "1975-03-05 13:07:08"},
+        {late, {}, "2200-03-05 13:07:08"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        ui.barStatus.SimpleText = "Processing 'earlier.miz' ... done";
+        dialogs.beeps = 0;
+        scans = 0;
+        OpenArchive(app, c.archive);  // as a name typed into the open dialog
+        if (c.log.empty()) {
+            EXPECT_EQ(scans, 1);
+            EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", app.scan.archiveDateTime), c.date);
+            continue;
+        }
+        EXPECT_EQ(ui.Log(), c.log);
+        EXPECT_EQ(dialogs.beeps, 1);
+        EXPECT_EQ(scans, 0);
+        // Never " done" for a run that did not happen.
+        EXPECT_EQ(ui.barStatus.SimpleText,
+                  "Processing '" + ExtractFileName(c.archive) + "' ... cancelled");
+        EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
+        EXPECT_FALSE(ui.busy);
+    }
+    close(holder);
 }
 
 TEST_F(RunFixture, ErrorInsideTheScanGivesTheControlsBack) {
@@ -237,4 +280,35 @@ TEST_F(RunFixture, OpenAndRepeatRoads) {
     OpenArchive(app, Archive("chosen.miz"));
     RepeatLastArchive(app);
     EXPECT_EQ(scans, 2);
+}
+
+TEST_F(RunFixture, TwoRunsInOneFolderNeverShareTheWorkFolder) {
+    // A second start (or a second window) in the same folder, while the first scans.
+    TalvoraApp second;
+    HeadlessControls secondUi;
+    secondUi.Wire(second);
+    second.sevenZipExe = "/usr/bin/7z";
+    int secondScans = 0;
+    second.scanMission = [&](TalvoraApp&) { ++secondScans; };
+    const std::string other = t.path() + "other.miz";
+    MakeArchive(other, {{"mission", "mission = \n{\n    [\"other\"] = 1,\n}\n"}});
+    app.scanMission = [&](TalvoraApp& a) {
+        ++scans;
+        DropFiles(second, {other});
+        seenMission = a.scan.missionLines.Text();
+    };
+    DropFiles(app, {Archive("own.miz")});
+    EXPECT_EQ(scans, 1);
+    EXPECT_EQ(seenMission, "mission = \r\n{\r\n}\r\n");  // its own mission, whole
+    EXPECT_EQ(secondScans, 0);
+    EXPECT_EQ(secondUi.Log(),
+              (std::vector<std::string>{"Ooops :( Another run is using '" + t.path() +
+                                            "tmp-overview-7z'; try again when it has ended :(",
+                                        ":( Processing cancelled :(", ""}));
+    EXPECT_EQ(secondUi.barStatus.SimpleText, "Processing 'other.miz' ... cancelled");
+    EXPECT_EQ(ui.barStatus.SimpleText, "Processing 'own.miz' ... done");
+    EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
+    // The first run over, the second goes.
+    DropFiles(second, {other});
+    EXPECT_EQ(secondScans, 1);
 }

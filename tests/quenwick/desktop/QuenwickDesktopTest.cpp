@@ -158,3 +158,75 @@ TEST_F(QuenwickDesktop, CaptionsFitAndTheModeIsUnderlined) {
     EXPECT_GE(widest, int(fl_width(ops->label())) - 2);
     desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-main.ppm");
 }
+
+// Two windows in one folder, the second's drop while the first pauses in its pass: the
+// second says the work folder is another run's and touches nothing; the first updates its
+// archive with every entry.
+TEST_F(QuenwickDesktop, SecondWindowInTheSameFolderWaitsForTheFirstRun) {
+    TfrmMainNVG& first = *frmMainNVG;
+    first.chkEnableNVG.SetChecked(true);
+    first.chkAll.UserClick();
+    TfrmMainNVG second;
+    second.iniFile = dir + "second.ini";
+    FormCreate(second);  // as the program's start makes it: it takes drops
+    second.sevenZipExe = kSevenZip;
+    second.SetLeft(first.Left() + 60);
+    second.SetTop(first.Top() + 60);
+    second.Show();
+    Pump();
+    const std::string big = MakeArchive("big.miz", 9000);
+    std::ofstream(dir + "options", std::ios::binary) << "options = {}\n";
+    ASSERT_EQ(RunSevenZipIn(kSevenZip, {"a", "-tzip", "--", big, "options"}, dir).exitCode, 0);
+    const std::string small = MakeArchive("small.miz", 0);
+    const std::string smallBefore = ReadFileBytes(small);
+
+    struct Drop {
+        TfrmMainNVG* window;
+        std::string archive;
+        bool done = false;
+    } drop{&second, small};
+    Fl::add_timeout(
+        0.0,
+        [](void* data) {
+            auto* d = static_cast<Drop*>(data);
+            d->window->UserDropFiles({d->archive});
+            d->done = true;
+        },
+        &drop);
+    first.UserDropFiles({big});
+    Pump();
+    ASSERT_TRUE(drop.done);
+    const int lines = second.lstChanges.Items().Count();
+    ASSERT_EQ(lines, 3);
+    EXPECT_EQ(second.lstChanges.Items()[0], "Ooops :( Another run is using '" + dir +
+                                                "tmp-nvg-7z'; try again when it has ended :(");
+    EXPECT_EQ(second.barStatus.SimpleText, "Processing 'small.miz' ... cancelled");
+    EXPECT_EQ(ReadFileBytes(small), smallBefore);
+    bool updated = false;
+    for (int i = 0; i < first.lstChanges.Items().Count(); ++i)
+        updated = updated ||
+                  first.lstChanges.Items()[i] == "Updated .miz file with modified 'mission' :)";
+    EXPECT_TRUE(updated);
+    const std::string out = dir + "out/";
+    ForceDirectories(out);
+    ASSERT_EQ(RunSevenZipIn(kSevenZip, {"x", "-y", "--", big}, out).exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(out + "options"), "options = {}\n");
+    EXPECT_TRUE(FileExists(out + "mission"));
+    EXPECT_FALSE(DirectoryExists(dir + "tmp-nvg-7z"));
+    // What the user sees: the refusal on the second window's status bar and its log.
+    auto* log = static_cast<Fl_Browser*>(FltkWidget(second.lstChanges));
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->size(), 3);
+    EXPECT_GT(desktop::DarkPixels(
+                  desktop::Grab(FltkWindow(second), log->x() + 2, log->y() + 2, log->w() - 20, 20)),
+              50);
+    desktop::SavePicture(FltkWindow(second), std::string(BIN_DIR) + "/quenwick-second-window.ppm");
+    desktop::SavePicture(FltkWindow(first), std::string(BIN_DIR) + "/quenwick-first-window.ppm");
+
+    // The first run over, the second window's drop goes through.
+    second.UserDropFiles({small});
+    Pump();
+    EXPECT_EQ(second.barStatus.SimpleText, "Processing 'small.miz' ... done");
+    second.Hide();
+    Pump();
+}

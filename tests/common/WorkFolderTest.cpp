@@ -1,0 +1,128 @@
+// The work folder belongs to one run at a time: a second run finds it held and touches
+// nothing, the holder empties and removes only its own folder, and the files 7-Zip writes
+// are made the program's own.
+#include "WorkFolder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// TakeWorkFolder in a process of its own, as another program's run would call it.
+WorkFolderTake TakeInAnotherProcess(const std::string& folder) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        WorkFolderHold hold;
+        _exit(static_cast<int>(TakeWorkFolder(folder, hold)));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return static_cast<WorkFolderTake>(WEXITSTATUS(status));
+}
+
+}  // namespace
+
+TEST(WorkFolder, TakingEmptiesWhatAnEarlierRunLeftAndNeverFollowsALink) {
+    TempFolder t;
+    const std::string keep = t.Write("outside/keep.txt", "keep");
+    const std::string work = t.path() + "tmp-nvg-7z";
+    t.Write("tmp-nvg-7z/old.miz", "old");
+    t.Write("tmp-nvg-7z/sub/mission", "old");
+    fs::create_directory_symlink(t.path() + "outside", work + "/link");
+    chmod((work + "/sub").c_str(), 0);
+    struct stat before, after;
+    ASSERT_EQ(stat(work.c_str(), &before), 0);
+    WorkFolderHold hold;
+    ASSERT_EQ(TakeWorkFolder(work + "/", hold), WorkFolderTake::Ready);
+    EXPECT_TRUE(hold.Held());
+    EXPECT_TRUE(fs::is_empty(work));
+    EXPECT_TRUE(fs::exists(keep));
+    ASSERT_EQ(stat(work.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // emptied in place: deleting would drop the lock
+    RemoveWorkFolder(hold);
+    EXPECT_FALSE(hold.Held());
+    EXPECT_FALSE(fs::exists(work));
+
+    // A link in the folder's place goes as itself; its target stays.
+    fs::create_directory_symlink(t.path() + "outside", work);
+    ASSERT_EQ(TakeWorkFolder(work + "/", hold), WorkFolderTake::Ready);
+    EXPECT_FALSE(fs::is_symlink(work));
+    EXPECT_TRUE(fs::exists(keep));
+
+    WorkFolderHold none;
+    EXPECT_EQ(TakeWorkFolder("", none), WorkFolderTake::Failed);
+    if (geteuid() != 0) {  // root writes anywhere
+        fs::create_directory(t.path() + "ro");
+        chmod((t.path() + "ro").c_str(), 0555);
+        EXPECT_EQ(TakeWorkFolder(t.path() + "ro/tmp/", none), WorkFolderTake::Failed);
+    }
+}
+
+TEST(WorkFolder, AHeldFolderIsBusyForEveryOtherRunUntilItIsGone) {
+    TempFolder t;
+    const std::string work = t.path() + "tmp-overview-7z";
+    WorkFolderHold first;
+    ASSERT_EQ(TakeWorkFolder(work, first), WorkFolderTake::Ready);
+    const std::string copy = t.Write("tmp-overview-7z/big.miz", "the first run's copy");
+
+    // Another window of the same program, and another program: neither touches it.
+    WorkFolderHold second;
+    EXPECT_EQ(TakeWorkFolder(work, second), WorkFolderTake::Busy);
+    EXPECT_FALSE(second.Held());
+    EXPECT_EQ(TakeInAnotherProcess(work), WorkFolderTake::Busy);
+    EXPECT_EQ(ReadFile(copy), "the first run's copy");
+
+    RemoveWorkFolder(first);
+    EXPECT_FALSE(fs::exists(work));
+    EXPECT_EQ(TakeInAnotherProcess(work), WorkFolderTake::Ready);
+    EXPECT_EQ(TakeWorkFolder(work, second), WorkFolderTake::Ready);
+
+    // A hold that is let go of keeps the folder as it is and frees it.
+    t.Write("tmp-overview-7z/kept", "work to keep");
+    second.Reset();
+    EXPECT_EQ(ReadFile(work + "/kept"), "work to keep");
+    EXPECT_EQ(TakeWorkFolder(work, first), WorkFolderTake::Ready);
+}
+
+TEST(WorkFolder, RemovingNeverTakesAFolderThatTookItsPlace) {
+    TempFolder t;
+    const std::string work = t.path() + "tmp-nvg-7z";
+    WorkFolderHold first;
+    ASSERT_EQ(TakeWorkFolder(work, first), WorkFolderTake::Ready);
+    // Something outside the programs moves the folder away; a new run makes its own.
+    fs::rename(work, t.path() + "moved");
+    WorkFolderHold second;
+    ASSERT_EQ(TakeWorkFolder(work, second), WorkFolderTake::Ready);
+    const std::string other = t.Write("tmp-nvg-7z/mission", "the second run's");
+    RemoveWorkFolder(first);
+    EXPECT_EQ(ReadFile(other), "the second run's");
+    EXPECT_TRUE(fs::is_empty(t.path() + "moved"));
+}
+
+TEST(WorkFolder, ExtractedFilesBecomeTheProgramsOwn) {
+    TempFolder t;
+    const std::string outside = t.Write("outside", "x");
+    chmod(outside.c_str(), 0400);
+    for (mode_t mode : {0000, 0444, 0400, 0200}) {
+        SCOPED_TRACE(mode);
+        const std::string mission = t.Write("work/mission", "m");
+        chmod(mission.c_str(), mode);
+        fs::remove(t.path() + "work/dictionary");
+        fs::create_symlink(outside, t.path() + "work/dictionary");
+        OwnExtractedFiles(t.path() + "work", {"mission", "dictionary", "absent"});
+        struct stat st;
+        ASSERT_EQ(stat(mission.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0600, 0600u);
+        EXPECT_EQ(st.st_mode & 077, mode & 077);
+        ASSERT_EQ(stat(outside.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0400u);  // a link's target is not ours
+    }
+}

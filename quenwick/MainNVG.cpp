@@ -378,3 +378,12 @@ void mnuPathTo7ZipClick(TfrmMainNVG& w) {
     AddLog(w, "Now you can drag'n'drop a .miz archive here >>");
     ShowMessage("7-Zip exe set to '" + path + "'");
 }
+
+void chkAllClick(TfrmMainNVG&) {
+    ShowMessage("BINGO!");
+    MessageBeep();
+}
+
+void mnuInfoClick(TfrmMainNVG&) {
+    if (frmAbout) ShowVersionInfo(*frmAbout);
+}

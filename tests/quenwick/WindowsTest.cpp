@@ -331,3 +331,33 @@ TEST_F(Windows, PortableSevenZipFolder) {
     EXPECT_EQ(w.sevenZipExe, dir + "p/App/7-Zip64/7z");
     EXPECT_EQ(dialogs.messages.back(), "7-Zip exe set to '" + dir + "p/App/7-Zip64/7z'");
 }
+
+// Two handlers no control reaches, called directly.
+TEST_F(Windows, HandlersWithoutAControl) {
+    chkAllClick(w);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"BINGO!"});
+    EXPECT_EQ(dialogs.beeps, 1);
+
+    AboutFormCreate(about, ApplicationExeName());
+    about.lblDate.Caption = "2024-11-11 11:11:11";
+    mnuInfoClick(w);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1],
+              "Program Version Information:\n\n"
+              "Product:\t\n"
+              "Description:\tActivation/deactivation of NVG helmet sensor/visor equipment in a "
+              "DCS World mission.\n"
+              "Executable:\t" +
+                  ExtractFileName(ApplicationExeName()) +
+                  "\n"
+                  "Date/Time:\t2024-11-11 11:11:11\n"
+                  "Version:\t\t2.2.2.214\n"
+                  "Copyright:\t" +
+                  about.lblCopyright.Caption +
+                  "\n"
+                  "Comments:\tIncorporation of Heatblur's Phantom F-4E (released with DCS "
+                  "2.9.5.55300). \nNew user option for backing up the original miz archive.\n"
+                  "Author:\t\t" +
+                  about.lblAuthor.Caption);
+    EXPECT_EQ(dialogs.beeps, 1);
+}

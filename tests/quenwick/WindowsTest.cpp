@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -228,13 +229,18 @@ TEST_F(Windows, MenuItemsAndAboutButtonReachTheSharedHandlers) {
     EXPECT_NE(ReadIni().find("[MAIN]\n"), std::string::npos);  // the close saved the settings
 }
 
-TEST_F(Windows, SaveWithoutArchiveGoesToTheLastFolder) {
+TEST_F(Windows, SaveBeforeAnyArchiveWritesNothing) {
+    // Neither the last used folder nor the current one gets a nameless log.
     w.missionPath = dir;
+    const std::string before = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(dir));
     AddLog(w, "a");
     btnSaveClick(w);
-    std::string file = dir + " - quenwick.log";
-    EXPECT_EQ(ReadFile(file), "a\r\nLog saved to '" + file + "'.\r\n\r\n");
-    EXPECT_EQ(w.lstChanges.ItemIndex(), 2);
+    SetCurrentDir(before);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_EQ(w.lstChanges.Items().Count(), 2);
+    EXPECT_EQ(w.lstChanges.Items()[1], "Not saved: no mission archive yet :(");
 }
 
 TEST_F(Windows, AboutShowsTheVersionBlock) {

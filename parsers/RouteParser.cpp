@@ -59,8 +59,9 @@ bool IsEntryHeader(std::string_view line, size_t column) {
 // The lines of one waypoint, [first, end): from the line after its header `[N] = ` to its
 // own end line "}, -- end of [N]" at the header's column. A text written over several lines
 // may start its later lines left of the waypoint's keys, so no other line ends it. Without
-// a header it starts at the action line and ends at the first entry end left of its keys.
-// The route's end marker ends it in any case.
+// a header it starts after the end of the waypoint before it (or after the route's key line)
+// and ends at the first entry end left of its keys. The route's end marker ends it in any
+// case.
 struct Waypoint {
     int first = 0;
     int end = 0;
@@ -68,7 +69,7 @@ struct Waypoint {
 
 Waypoint FindWaypoint(ScanState& s, const Route& route, int action, int keyColumn) {
     const size_t keys = static_cast<size_t>(keyColumn - 1);
-    Waypoint w{action, action};
+    Waypoint w{route.start + 1, action};
     std::string headerEnd;
     size_t headerColumn = 0;
     for (int i = action - 1; i > route.start; --i) {
@@ -81,7 +82,10 @@ Waypoint FindWaypoint(ScanState& s, const Route& route, int action, int keyColum
             headerEnd = EntryEndMarker(line.substr(c + 1, line.find(']', c) - c - 1));
             break;
         }
-        if (line.compare(c, kEntryEnd.size(), kEntryEnd) == 0) break;  // the waypoint before
+        if (line.compare(c, kEntryEnd.size(), kEntryEnd) == 0) {  // the waypoint before
+            w.first = i + 1;
+            break;
+        }
     }
     for (int i = action + 1;; ++i) {
         // A route that never ends runs out of text as the cursor would.
@@ -134,30 +138,45 @@ int IdValue(ScanState& s, int i, std::string_view key, std::string_view label) {
     return id;
 }
 
-// The airdrome and link unit of a waypoint, logged in the order of their lines. A helipad
-// names the ship or FARP as a link unit does and stands in for one that is not written.
+// The line whose value names the waypoint's ship or FARP, -1 for none. A helipad names it as
+// a link unit does and stands in for a link unit that is not written or names no unit (0).
+struct LinkLine {
+    int line = -1;
+    std::string_view key;
+};
+
+LinkLine FindLink(const ScanState& s, const PlaceLines& lines) {
+    if (lines.linkUnit >= 0 && lines.helipad >= 0) {
+        std::string value;
+        ValueAfter(s.missionLines[lines.linkUnit], kLinkUnit, 1, value);
+        if (StrToInt(value) <= 0) return {lines.helipad, kHelipadId};
+    }
+    if (lines.linkUnit >= 0) return {lines.linkUnit, kLinkUnit};
+    if (lines.helipad >= 0) return {lines.helipad, kHelipadId};
+    return {};
+}
+
+int LinkValue(ScanState& s, const LinkLine& link) {
+    return IdValue(s, link.line, link.key, ">>>> LinkUnit = ");
+}
+int AirdromeValue(ScanState& s, int line) {
+    return IdValue(s, line, kAirdromeId, ">>>> AirdromeID = ");
+}
+
+// The airdrome and link unit of a take-off waypoint, logged in the order of their lines.
 struct Place {
-    bool hasAirdrome = false;
-    bool hasLink = false;
     int airdrome = 0;
     int link = 0;
 };
 
-Place ReadPlace(ScanState& s, const Waypoint& w, int keyColumn) {
+Place ReadTakeOffPlace(ScanState& s, const Waypoint& w, int keyColumn) {
     const PlaceLines lines = FindPlace(s, w, keyColumn);
-    const bool byLinkUnit = lines.linkUnit >= 0;
-    const int linkLine = byLinkUnit ? lines.linkUnit : lines.helipad;
+    const LinkLine link = FindLink(s, lines);
     Place place;
-    auto readLink = [&] {
-        place.link = IdValue(s, linkLine, byLinkUnit ? kLinkUnit : kHelipadId, ">>>> LinkUnit = ");
-        place.hasLink = true;
-    };
-    if (linkLine >= 0 && (lines.airdrome < 0 || linkLine < lines.airdrome)) readLink();
-    if (lines.airdrome >= 0) {
-        place.airdrome = IdValue(s, lines.airdrome, kAirdromeId, ">>>> AirdromeID = ");
-        place.hasAirdrome = true;
-    }
-    if (linkLine >= 0 && !place.hasLink) readLink();
+    const bool linkFirst = link.line >= 0 && (lines.airdrome < 0 || link.line < lines.airdrome);
+    if (linkFirst) place.link = LinkValue(s, link);
+    if (lines.airdrome >= 0) place.airdrome = AirdromeValue(s, lines.airdrome);
+    if (link.line >= 0 && !linkFirst) place.link = LinkValue(s, link);
     return place;
 }
 
@@ -193,7 +212,7 @@ void ReadAirborneStarts(ScanState& s, const Route& route, TMizGroup& group) {
 void ReadAirfieldTakeOff(ScanState& s, const AirbaseData& ab, const Route& route, TMizGroup& group,
                          int kind, int keyColumn) {
     const Waypoint w = FindWaypoint(s, route, s.lineIndex, keyColumn);
-    const Place place = ReadPlace(s, w, keyColumn);
+    const Place place = ReadTakeOffPlace(s, w, keyColumn);
     group.SetTakeOffLinkUnit(place.link);
     group.AddPoint(TMizRoutePoint(place.airdrome, AirfieldNameById(ab, place.airdrome), kind));
     s.SetCursor(w.end);
@@ -215,7 +234,8 @@ void ReadTakeOffs(ScanState& s, const AirbaseData& ab, const Route& route, TMizG
     }
 }
 
-// The landing's ship or FARP, else its airdrome, wherever they stand in its waypoint.
+// A landing is named by the first of its airdrome and link unit lines that comes in its
+// waypoint; a link that names no unit gives way to the airdrome.
 void ReadLandings(ScanState& s, const AirbaseData& ab, const Route& route, TMizGroup& group) {
     while (!route.EndsAt(s)) {
         Advance(s);
@@ -223,14 +243,20 @@ void ReadLandings(ScanState& s, const AirbaseData& ab, const Route& route, TMizG
         if (p == 0) continue;
         s.AddLog("Afb Status = " + AfbStatusText(afbLanding));
         const Waypoint w = FindWaypoint(s, route, s.lineIndex, p);
-        const Place place = ReadPlace(s, w, p);
-        if (place.hasLink && (place.link > 0 || !place.hasAirdrome)) {
-            group.SetLandingLinkUnit(place.link);
-            group.AddPoint(TMizRoutePoint(place.link, LinkUnitNameById(s, place.link), afbLanding));
+        const PlaceLines lines = FindPlace(s, w, p);
+        const LinkLine link = FindLink(s, lines);
+        // The line a link unit 0 stands on keeps its place when a helipad stands in for it.
+        const int linkAt = lines.linkUnit >= 0 ? lines.linkUnit : lines.helipad;
+        int unit = 0;
+        if (link.line >= 0 && (lines.airdrome < 0 || linkAt < lines.airdrome))
+            unit = LinkValue(s, link);
+        if (unit > 0 || (link.line >= 0 && lines.airdrome < 0)) {
+            group.SetLandingLinkUnit(unit);
+            group.AddPoint(TMizRoutePoint(unit, LinkUnitNameById(s, unit), afbLanding));
         } else {
             // A landing without a place still ends the route.
-            group.AddPoint(
-                TMizRoutePoint(place.airdrome, AirfieldNameById(ab, place.airdrome), afbLanding));
+            const int id = lines.airdrome >= 0 ? AirdromeValue(s, lines.airdrome) : 0;
+            group.AddPoint(TMizRoutePoint(id, AirfieldNameById(ab, id), afbLanding));
         }
         s.SetCursor(w.end);
     }

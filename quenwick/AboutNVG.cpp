@@ -1,6 +1,9 @@
 #include "AboutNVG.h"
 
+#include <utility>
+
 #include "AppVerInfo.h"
+#include "Dialogs.h"
 #include "FileUtils.h"
 #include "NvgPictures.h"
 #include "SharedHandlers.h"
@@ -87,6 +90,18 @@ void AboutFormCreate(TfrmAbout& about, const std::string& exeFile) {
     about.lblComment.Caption = info.GetComments(t);
     about.lblCopyright.Caption = info.GetLegalCopyright(t);
     about.lblAuthor.Caption = info.GetAuthor(t);
+}
+
+void ShowVersionInfo(TfrmAbout& about) {
+    const std::pair<const char*, const TLabel*> lines[] = {
+        {"Product:\t", &about.lblProductname}, {"Description:\t", &about.lblDescription},
+        {"Executable:\t", &about.lblFilename}, {"Date/Time:\t", &about.lblDate},
+        {"Version:\t\t", &about.lblVersion},   {"Copyright:\t", &about.lblCopyright},
+        {"Comments:\t", &about.lblComment},    {"Author:\t\t", &about.lblAuthor}};
+    std::string text = "Program Version Information:\n";
+    for (const auto& [name, label] : lines)
+        text += "\n" + std::string(name) + label->Caption;
+    ShowMessage(text);
 }
 
 std::string AboutVersionCaption() {

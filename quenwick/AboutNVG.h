@@ -34,5 +34,7 @@ extern TfrmAbout* frmAbout;
 // Fills the caption and the labels from the version block of exeFile (the running
 // executable); raises Exception when the block cannot be read.
 void AboutFormCreate(TfrmAbout& about, const std::string& exeFile);
+// The version summary of the About labels in one message box; only mnuInfoClick calls it.
+void ShowVersionInfo(TfrmAbout& about);
 // The About window's version caption, "" before there is one.
 std::string AboutVersionCaption();

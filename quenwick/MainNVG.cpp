@@ -318,10 +318,12 @@ void FormKeyDown(TfrmMainNVG& w, WORD key, TShiftState shift) {
 }
 
 void btnSaveClick(TfrmMainNVG& w) {
-    // Without an archive yet the log goes to the last used folder, never to whatever
-    // folder the process happens to be in.
-    std::string base = w.archivePath.empty() ? w.missionPath : w.archivePath;
-    std::string file = ChangeFileExt(base, " - quenwick.log");
+    // Before any archive there is no name to save under.
+    if (w.archivePath.empty()) {
+        AddLog(w, "Not saved: no mission archive yet :(");
+        return;
+    }
+    std::string file = ChangeFileExt(w.archivePath, " - quenwick.log");
     std::string message = "Log saved to '" + file + "'.";
     const int linesBefore = w.lstChanges.Items().Count();
     AddLog(w, message);
@@ -377,4 +379,13 @@ void mnuPathTo7ZipClick(TfrmMainNVG& w) {
     AddLog(w, "7-Zip exe set to '" + path + "'");
     AddLog(w, "Now you can drag'n'drop a .miz archive here >>");
     ShowMessage("7-Zip exe set to '" + path + "'");
+}
+
+void chkAllClick(TfrmMainNVG&) {
+    ShowMessage("BINGO!");
+    MessageBeep();
+}
+
+void mnuInfoClick(TfrmMainNVG&) {
+    if (frmAbout) ShowVersionInfo(*frmAbout);
 }

@@ -129,6 +129,9 @@ void btnSaveClick(TfrmMainNVG& w);
 std::string AboutMessage(const std::string& versionCaption);
 void mnuAboutClick(TfrmMainNVG& w);
 void mnuPathTo7ZipClick(TfrmMainNVG& w);
+// Bound to no control: a "BINGO!" box with a beep, and the About window's version summary.
+void chkAllClick(TfrmMainNVG& w);
+void mnuInfoClick(TfrmMainNVG& w);
 
 // Intake and the run.
 void WMDropFiles(TfrmMainNVG& w, const std::vector<std::string>& files);

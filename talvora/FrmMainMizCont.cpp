@@ -231,7 +231,7 @@ void TfrmMainMizCont::btnSaveClick(TObject*) {
     SaveResults(app);
 }
 void TfrmMainMizCont::btnClearClick(TObject*) {
-    ClearResults(app);
+    ClearResults(app, true);
 }
 
 void TfrmMainMizCont::btnShowDescrClick(TObject*) {

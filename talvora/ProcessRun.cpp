@@ -31,7 +31,7 @@ void StopRunWithError(TalvoraApp& app, const std::string& fileName, const std::s
 
 }  // namespace
 
-void ClearResults(TalvoraApp& app) {
+void ClearResults(TalvoraApp& app, bool keepTitles) {
     ScanState& s = app.scan;
     if (s.ui.lstAnalysis) {
         s.ui.lstAnalysis->Items().Clear();
@@ -42,6 +42,11 @@ void ClearResults(TalvoraApp& app) {
     s.csvLines.Clear();
     for (TMemo* memo : {s.ui.memMission, s.ui.memBlues, s.ui.memReds, s.ui.memNeutrals})
         if (memo) memo->Lines().Clear();
+    // A run that stops before the scan names its mission must not leave the previous
+    // mission's titles above its empty texts, where a save would write them.
+    if (!keepTitles)
+        for (TLabel* title : {s.ui.lblMizName, s.ui.lblDateTime, s.ui.lblTheatre})
+            if (title) title->Caption = "";
     s.linkUnits.clear();
     s.totalUnits = 0;
 }

@@ -6,8 +6,9 @@
 #include "SysUtils.h"
 #include "TalvoraApp.h"
 
-// Empties the log, the line lists, the description memos and the link units.
-void ClearResults(TalvoraApp& app);
+// Empties the log, the line lists, the description memos and the link units, and, unless
+// keepTitles (the Clear button), the three title lines of the Mission Descriptions window.
+void ClearResults(TalvoraApp& app, bool keepTitles = false);
 
 // Opens the archive for reading and reads its last-write time, to two seconds, into value;
 // false when it cannot be opened, is no regular file or its date is outside 1980 to 2107.

@@ -46,6 +46,11 @@ bool IsSameFileAs(const std::string& target, const std::string& archivePath) {
 
 void SaveResults(TalvoraApp& app) {
     ScanState& s = app.scan;
+    // Before any archive there is no name to save under.
+    if (app.archivePath.empty()) {
+        s.AddLog("Not saved: no mission archive yet :(");
+        return;
+    }
     const SaveNames names = SaveNamesFor(app.archivePath);
     s.AddLog("Saving Overview to     '" + names.csv + "'.");
     s.AddLog("Saving Log to          '" + names.log + "'.");

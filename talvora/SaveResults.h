@@ -17,5 +17,5 @@ TStringList DescriptionText(const ScanView& ui);
 bool IsSameFileAs(const std::string& target, const std::string& archivePath);
 
 // Writes the three files, replacing the old ones only when all three are complete; a name that
-// is the archive itself is left alone and logged.
+// is the archive itself is left alone and logged. Before any archive nothing is written.
 void SaveResults(TalvoraApp& app);

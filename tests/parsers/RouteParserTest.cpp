@@ -118,13 +118,14 @@ TEST_F(RouteParserTest, PointsComeByKindNotByRouteOrder) {
                          ">>>> AirdromeID = 21 (line " + At("[\"airdromeId\"] = 21", 2) + ")",
                          "Afb Status =  - ",
                          "Afb Status = Landing",
+                         // The landing reads only the line that names its place.
                          ">>>> LinkUnit = 7 (line " + At("[\"linkUnit\"] = 007") + ")",
-                         ">>>> AirdromeID = 21 (line " + At("[\"airdromeId\"] = 21") + ")",
                      }));
 }
 
 // Where a take-off or landing waypoint names its airfield, ship or FARP: before or after the
-// action line, at any distance, as linkUnit or helipadId; never in another waypoint.
+// action line, at any distance, as linkUnit or helipadId; never in another waypoint. A
+// landing takes the first of its airdromeId and linkUnit lines.
 TEST_F(RouteParserTest, PlacesAreFoundAnywhereInTheirOwnWaypoint) {
     struct Case {
         const char* what;
@@ -140,6 +141,7 @@ TEST_F(RouteParserTest, PlacesAreFoundAnywhereInTheirOwnWaypoint) {
                k + "]\n";
     };
     const std::string action = "                [\"action\"] = \"From Parking Area\",\n";
+    const std::string landing = "                [\"action\"] = \"Landing\",\n";
     const std::string filler =
         "                [\"alt\"] = 88,\n                [\"speed\"] = 41,\n";
     const std::string task = R"(                ["task"] = 
@@ -190,6 +192,33 @@ TEST_F(RouteParserTest, PlacesAreFoundAnywhereInTheirOwnWaypoint) {
          0,
          0,
          {{21, "Anapa", 7}}},
+        {"landing at an airdrome with a link unit line below it",
+         wp(1, landing + "                [\"airdromeId\"] = 22,\n" + filler +
+                   "                [\"linkUnit\"] = 201,\n"),
+         0,
+         0,
+         {{22, "Gudauta", 7}}},
+        {"landing whose link unit 0 names no unit: its helipad stands in",
+         wp(1, landing + "                [\"linkUnit\"] = 0,\n" +
+                   "                [\"helipadId\"] = 140,\n" +
+                   "                [\"airdromeId\"] = 21,\n"),
+         0,
+         140,
+         {{140, "--", 7}}},
+        {"take-off whose link unit 0 names no unit: its helipad stands in",
+         wp(1, action + "                [\"helipadId\"] = 140,\n" +
+                   "                [\"linkUnit\"] = 0,\n"),
+         140,
+         0,
+         {{0, "--", 3}}},
+        {"waypoints without a header line start after the waypoint before",
+         std::string("            {\n                [\"airdromeId\"] = 21,\n") + filler + action +
+             "            }, -- end of [1]\n            {\n" +
+             "                [\"airdromeId\"] = 22,\n" + landing +
+             "            }, -- end of [2]\n",
+         0,
+         0,
+         {{21, "Anapa", 3}, {22, "Gudauta", 7}}},
         {"nothing is taken from the next waypoint",
          wp(1, action + filler) + wp(2, std::string("                [\"linkUnit\"] = 71,\n") +
                                             "                [\"airdromeId\"] = 21,\n"),
@@ -197,7 +226,7 @@ TEST_F(RouteParserTest, PlacesAreFoundAnywhereInTheirOwnWaypoint) {
          0,
          {{0, "--", 3}}},
     };
-    LoadAirfields({{21, "Anapa"}});
+    LoadAirfields({{21, "Anapa"}, {22, "Gudauta"}});
     for (const Case& c : cases) {
         TMizGroup g = ParseRouteOf("            [\"points\"] = \n            {\n" + c.body +
                                    "            }, -- end of [\"points\"]\n");

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -228,13 +229,18 @@ TEST_F(Windows, MenuItemsAndAboutButtonReachTheSharedHandlers) {
     EXPECT_NE(ReadIni().find("[MAIN]\n"), std::string::npos);  // the close saved the settings
 }
 
-TEST_F(Windows, SaveWithoutArchiveGoesToTheLastFolder) {
+TEST_F(Windows, SaveBeforeAnyArchiveWritesNothing) {
+    // Neither the last used folder nor the current one gets a nameless log.
     w.missionPath = dir;
+    const std::string before = GetCurrentDir();
+    ASSERT_TRUE(SetCurrentDir(dir));
     AddLog(w, "a");
     btnSaveClick(w);
-    std::string file = dir + " - quenwick.log";
-    EXPECT_EQ(ReadFile(file), "a\r\nLog saved to '" + file + "'.\r\n\r\n");
-    EXPECT_EQ(w.lstChanges.ItemIndex(), 2);
+    SetCurrentDir(before);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_EQ(w.lstChanges.Items().Count(), 2);
+    EXPECT_EQ(w.lstChanges.Items()[1], "Not saved: no mission archive yet :(");
 }
 
 TEST_F(Windows, AboutShowsTheVersionBlock) {
@@ -330,4 +336,34 @@ TEST_F(Windows, PortableSevenZipFolder) {
     mnuPathTo7ZipClick(w);
     EXPECT_EQ(w.sevenZipExe, dir + "p/App/7-Zip64/7z");
     EXPECT_EQ(dialogs.messages.back(), "7-Zip exe set to '" + dir + "p/App/7-Zip64/7z'");
+}
+
+// Two handlers no control reaches, called directly.
+TEST_F(Windows, HandlersWithoutAControl) {
+    chkAllClick(w);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"BINGO!"});
+    EXPECT_EQ(dialogs.beeps, 1);
+
+    AboutFormCreate(about, ApplicationExeName());
+    about.lblDate.Caption = "2024-11-11 11:11:11";
+    mnuInfoClick(w);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1],
+              "Program Version Information:\n\n"
+              "Product:\t\n"
+              "Description:\tActivation/deactivation of NVG helmet sensor/visor equipment in a "
+              "DCS World mission.\n"
+              "Executable:\t" +
+                  ExtractFileName(ApplicationExeName()) +
+                  "\n"
+                  "Date/Time:\t2024-11-11 11:11:11\n"
+                  "Version:\t\t2.2.2.214\n"
+                  "Copyright:\t" +
+                  about.lblCopyright.Caption +
+                  "\n"
+                  "Comments:\tIncorporation of Heatblur's Phantom F-4E (released with DCS "
+                  "2.9.5.55300). \nNew user option for backing up the original miz archive.\n"
+                  "Author:\t\t" +
+                  about.lblAuthor.Caption);
+    EXPECT_EQ(dialogs.beeps, 1);
 }

@@ -126,10 +126,14 @@ TEST_F(SaveFixture, NeverWritesOverTheDroppedFile) {
     EXPECT_EQ(ReadFile(real), "precious");
 }
 
-TEST_F(SaveFixture, BeforeAnyArchiveNamesAreBareExtensions) {
+TEST_F(SaveFixture, BeforeAnyArchiveWritesNothing) {
+    // No name to save under: the current folder gets no ".log", ".csv" or ".txt".
+    const fs::path before = fs::current_path();
     fs::current_path(t.path());
+    ui.lstAnalysis.Items().Add("Searching a 7-Zip installation ...");
     SaveResults(app);
-    EXPECT_TRUE(fs::exists(t.path() + ".log"));
-    EXPECT_EQ(ReadFile(t.path() + ".csv"), "");
-    EXPECT_TRUE(fs::exists(t.path() + ".txt"));
+    fs::current_path(before);
+    EXPECT_TRUE(fs::is_empty(t.path()));
+    EXPECT_EQ(ui.Log(), (std::vector<std::string>{"Searching a 7-Zip installation ...",
+                                                  "Not saved: no mission archive yet :("}));
 }

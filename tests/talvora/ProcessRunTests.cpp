@@ -10,6 +10,7 @@
 
 #include "ArchiveIntake.h"
 #include "ProcessRun.h"
+#include "SaveResults.h"
 #include "ShellTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -167,18 +168,37 @@ TEST_F(RunFixture, ErrorInsideTheScanGivesTheControlsBack) {
 }
 
 TEST_F(RunFixture, RunStartsFromAnEmptyResult) {
-    ui.memMission.Lines().Add("old");
-    ui.lblMizName.Caption = "title of the last run";
-    app.scan.csvLines.Add("old;csv");
-    app.scan.linkUnits[5] = {};
-    app.scan.totalUnits = 9;
-    ClearResults(app);
+    auto lastRun = [&] {
+        ui.memMission.Lines().Add("old");
+        ui.lblMizName.Caption = "title of the last run";
+        ui.lblDateTime.Caption = "date of the last run";
+        ui.lblTheatre.Caption = "theatre of the last run";
+        app.scan.csvLines.Add("old;csv");
+        app.scan.linkUnits[5] = {};
+        app.scan.totalUnits = 9;
+    };
+    lastRun();
+    ClearResults(app, true);  // the Clear button keeps the title lines
     EXPECT_EQ(ui.lstAnalysis.Items().Count(), 0);
     EXPECT_EQ(ui.memMission.Lines().Count(), 0);
     EXPECT_EQ(app.scan.csvLines.Count(), 0);
     EXPECT_TRUE(app.scan.linkUnits.empty());
     EXPECT_EQ(app.scan.totalUnits, 0);
     EXPECT_EQ(ui.lblMizName.Caption, "title of the last run");
+
+    // A run empties them too, so one that stops before its scan leaves no title of the
+    // mission before it for a save to write.
+    lastRun();
+    const std::string archive = t.path() + "No Mission.miz";
+    MakeArchive(archive, {{"readme", "x"}});
+    DropFiles(app, {archive});
+    EXPECT_EQ(scans, 0);
+    for (const TLabel* title : {&ui.lblMizName, &ui.lblDateTime, &ui.lblTheatre})
+        EXPECT_EQ(title->Caption, "");
+    SaveResults(app);
+    const std::string text = ReadFile(t.path() + "No Mission.txt");
+    EXPECT_EQ(text.find("last run"), std::string::npos);
+    EXPECT_EQ(text.substr(0, 8), "\r\n\r\n\r\n\r\n");
 }
 
 TEST(LockCheck, DateToTwoSecondsAndRefusals) {

@@ -1,5 +1,6 @@
 // Quenwick's real windows on a private Xvfb server: after each of several runs the change
-// log shows its last line, a Clear empties it, and the About message reaches its box whole.
+// log shows its last line, a Clear empties it, and the About message and the version summary
+// reach their boxes whole.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "AboutNVG.h"
+#include "CapturedDialogs.h"
 #include "DesktopSession.h"
 #include "FileUtils.h"
 #include "FltkBackend.h"
@@ -124,6 +126,48 @@ TEST_F(QuenwickDesktop, AboutMessageReachesItsBoxWhole) {
     EXPECT_EQ(
         desktop::DialogTextAfter([&] { frmMainNVG->UserKeyDown('A', ssCtrl | ssAlt); }, "Program:"),
         expected);
+}
+
+// The version summary no control reaches: its lines, tabs and all, reach the box whole.
+TEST_F(QuenwickDesktop, VersionSummaryReachesItsBoxWhole) {
+    std::string expected;
+    {
+        CapturedDialogs captured;
+        mnuInfoClick(*frmMainNVG);
+        ASSERT_EQ(captured.messages.size(), 1u);
+        expected = captured.messages[0];
+    }
+    ASSERT_NE(expected.find("\nVersion:\t\t2.2.2.214\n"), std::string::npos);
+    std::string seen;
+    desktop::OnNextDialog inspect([&](Fl_Window* box) {
+        if (Fl_Widget* text = desktop::FindWidget(box, [](Fl_Widget* w) {
+                return w->label() &&
+                       std::string(w->label()).rfind("Program Version Information:", 0) == 0;
+            }))
+            seen = desktop::Shown(text->label());
+        desktop::SavePicture(box, std::string(BIN_DIR) + "/quenwick-version-summary.ppm");
+        box->hide();
+    });
+    mnuInfoClick(*frmMainNVG);
+    ASSERT_TRUE(inspect.Seen());
+    // The box may wrap a long line at a blank; every line still starts a line of its own.
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out(1);
+        for (char c : text) {
+            if (c == '\n')
+                out.emplace_back();
+            else
+                out.back() += c;
+        }
+        return out;
+    };
+    std::string unwrapped;
+    for (const std::string& line : lines(seen)) {
+        const bool continues =
+            !unwrapped.empty() && unwrapped.back() == ' ' && expected.find(unwrapped + line) == 0;
+        unwrapped += (continues || unwrapped.empty() ? "" : "\n") + line;
+    }
+    EXPECT_EQ(unwrapped, expected);
 }
 
 // Every check box caption fits its box, the module boxes at one size, and the mode label is

@@ -1,7 +1,7 @@
 // Talvora's real windows on a private Xvfb server: controls keep their anchors when the main
 // window grows, the About window's texts stay inside their labels, the instructions show
 // their rulers whole, the About message reaches its box whole, and after runs the log shows
-// its last line and the descriptions their start.
+// its last line and the descriptions their start; a refused run shows no earlier titles.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -188,4 +188,40 @@ TEST_F(TalvoraDesktop, LogAndDescriptionsShowEachRun) {
     Pump();
     EXPECT_EQ(log->size(), 0);
     EXPECT_EQ(log->position(), 0);
+}
+
+// A run that stops before its scan leaves no title line of the mission before it on screen.
+TEST_F(TalvoraDesktop, RefusedRunLeavesNoTitlesOfTheMissionBefore) {
+    if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
+    TfrmMainMizCont& m = *frmMainMizCont;
+    m.app.sevenZipExe = "/usr/bin/7z";
+    const std::string good = folder.path() + "good.miz", bad = folder.path() + "no mission.miz";
+    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
+                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    MakeArchive(bad, {{"readme", "no mission here"}});
+    m.btnShowDescr.UserClick();
+    Pump();
+    TLabel* titles[] = {&frmMizDescr->lblMizName, &frmMizDescr->lblDateTime,
+                        &frmMizDescr->lblTheatre};
+    auto ink = [&](TLabel* title) {
+        Fl_Widget* w = FltkWidget(*title);
+        return desktop::DarkPixels(
+            desktop::Grab(FltkWindow(*frmMizDescr), w->x(), w->y(), w->w(), w->h()));
+    };
+    m.UserDropFiles({good});
+    Pump();
+    for (TLabel* title : titles)
+        EXPECT_GT(ink(title), 20) << title->Name;
+    {
+        CapturedDialogs beeps;  // the failed run beeps
+        m.UserDropFiles({bad});
+        Pump();
+    }
+    for (TLabel* title : titles) {
+        ASSERT_NE(FltkWidget(*title), nullptr);
+        EXPECT_EQ(desktop::Shown(FltkWidget(*title)->label()), "") << title->Name;
+        EXPECT_EQ(ink(title), 0) << title->Name;
+    }
+    desktop::SavePicture(FltkWindow(*frmMizDescr),
+                         std::string(BIN_DIR) + "/talvora-descr-refused.ppm");
 }

@@ -703,3 +703,42 @@ TEST_F(DesktopDrawing, ListScrolledToItsEndShowsAWholeTopLine) {
             << "the top line is cut in a list " << height << " high";
     }
 }
+
+// A list scrolled to its end and then made taller shows lines down to its last one, with
+// a whole line at the top; one taller than all its lines shows them from the first.
+TEST_F(DesktopDrawing, ListGrownAfterScrollingToItsEndStaysFilled) {
+    for (int growth : {31, 150, 290, 600}) {
+        LogForm f;
+        f.form.Show();
+        Pump();
+        for (int i = 0; i < 40; ++i)
+            f.lstLog.Items().Add("run line " + std::to_string(i));
+        SyncAllForms();
+        Pump();
+        Fl_Browser* b = Browser(f.lstLog);
+        b->topline(2);
+        const int lineHeight = b->position();
+        ASSERT_GT(lineHeight, 0);
+        f.lstLog.SetItemIndex(39);
+        SyncAllForms();
+        Pump();
+        ASSERT_GT(b->position(), 0);
+        Fl_Double_Window* window = FltkWindow(f.form);
+        window->size(window->w(), window->h() + growth);
+        Pump();
+        ASSERT_EQ(f.lstLog.Height(), 314 + growth);
+        // The browser draws a sunken frame when it has no box of its own.
+        const int view = b->h() - Fl::box_dh(b->box() ? b->box() : FL_DOWN_BOX);
+        const int lines = 40 * lineHeight;
+        const int position = b->position();
+        EXPECT_TRUE(b->displayed(40)) << growth;
+        if (lines <= view) {
+            EXPECT_EQ(position, 0) << growth;
+        } else {
+            EXPECT_EQ(position % lineHeight, 0) << growth;
+            EXPECT_GE(position + view, lines) << growth;
+            EXPECT_LT(position + view, lines + lineHeight)
+                << "blank below the last line, growth " << growth;
+        }
+    }
+}

@@ -63,6 +63,10 @@ void Measure(Fl_Widget* w, int& mw, int& mh) {
 
 TEST_F(TalvoraDesktop, MainWindowControlsKeepTheirAnchorsWhenItGrows) {
     TfrmMainMizCont& m = *frmMainMizCont;
+    for (int i = 0; i < 120; ++i)
+        m.lstAnalysis.Items().Add("analysis line " + std::to_string(i));
+    m.lstAnalysis.SetItemIndex(119);  // scrolled to its end, as after a run
+    Pump();
     Fl_Double_Window* window = FltkWindow(m);
     window->size(window->w() + 200, window->h() + 150);
     Pump();
@@ -83,6 +87,12 @@ TEST_F(TalvoraDesktop, MainWindowControlsKeepTheirAnchorsWhenItGrows) {
         EXPECT_EQ(w->w(), c.w) << c.control->Name;
         EXPECT_EQ(w->h(), c.h) << c.control->Name;
     }
+    // The grown log shows lines down to its last one, none of it left blank below.
+    auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
+    EXPECT_TRUE(log->displayed(120));
+    EXPECT_GT(desktop::DarkPixels(
+                  desktop::Grab(window, log->x() + 4, log->y() + log->h() - 50, log->w() - 24, 20)),
+              50);
     desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-grown.ppm");
 }
 

@@ -199,3 +199,50 @@ TEST_F(TalvoraDesktop, LogAndDescriptionsShowEachRun) {
     EXPECT_EQ(log->size(), 0);
     EXPECT_EQ(log->position(), 0);
 }
+
+// A long archive path is cut at the label's edge; the three title lines keep one size, so
+// their equals signs stay one above the other.
+TEST_F(TalvoraDesktop, DescriptionTitleLinesKeepOneSize) {
+    frmMizDescr->Show();
+    Pump();
+    TLabel* titles[] = {&frmMizDescr->lblMizName, &frmMizDescr->lblDateTime,
+                        &frmMizDescr->lblTheatre};
+    std::string folder = "/home/pilot/Saved Games/DCS/Missions/Campaigns";
+    for (int i = 0; i < 4; ++i)
+        folder += "/a rather long folder name " + std::to_string(i);
+    titles[0]->Caption = "Mission file           = '" + folder + "/raid.miz'";
+    titles[1]->Caption = "Mission FILE date/time =  2021-Mar-07 / 14:05:09";
+    titles[2]->Caption = "Mission theatre/sortie = 'Caucasus' / 'Coastal Patrol'";
+    Pump();
+    Fl_Widget* first = FltkWidget(*titles[0]);
+    ASSERT_NE(first, nullptr);
+    fl_font(first->labelfont(), first->labelsize());
+    const double equalsAt = fl_width("Mission file           ");
+    for (TLabel* title : titles) {
+        Fl_Widget* w = FltkWidget(*title);
+        EXPECT_EQ(w->labelsize(), first->labelsize()) << title->Name;
+        fl_font(w->labelfont(), w->labelsize());
+        EXPECT_EQ(fl_width(w->label(), 23), equalsAt) << title->Name;
+    }
+    // The text goes to the label's right edge and no further.
+    Fl_Double_Window* window = FltkWindow(*frmMizDescr);
+    fl_font(first->labelfont(), first->labelsize());
+    EXPECT_GT(fl_width(first->label()), first->w());
+    EXPECT_GT(desktop::DarkPixels(
+                  desktop::Grab(window, first->x() + first->w() - 20, first->y(), 20, first->h())),
+              0);
+    EXPECT_EQ(desktop::DarkPixels(
+                  desktop::Grab(window, first->x() + first->w(), first->y(), 20, first->h())),
+              0);
+    desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-titles.ppm");
+    frmMizDescr->Hide();
+}
+
+// The real program's windows carry its own name as their X class, so task bars group them
+// under Talvora.
+TEST(TalvoraProgram, WindowsCarryTheProgramsNameAsTheirClass) {
+    if (!desktop::Server()) GTEST_SKIP() << "no Xvfb";
+    EXPECT_EQ(desktop::ClassOfProgramWindow(std::string(BIN_DIR) + "/talvora",
+                                            "Ruvadid Idorazov Eduzovuvi for DCS World"),
+              "talvora/Talvora");
+}

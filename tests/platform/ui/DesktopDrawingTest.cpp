@@ -1,7 +1,8 @@
 // What the desktop backend holds and draws, on a private Xvfb server: the lines a list shows
 // after runs and clears, texts with "@" in boxes, labels, hints and menus, the height of an
 // empty list line, control geometry after a resize, menu separators, captions that fit
-// their controls, wrapped message boxes and the file chooser's typed names.
+// their controls, wrapped message boxes, the file chooser's typed names and a list that
+// grows after it was scrolled to its end.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen

@@ -1,5 +1,7 @@
 // Quenwick's real windows on a private Xvfb server: after each of several runs the change
-// log shows its last line, a Clear empties it, and the About message reaches its box whole.
+// log shows its last line, a Clear empties it, and the About message reaches its box whole;
+// the smallest window leaves the counts uncovered, check boxes are square, and the real
+// program's windows carry its name as their class.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen

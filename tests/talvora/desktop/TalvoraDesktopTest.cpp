@@ -1,7 +1,8 @@
-// Talvora's real windows on a private Xvfb server: controls keep their anchors when the main
-// window grows, the About window's texts stay inside their labels, the instructions show
-// their rulers whole, the About message reaches its box whole, and after runs the log shows
-// its last line and the descriptions their start.
+// Talvora's real windows on a private Xvfb server: controls keep their anchors and the log
+// stays filled when the main window grows, the About window's texts stay inside their
+// labels, the instructions show their rulers whole, the About message reaches its box whole,
+// after runs the log shows its last line and the descriptions their start, the title lines
+// keep one size, and the real program's windows carry its name as their class.
 #include <gtest/gtest.h>
 
 #include <string>

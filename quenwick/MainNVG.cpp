@@ -58,7 +58,9 @@ TfrmMainNVG::TfrmMainNVG(TComponent* owner)
     ShowHint = true;
     KeyPreview = true;
     Menu = &mnuMain;
-    Constraints.MinWidth = 501;
+    // Narrower, the tool buttons (anchored right) would cover "Line count = " with a
+    // six-digit count.
+    Constraints.MinWidth = 585;
     Constraints.MinHeight = 583;
     SetLeft(229);
     SetTop(107);

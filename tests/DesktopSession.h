@@ -15,12 +15,16 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <X11/Xutil.h>
 #undef Screen
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -212,6 +216,54 @@ inline std::string DialogTextAfter(const std::function<void()>& action, const st
     });
     action();
     return inspect.Seen() ? seen : "";
+}
+
+// The WM_CLASS of an X window as "res_name/res_class"; "" when it has none.
+inline std::string WindowClass(unsigned long window) {
+    if (!fl_display) fl_open_display();
+    XClassHint hint{};
+    if (!XGetClassHint(fl_display, window, &hint)) return "";
+    std::string both = std::string(hint.res_name ? hint.res_name : "") + "/" +
+                       (hint.res_class ? hint.res_class : "");
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return both;
+}
+
+// A top-level window with this title on the server (no window manager runs there); 0 if none.
+inline unsigned long TopWindowTitled(const std::string& title) {
+    if (!fl_display) fl_open_display();
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    unsigned long found = 0;
+    if (!XQueryTree(fl_display, DefaultRootWindow(fl_display), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        if (XFetchName(fl_display, children[i], &name) && name) {
+            if (title == name) found = children[i];
+            XFree(name);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// The WM_CLASS of the window that a program, started on this server, shows under title;
+// the program is ended again. "" when it shows no such window within five seconds.
+inline std::string ClassOfProgramWindow(const std::string& program, const std::string& title) {
+    std::string path = program;
+    char* argv[] = {path.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return "";
+    std::string seen;
+    for (int i = 0; i < 100 && seen.empty(); ++i) {
+        if (unsigned long w = TopWindowTitled(title)) seen = WindowClass(w);
+        if (seen.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return seen;
 }
 
 }  // namespace desktop

@@ -176,9 +176,32 @@ struct SpeedButton : Bound<Fl_Button> {
     }
 };
 
-// A check box whose mark follows the model: a click asks the model to toggle.
+// A check box whose mark follows the model: a click asks the model to toggle. The box is a
+// plain square: the scheme rounds its corners by a fixed amount, which turns the small box
+// of a fitted caption into a circle, the look of a radio button.
 struct CheckButton : Bound<Fl_Check_Button> {
     using Bound::Bound;
+    void draw() override {
+        if (box()) draw_box(box(), color());
+        const int side = labelsize(), dx = Fl::box_dx(box()) + 2, dy = (h() - side) / 2;
+        const int bx = x() + dx, by = y() + dy;
+        fl_color(active_r() ? FL_BACKGROUND2_COLOR : fl_inactive(FL_BACKGROUND2_COLOR));
+        fl_rectf(bx, by, side, side);
+        fl_color(active_r() ? FL_DARK3 : fl_inactive(FL_DARK3));
+        fl_rect(bx, by, side, side);
+        if (value()) {
+            // FLTK's own tick, three lines thick.
+            fl_color(active_r() ? FL_SELECTION_COLOR : fl_inactive(FL_SELECTION_COLOR));
+            int tx = bx + 3, tw = side - 6, d1 = tw / 3, d2 = tw - d1;
+            int ty = by + (side + d2) / 2 - d1 - 2;
+            for (int n = 0; n < 3; ++n, ++ty) {
+                fl_line(tx, ty, tx + d1, ty + d1);
+                fl_line(tx + d1, ty + d1, tx + tw - 1, ty + d1 - d2 + 1);
+            }
+        }
+        draw_label(x() + side + 2 * dx, y(), w() - side - 2 * dx, h());
+        if (Fl::focus() == this) draw_focus();
+    }
     int handle(int e) override {
         switch (e) {
             case FL_PUSH:
@@ -325,11 +348,13 @@ bool alive = false;
 
 // FLTK's fonts run wider than the platform's: a caption is drawn at the largest size up to
 // its font's (plus the backend's usual two pixels) at which it fits its control, down to
-// three pixels less; the control clips whatever still does not fit.
+// three pixels less; the control clips whatever still does not fit. A fixed-pitch label
+// keeps its size and is only clipped: such labels stand in columns that must line up.
 int OwnCaptionSize(TControl& c, Fl_Font font, const std::string& label, int w, int h) {
     int size = c.Font.PixelHeight() + 2;
     if (label.empty()) return size;
     auto lbl = dynamic_cast<TLabel*>(&c);
+    if (lbl && font >= FL_COURIER && font <= FL_COURIER_BOLD_ITALIC) return size;
     bool check = dynamic_cast<TCheckBox*>(&c) != nullptr;
     bool button = dynamic_cast<TButton*>(&c) || dynamic_cast<TSpeedButton*>(&c);
     bool group = dynamic_cast<TGroupBox*>(&c) != nullptr;
@@ -749,6 +774,11 @@ void UseFltkBackend() {
     alive = true;
     Fl::visual(FL_DOUBLE | FL_INDEX);
     Fl::scheme("gtk+");
+    // The program's own name as the windows' X class (FLTK capitalises the class half), so
+    // task bars tell the programs apart.
+    std::string name = ExtractFileName(Application->ExeName());
+    name = name.substr(0, name.find('.'));
+    if (!name.empty()) Fl_Window::default_xclass(name.c_str());
     RegisterFonts();
     Fl::event_dispatch(Dispatch);
     Fl::add_timeout(0.25, SyncTimer);

@@ -32,6 +32,16 @@ struct ListWidget : Base {
         int last = this->full_height() - ViewHeight();
         this->position(std::max(0, std::min(pos, last)));
     }
+    // A view that reaches past the last line by a whole line or more (the list grew taller
+    // or lost lines) moves up to the first line top that fills it, so the top line is whole.
+    void Fill() {
+        int last = this->full_height() - ViewHeight();
+        if (this->position() <= std::max(0, last)) return;
+        int lineTop = 0;
+        for (void* item = this->item_first(); item && lineTop < last; item = this->item_next(item))
+            lineTop += this->item_height(item);
+        if (lineTop < this->position()) this->position(std::max(0, lineTop));
+    }
     void ShowLine(int line) {
         int top = 0, height = 0, i = 1;
         for (void* item = this->item_first(); item; item = this->item_next(item), ++i) {
@@ -124,6 +134,11 @@ void SyncListBox(Rec& r, TListBox& lb) {
         if (line > 0) WithList(b, [&](auto& list) { list.ShowLine(line); });
         changed = true;
     }
+    WithList(b, [&](auto& list) {
+        int before = list.position();
+        list.Fill();
+        changed = changed || list.position() != before;
+    });
     if (changed) b->redraw();
 }
 

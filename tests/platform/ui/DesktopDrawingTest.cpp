@@ -1,7 +1,8 @@
 // What the desktop backend holds and draws, on a private Xvfb server: the lines a list shows
 // after runs and clears, texts with "@" in boxes, labels, hints and menus, the height of an
 // empty list line, control geometry after a resize, menu separators, captions that fit
-// their controls, wrapped message boxes and the file chooser's typed names.
+// their controls, wrapped message boxes, the file chooser's typed names and a list that
+// grows after it was scrolled to its end.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
@@ -701,5 +702,44 @@ TEST_F(DesktopDrawing, ListScrolledToItsEndShowsAWholeTopLine) {
         ASSERT_GT(lineHeight, 0);
         EXPECT_EQ(position % lineHeight, 0)
             << "the top line is cut in a list " << height << " high";
+    }
+}
+
+// A list scrolled to its end and then made taller shows lines down to its last one, with
+// a whole line at the top; one taller than all its lines shows them from the first.
+TEST_F(DesktopDrawing, ListGrownAfterScrollingToItsEndStaysFilled) {
+    for (int growth : {31, 150, 290, 600}) {
+        LogForm f;
+        f.form.Show();
+        Pump();
+        for (int i = 0; i < 40; ++i)
+            f.lstLog.Items().Add("run line " + std::to_string(i));
+        SyncAllForms();
+        Pump();
+        Fl_Browser* b = Browser(f.lstLog);
+        b->topline(2);
+        const int lineHeight = b->position();
+        ASSERT_GT(lineHeight, 0);
+        f.lstLog.SetItemIndex(39);
+        SyncAllForms();
+        Pump();
+        ASSERT_GT(b->position(), 0);
+        Fl_Double_Window* window = FltkWindow(f.form);
+        window->size(window->w(), window->h() + growth);
+        Pump();
+        ASSERT_EQ(f.lstLog.Height(), 314 + growth);
+        // The browser draws a sunken frame when it has no box of its own.
+        const int view = b->h() - Fl::box_dh(b->box() ? b->box() : FL_DOWN_BOX);
+        const int lines = 40 * lineHeight;
+        const int position = b->position();
+        EXPECT_TRUE(b->displayed(40)) << growth;
+        if (lines <= view) {
+            EXPECT_EQ(position, 0) << growth;
+        } else {
+            EXPECT_EQ(position % lineHeight, 0) << growth;
+            EXPECT_GE(position + view, lines) << growth;
+            EXPECT_LT(position + view, lines + lineHeight)
+                << "blank below the last line, growth " << growth;
+        }
     }
 }

@@ -1,6 +1,8 @@
 // Quenwick's real windows on a private Xvfb server: after each of several runs the change
 // log shows its last line, a Clear empties it, and the About message and the version summary
-// reach their boxes whole.
+// reach their boxes whole; a second window in the same folder waits for the first run; the
+// smallest window leaves the counts uncovered, check boxes are square, and the real
+// program's windows carry its name as their class.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
@@ -8,6 +10,7 @@
 #include <FL/Fl_Double_Window.H>
 #undef Screen
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -273,4 +276,97 @@ TEST_F(QuenwickDesktop, SecondWindowInTheSameFolderWaitsForTheFirstRun) {
     EXPECT_EQ(second.barStatus.SimpleText, "Processing 'small.miz' ... done");
     second.Hide();
     Pump();
+}
+
+// At the smallest size the window allows, the tool buttons leave the progress texts of a
+// very large mission uncovered; grown again, the change log shows lines down to its last one.
+TEST_F(QuenwickDesktop, SmallestWindowLeavesTheCountsUncoveredAndGrownLogStaysFilled) {
+    TfrmMainNVG& w = *frmMainNVG;
+    Fl_Double_Window* window = FltkWindow(w);
+    w.lblLineCount.Caption = "Line count = 999999";
+    w.lblReplacements.Caption = "Replacements = 99999";
+    for (int i = 0; i < 150; ++i)
+        AddLog(w, "change line " + std::to_string(i));
+    w.lstChanges.SetItemIndex(149);
+    window->size(w.Constraints.MinWidth - TForm::FrameWidth,
+                 w.Constraints.MinHeight - TForm::FrameHeight);
+    Pump();
+    for (TLabel* label : {&w.lblLineCount, &w.lblReplacements}) {
+        Fl_Widget* l = FltkWidget(*label);
+        fl_font(l->labelfont(), l->labelsize());
+        const int right = l->x() + int(fl_width(l->label()));
+        // The text's first row of ink, read where no button can stand.
+        std::vector<std::uint32_t> px = desktop::Grab(window, l->x(), l->y(), 40, l->h());
+        int inkTop = 0;
+        while (inkTop < l->h() &&
+               !desktop::DarkPixels({px.begin() + inkTop * 40, px.begin() + (inkTop + 1) * 40}))
+            ++inkTop;
+        ASSERT_LT(inkTop, l->h()) << label->Caption;
+        for (TSpeedButton* button : {&w.btnRepeat, &w.btnOpen, &w.btnSave, &w.btnClear}) {
+            Fl_Widget* b = FltkWidget(*button);
+            bool covered = right > b->x() && l->x() < b->x() + b->w() &&
+                           l->y() + inkTop < b->y() + b->h() && l->y() + l->h() > b->y();
+            EXPECT_FALSE(covered) << label->Caption << " under " << button->Hint;
+        }
+    }
+    desktop::SavePicture(window, std::string(BIN_DIR) + "/quenwick-smallest.ppm");
+
+    window->size(window->w() + 200, window->h() + 100);
+    Pump();
+    auto* log = static_cast<Fl_Browser*>(FltkWidget(w.lstChanges));
+    EXPECT_TRUE(log->displayed(150));
+    EXPECT_GT(desktop::DarkPixels(
+                  desktop::Grab(window, log->x() + 4, log->y() + log->h() - 50, log->w() - 24, 20)),
+              50);
+    desktop::SavePicture(window, std::string(BIN_DIR) + "/quenwick-grown.ppm");
+}
+
+// Every check box is drawn square like Talvora's, never round like a radio button: the
+// corners of the frame around its mark are drawn.
+TEST_F(QuenwickDesktop, CheckBoxesAreSquare) {
+    TfrmMainNVG& w = *frmMainNVG;
+    w.chkHinds.SetChecked(true);
+    Pump();
+    std::vector<TCheckBox*> boxes = {&w.chkEnableNVG, &w.chkAll, &w.chkBackupMiz};
+    boxes.insert(boxes.end(), w.modules.begin(), w.modules.end());
+    Fl_Double_Window* window = FltkWindow(w);
+    for (TCheckBox* box : boxes) {
+        Fl_Widget* b = FltkWidget(*box);
+        const int side = b->h();  // the mark stands at the left, no wider than high
+        std::vector<std::uint32_t> px = desktop::Grab(window, b->x(), b->y(), side, side);
+        ASSERT_EQ(px.size(), size_t(side * side));
+        const std::uint32_t background = px[0];
+        auto drawn = [&](int x, int y) { return px[size_t(y * side + x)] != background; };
+        auto columnDrawn = [&](int x) {
+            for (int y = 0; y < side; ++y)
+                if (drawn(x, y)) return true;
+            return false;
+        };
+        // The box: the first run of drawn columns; a blank column parts it from the caption.
+        int left = 0;
+        while (left < side && !columnDrawn(left))
+            ++left;
+        int right = left;
+        while (right + 1 < side && columnDrawn(right + 1))
+            ++right;
+        int top = side, bottom = -1;
+        for (int y = 0; y < side; ++y)
+            for (int x = left; x <= right; ++x)
+                if (drawn(x, y)) top = std::min(top, y), bottom = std::max(bottom, y);
+        ASSERT_GT(right - left, 6) << box->Caption;
+        EXPECT_EQ(right - left, bottom - top) << box->Caption;
+        for (int y : {top, bottom})
+            for (int x : {left, right})
+                EXPECT_TRUE(drawn(x, y)) << box->Caption << " corner " << x << "," << y;
+    }
+    desktop::SavePicture(window, std::string(BIN_DIR) + "/quenwick-boxes.ppm");
+}
+
+// The real program's windows carry its own name as their X class, so task bars group them
+// under Quenwick.
+TEST(QuenwickProgram, WindowsCarryTheProgramsNameAsTheirClass) {
+    if (!desktop::Server()) GTEST_SKIP() << "no Xvfb";
+    EXPECT_EQ(desktop::ClassOfProgramWindow(std::string(BIN_DIR) + "/quenwick",
+                                            "Quenwick - Duzazu Zidar Azodararoduz for DCS World"),
+              "quenwick/Quenwick");
 }

@@ -1,7 +1,9 @@
-// Talvora's real windows on a private Xvfb server: controls keep their anchors when the main
-// window grows, the About window's texts stay inside their labels, the instructions show
-// their rulers whole, the About message reaches its box whole, and after runs the log shows
-// its last line and the descriptions their start; a refused run shows no earlier titles.
+// Talvora's real windows on a private Xvfb server: controls keep their anchors and the log
+// stays filled when the main window grows, the About window's texts stay inside their
+// labels, the instructions show their rulers whole, the About message reaches its box whole,
+// after runs the log shows its last line and the descriptions their start, a refused run
+// shows no earlier titles, the title lines keep one size, and the real program's windows
+// carry its name as their class.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,6 +65,10 @@ void Measure(Fl_Widget* w, int& mw, int& mh) {
 
 TEST_F(TalvoraDesktop, MainWindowControlsKeepTheirAnchorsWhenItGrows) {
     TfrmMainMizCont& m = *frmMainMizCont;
+    for (int i = 0; i < 120; ++i)
+        m.lstAnalysis.Items().Add("analysis line " + std::to_string(i));
+    m.lstAnalysis.SetItemIndex(119);  // scrolled to its end, as after a run
+    Pump();
     Fl_Double_Window* window = FltkWindow(m);
     window->size(window->w() + 200, window->h() + 150);
     Pump();
@@ -83,6 +89,12 @@ TEST_F(TalvoraDesktop, MainWindowControlsKeepTheirAnchorsWhenItGrows) {
         EXPECT_EQ(w->w(), c.w) << c.control->Name;
         EXPECT_EQ(w->h(), c.h) << c.control->Name;
     }
+    // The grown log shows lines down to its last one, none of it left blank below.
+    auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
+    EXPECT_TRUE(log->displayed(120));
+    EXPECT_GT(desktop::DarkPixels(
+                  desktop::Grab(window, log->x() + 4, log->y() + log->h() - 50, log->w() - 24, 20)),
+              50);
     desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-grown.ppm");
 }
 
@@ -224,4 +236,51 @@ TEST_F(TalvoraDesktop, RefusedRunLeavesNoTitlesOfTheMissionBefore) {
     }
     desktop::SavePicture(FltkWindow(*frmMizDescr),
                          std::string(BIN_DIR) + "/talvora-descr-refused.ppm");
+}
+
+// A long archive path is cut at the label's edge; the three title lines keep one size, so
+// their equals signs stay one above the other.
+TEST_F(TalvoraDesktop, DescriptionTitleLinesKeepOneSize) {
+    frmMizDescr->Show();
+    Pump();
+    TLabel* titles[] = {&frmMizDescr->lblMizName, &frmMizDescr->lblDateTime,
+                        &frmMizDescr->lblTheatre};
+    std::string folder = "/home/pilot/Saved Games/DCS/Missions/Campaigns";
+    for (int i = 0; i < 4; ++i)
+        folder += "/a rather long folder name " + std::to_string(i);
+    titles[0]->Caption = "Mission file           = '" + folder + "/raid.miz'";
+    titles[1]->Caption = "Mission FILE date/time =  2021-Mar-07 / 14:05:09";
+    titles[2]->Caption = "Mission theatre/sortie = 'Caucasus' / 'Coastal Patrol'";
+    Pump();
+    Fl_Widget* first = FltkWidget(*titles[0]);
+    ASSERT_NE(first, nullptr);
+    fl_font(first->labelfont(), first->labelsize());
+    const double equalsAt = fl_width("Mission file           ");
+    for (TLabel* title : titles) {
+        Fl_Widget* w = FltkWidget(*title);
+        EXPECT_EQ(w->labelsize(), first->labelsize()) << title->Name;
+        fl_font(w->labelfont(), w->labelsize());
+        EXPECT_EQ(fl_width(w->label(), 23), equalsAt) << title->Name;
+    }
+    // The text goes to the label's right edge and no further.
+    Fl_Double_Window* window = FltkWindow(*frmMizDescr);
+    fl_font(first->labelfont(), first->labelsize());
+    EXPECT_GT(fl_width(first->label()), first->w());
+    EXPECT_GT(desktop::DarkPixels(
+                  desktop::Grab(window, first->x() + first->w() - 20, first->y(), 20, first->h())),
+              0);
+    EXPECT_EQ(desktop::DarkPixels(
+                  desktop::Grab(window, first->x() + first->w(), first->y(), 20, first->h())),
+              0);
+    desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-titles.ppm");
+    frmMizDescr->Hide();
+}
+
+// The real program's windows carry its own name as their X class, so task bars group them
+// under Talvora.
+TEST(TalvoraProgram, WindowsCarryTheProgramsNameAsTheirClass) {
+    if (!desktop::Server()) GTEST_SKIP() << "no Xvfb";
+    EXPECT_EQ(desktop::ClassOfProgramWindow(std::string(BIN_DIR) + "/talvora",
+                                            "Ruvadid Idorazov Eduzovuvi for DCS World"),
+              "talvora/Talvora");
 }

@@ -221,10 +221,21 @@ void SafeFileWriter::SetModeAndTimes(mode_t mode, const timespec& accessed,
     keepTimes_ = true;
 }
 
+void SafeFileWriter::SetOwner(uid_t owner, gid_t group) {
+    owner_ = owner;
+    group_ = group;
+    keepOwner_ = true;
+}
+
 void SafeFileWriter::Close() {
     if (fd_ < 0) {
         if (tempName_.empty()) Fail("Cannot write file", EBADF);
         return;
+    }
+    // Before the bits: a change of owner clears the set-id bits.
+    if (keepOwner_ && fchown(fd_, owner_, group_) != 0) {
+        if (errno != EPERM || (fchown(fd_, static_cast<uid_t>(-1), group_) != 0 && errno != EPERM))
+            Fail("Cannot write file", errno);
     }
     if (fchmod(fd_, mode_) != 0 || (keepTimes_ && futimens(fd_, times_) != 0) ||
         (toDisk_ && fsync(fd_) != 0))
@@ -301,7 +312,7 @@ void CopyFile(const std::string& from, const std::string& to, bool overwrite, bo
 FileStamp StampOf(const std::string& path) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) return {};
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
 std::string GetCurrentDir() {

@@ -139,6 +139,15 @@ std::string TempSuffix() {
     return s;
 }
 
+// The process's own right to write the file, by its effective ids; a link is not followed.
+bool MayWrite(int dir, const std::string& name) {
+    if (faccessat(dir, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0) return true;
+    if (errno != EINVAL) return errno != EACCES && errno != EPERM && errno != EROFS;
+    // A system without the flag: the caller has just seen a regular file there.
+    return faccessat(dir, name.c_str(), W_OK, AT_EACCESS) == 0 ||
+           (errno != EACCES && errno != EPERM && errno != EROFS);
+}
+
 }  // namespace
 
 SafeFileWriter::SafeFileWriter(const std::string& path, bool toDisk)
@@ -154,8 +163,11 @@ SafeFileWriter::SafeFileWriter(const std::string& path, bool toDisk)
     if (fstatat(dir_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(st.st_mode)) Fail("Cannot create file", EISDIR);
         if (S_ISREG(st.st_mode)) {
-            // The user protected the file; the folder's write access must not override that.
-            if ((st.st_mode & 0222) == 0) Fail("Cannot create file", EACCES);
+            // The folder's write access must not override the file's own: a file the process
+            // may not write, or one the user protected, is not replaced. Root passes the first
+            // test whatever the bits say.
+            if ((st.st_mode & 0222) == 0 || !MayWrite(dir_, name))
+                Fail("Cannot create file", EACCES);
             mode_ = st.st_mode & 0777;
         } else if (!S_ISLNK(st.st_mode)) {
             Discard();

@@ -33,8 +33,9 @@ std::string ReadFileBytes(const std::string& path);
 // Writes one file so that it is always either the old file or the new one, whole: the bytes
 // go to a new file beside the target (created exclusively, never through a link), reach the
 // disk and are then renamed over the target. A link standing in the target's place is
-// replaced by a regular file; what it points to is never touched. A target that is read-only
-// (no write bit), a folder or any other non-file is refused before anything is written.
+// replaced by a regular file; what it points to is never touched. A target the process may not
+// write itself (whatever the folder allows), one without any write bit (also for root), a
+// folder or any other non-file is refused before anything is written.
 // Every failure raises EInOutError naming the target and the system's reason; the temporary
 // file is then removed and the target stays byte for byte as it was.
 class SafeFileWriter {

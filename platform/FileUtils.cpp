@@ -164,8 +164,8 @@ SafeFileWriter::SafeFileWriter(const std::string& path, bool toDisk)
         if (S_ISDIR(st.st_mode)) Fail("Cannot create file", EISDIR);
         if (S_ISREG(st.st_mode)) {
             // The folder's write access must not override the file's own: a file the process
-            // may not write, or one the user protected, is not replaced. Root passes the first
-            // test whatever the bits say.
+            // may not write, or one the user protected, is not replaced. Root may write any
+            // file, so the missing write bits are asked for on their own.
             if ((st.st_mode & 0222) == 0 || !MayWrite(dir_, name))
                 Fail("Cannot create file", EACCES);
             mode_ = st.st_mode & 0777;

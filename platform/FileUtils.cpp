@@ -139,6 +139,15 @@ std::string TempSuffix() {
     return s;
 }
 
+// The process's own right to write the file, by its effective ids; a link is not followed.
+bool MayWrite(int dir, const std::string& name) {
+    if (faccessat(dir, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0) return true;
+    if (errno != EINVAL) return errno != EACCES && errno != EPERM && errno != EROFS;
+    // A system without the flag: the caller has just seen a regular file there.
+    return faccessat(dir, name.c_str(), W_OK, AT_EACCESS) == 0 ||
+           (errno != EACCES && errno != EPERM && errno != EROFS);
+}
+
 }  // namespace
 
 SafeFileWriter::SafeFileWriter(const std::string& path, bool toDisk)
@@ -154,8 +163,11 @@ SafeFileWriter::SafeFileWriter(const std::string& path, bool toDisk)
     if (fstatat(dir_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(st.st_mode)) Fail("Cannot create file", EISDIR);
         if (S_ISREG(st.st_mode)) {
-            // The user protected the file; the folder's write access must not override that.
-            if ((st.st_mode & 0222) == 0) Fail("Cannot create file", EACCES);
+            // The folder's write access must not override the file's own: a file the process
+            // may not write, or one the user protected, is not replaced. Root may write any
+            // file, so the missing write bits are asked for on their own.
+            if ((st.st_mode & 0222) == 0 || !MayWrite(dir_, name))
+                Fail("Cannot create file", EACCES);
             mode_ = st.st_mode & 0777;
         } else if (!S_ISLNK(st.st_mode)) {
             Discard();
@@ -221,10 +233,21 @@ void SafeFileWriter::SetModeAndTimes(mode_t mode, const timespec& accessed,
     keepTimes_ = true;
 }
 
+void SafeFileWriter::SetOwner(uid_t owner, gid_t group) {
+    owner_ = owner;
+    group_ = group;
+    keepOwner_ = true;
+}
+
 void SafeFileWriter::Close() {
     if (fd_ < 0) {
         if (tempName_.empty()) Fail("Cannot write file", EBADF);
         return;
+    }
+    // Before the bits: a change of owner clears the set-id bits.
+    if (keepOwner_ && fchown(fd_, owner_, group_) != 0) {
+        if (errno != EPERM || (fchown(fd_, static_cast<uid_t>(-1), group_) != 0 && errno != EPERM))
+            Fail("Cannot write file", errno);
     }
     if (fchmod(fd_, mode_) != 0 || (keepTimes_ && futimens(fd_, times_) != 0) ||
         (toDisk_ && fsync(fd_) != 0))
@@ -302,7 +325,7 @@ void CopyFile(const std::string& from, const std::string& to, bool overwrite, bo
 FileStamp StampOf(const std::string& path) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) return {};
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
 std::string GetCurrentDir() {

@@ -33,8 +33,9 @@ std::string ReadFileBytes(const std::string& path);
 // Writes one file so that it is always either the old file or the new one, whole: the bytes
 // go to a new file beside the target (created exclusively, never through a link), reach the
 // disk and are then renamed over the target. A link standing in the target's place is
-// replaced by a regular file; what it points to is never touched. A target that is read-only
-// (no write bit), a folder or any other non-file is refused before anything is written.
+// replaced by a regular file; what it points to is never touched. A target the process may not
+// write itself (whatever the folder allows), one without any write bit (also for root), a
+// folder or any other non-file is refused before anything is written.
 // Every failure raises EInOutError naming the target and the system's reason; the temporary
 // file is then removed and the target stays byte for byte as it was.
 class SafeFileWriter {
@@ -52,6 +53,9 @@ class SafeFileWriter {
     void SetMode(mode_t mode);
     // As SetMode, and the new file keeps these dates instead of the time of writing.
     void SetModeAndTimes(mode_t mode, const timespec& accessed, const timespec& modified);
+    // The new file takes this owner and group where the process may give them, else only the
+    // group where it may, else the process's own.
+    void SetOwner(uid_t owner, gid_t group);
     // Flushes the new file to disk and closes it; it is not in the target's place yet.
     void Close();
     // Closes when still open and renames the new file over the target.
@@ -71,6 +75,9 @@ class SafeFileWriter {
     bool toDisk_ = true;
     bool keepTimes_ = false;
     timespec times_[2] = {};
+    bool keepOwner_ = false;
+    uid_t owner_ = 0;
+    gid_t group_ = 0;
     bool committed_ = false;
 
     [[noreturn]] void Fail(const std::string& what, int err);
@@ -89,16 +96,19 @@ void WriteFileSafely(const std::string& path, std::string_view bytes);
 void CopyFile(const std::string& from, const std::string& to, bool overwrite,
               bool keepDates = false, bool toDisk = true);
 
-// What tells one state of a file from another: the file itself (device and inode), its size
-// and its last change. Another program's save changes at least one of them.
+// What tells one state of a file from another: the file itself (device and inode), its size,
+// its last write and its last change of any kind. Another program's save changes at least one
+// of them, also when it puts the old write time back, which it cannot do for the change time.
 struct FileStamp {
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = 0;
     timespec mtime{};
+    timespec ctime{};
     bool operator==(const FileStamp& o) const {
         return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
-               mtime.tv_nsec == o.mtime.tv_nsec;
+               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
+               ctime.tv_nsec == o.ctime.tv_nsec;
     }
 };
 // The stamp of the name itself (a link is not followed); all zero when there is none.

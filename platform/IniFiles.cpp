@@ -64,6 +64,9 @@ bool TIniFile::ValueExists(const std::string& section, const std::string& key) c
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
+    // A line break would end the value and start lines of its own in the file; such a value
+    // is not kept and the earlier one stays.
+    if (value.find_first_of("\r\n") != std::string::npos) return;
     Section* target = nullptr;
     for (Section& s : sections_)
         if (SameText(s.name, section)) {

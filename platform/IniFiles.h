@@ -31,7 +31,8 @@ class TIniFile {
     bool ValueExists(const std::string& section, const std::string& key) const;
 
     // Raise EIniFileException when the file cannot be written. A key written with another
-    // case keeps the spelling it has in the file.
+    // case keeps the spelling it has in the file. A value holding a CR or LF is not written:
+    // the file and the value it had stay as they were.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);
     void WriteBool(const std::string& section, const std::string& key, bool value);  // 1 or 0

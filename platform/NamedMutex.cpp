@@ -1,34 +1,63 @@
 #include "NamedMutex.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "SysUtils.h"
 
-std::string UserRuntimeFolder() {
-    const char* dir = std::getenv("XDG_RUNTIME_DIR");
-    if (dir && *dir && DirectoryExists(dir)) return IncludeTrailingPathDelimiter(dir);
-    std::string own = "/tmp/mission-tools-" + IntToStr(getuid());
-    mkdir(own.c_str(), 0700);
+namespace {
+
+// The home the system records for the user, not $HOME; empty when there is none.
+std::string HomeOfUser() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd entry;
+    passwd* found = nullptr;
+    while (getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found) == ERANGE)
+        buf.resize(buf.size() * 2);
+    return found && found->pw_dir && *found->pw_dir ? std::string(found->pw_dir) : "";
+}
+
+}  // namespace
+
+std::string UserLockFolder() {
+    std::string folder;
+    const char* chosen = std::getenv("MISSION_TOOLS_LOCK_FOLDER");
+    if (chosen && *chosen) {
+        folder = chosen;
+    } else {
+        const std::string home = HomeOfUser();
+        if (!home.empty() && DirectoryExists(home)) {
+            mkdir((home + "/.config").c_str(), 0700);
+            folder = home + "/.config/mission-tools";
+        } else {
+            folder = "/tmp/mission-tools-" + IntToStr(getuid());
+        }
+    }
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    mkdir(folder.c_str(), 0700);
     // Anyone may take a name in /tmp first, also as a link to somewhere else: only a folder
     // of the user's own that no one else may write to serves.
     struct stat st;
-    if (lstat(own.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
+    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
         (st.st_mode & 022) != 0)
         return "";
-    return own + "/";
+    return folder + "/";
 }
 
 TNamedMutex::TNamedMutex(const std::string& name) {
     std::string safe;
     for (char c : name)
         safe += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
-    std::string folder = UserRuntimeFolder();
+    std::string folder = UserLockFolder();
     if (folder.empty()) return;  // no lock possible: the caller runs unguarded
     lockFile_ = folder + safe + ".lock";
     // A link in the lock file's place is never followed, not even to create a file.

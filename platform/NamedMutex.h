@@ -1,5 +1,5 @@
 // A name only one process may hold at a time: an exclusive lock on a file named after it
-// in the user's runtime folder. The lock ends with the holder, also when it crashes.
+// in the user's lock folder. The lock ends with the holder, also when it crashes.
 #pragma once
 
 #include <string>
@@ -24,7 +24,12 @@ class TNamedMutex {
     std::string lockFile_;
 };
 
-// $XDG_RUNTIME_DIR, else a folder of the user's own under /tmp; with a trailing "/". Empty
-// when the name under /tmp is taken by anything else: another user's folder, a folder
+// The folder of the user's lock files, with a trailing "/": "mission-tools" in the ".config"
+// folder of the home the system records for the user (the folder of the user's registry
+// store), or a folder of the user's own under /tmp for a user without a home. Every start
+// of one user finds the same folder, whatever its environment says: su, sudo, ssh and the
+// desktop hand on different ones. Only $MISSION_TOOLS_LOCK_FOLDER, which nothing but a test
+// run beside the user's own programs sets, names another. Empty when the folder is anything
+// but the user's own one that no one else may write to: another user's folder, a folder
 // others may write to, a link.
-std::string UserRuntimeFolder();
+std::string UserLockFolder();

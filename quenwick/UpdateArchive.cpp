@@ -85,12 +85,17 @@ bool UpdateArchive(TfrmMainNVG& w, std::string path) {
                            TMsgDlgType::mtError, 0);
                 return false;
             }
-            // The old backup of that name stays until the new one is complete.
-            ReplaceFileAtomically(w.archiveFile, w.backupFile);
+            // The old backup of that name stays until the new one is complete; a copy taken
+            // while another program saved the archive is no backup of it and is dropped.
+            if (!ReplaceFileAtomically(w.archiveFile, w.backupFile, w.archiveFile, unchanged))
+                return false;
             AddLog(w, "Saved original .miz archive as '" + ExtractFileName(w.backupFile) + "'.");
         }
-        if (!unchanged()) return false;
-        ReplaceFileAtomically(w.workFolder + w.archiveName, w.archiveFile);
+        // The updated archive is whole beside the archive before the last check, so that only
+        // the rename follows it; it takes the archive's own bits, owner and group.
+        if (!ReplaceFileAtomically(w.workFolder + w.archiveName, w.archiveFile, w.archiveFile,
+                                   unchanged))
+            return false;
         result = true;
     } catch (const std::exception& e) {
         AddLog(w, "Error during archive update :(");

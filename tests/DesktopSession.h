@@ -82,13 +82,13 @@ struct Xvfb {
 };
 
 // The server of this test program, started on first use; nullptr when Xvfb does not start.
-// A runtime folder of its own keeps the named mutexes of parallel test programs apart.
+// A lock folder of its own keeps the named mutexes of parallel test programs apart.
 inline Xvfb* Server() {
     static Xvfb server;
     static std::string runtime = [] {
         char tmpl[] = "/tmp/ui-desktop-run-XXXXXX";
         std::string dir = mkdtemp(tmpl);
-        setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        setenv("MISSION_TOOLS_LOCK_FOLDER", dir.c_str(), 1);
         return dir;
     }();
     static bool started = server.Start();

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "CapturedDialogs.h"
 #include "FileUtils.h"
 #include "Forms.h"
 #include "IniFiles.h"
 #include "Singleton.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -61,7 +64,9 @@ class TfrmGuarded : public TForm {
 };
 
 struct SingletonTest : ::testing::Test {
+    TempDir locks;  // the user's own lock folder stays untouched
     void SetUp() override {
+        setenv("MISSION_TOOLS_LOCK_FOLDER", locks.path.c_str(), 1);
         Application->ResetForTests();
         static int n = 0;
         identification = "Talvora-155-test-" + IntToStr(getpid()) + "-" + IntToStr(++n);
@@ -70,6 +75,7 @@ struct SingletonTest : ::testing::Test {
     void TearDown() override {
         Application->ResetForTests();
         DeleteFile(TfrmGuarded::SettingsFile());
+        unsetenv("MISSION_TOOLS_LOCK_FOLDER");
     }
 };
 

@@ -1,6 +1,7 @@
 // Folder and file steps: tree deletion that never follows links, copies with and without
 // overwrite, safe whole-file writes, the current folder and file dates.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -237,6 +238,58 @@ TEST(SafeFileWriter, RefusalsAndFailuresLeaveTheOldFileByteForByte) {
         RemoveTempFolder(tmp.path);
         std::filesystem::create_directory(tmp.path);
     }
+}
+
+// In a folder anyone may write (no sticky bit) the folder would let any user rename over any
+// file: the writer asks the file's own bits for the user who writes, as a plain open would.
+TEST(SafeFileWriter, AnotherUsersFileIsNotReplacedThroughAnOpenFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs a second user: runs as root only";
+    const uid_t nobody = 65534;
+    char tmpl[] = "/tmp/safe-writer-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string folder = tmpl;
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    struct Case {
+        uid_t owner;
+        mode_t mode;
+        bool replaced;
+    } cases[] = {
+        {0, 0644, false},       // another user's file the user may only read
+        {0, 0666, true},        // another user's file open to all
+        {nobody, 0644, true},   // the user's own file
+        {nobody, 0444, false},  // the user's own file, protected
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "owner " << c.owner << ", mode " << std::oct << c.mode);
+        const std::string target = folder + "/out.csv";
+        Write(target, "old");
+        ASSERT_EQ(chown(target.c_str(), c.owner, c.owner), 0);
+        ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+        pid_t child = fork();
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
+            try {
+                WriteFileSafely(target, "new");
+                _exit(0);
+            } catch (const EInOutError& e) {
+                _exit(e.Message().find("Permission denied") != std::string::npos ? 1 : 2);
+            }
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.replaced ? 0 : 1);
+        EXPECT_EQ(ReadFile(target), c.replaced ? "new" : "old");
+        struct stat st;
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        if (!c.replaced) {
+            EXPECT_EQ(st.st_uid, c.owner);
+        }
+        EXPECT_EQ(EntriesIn(folder), 1);
+        unlink(target.c_str());
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SafeFileWriter, ALongNameStillGetsItsTemporaryFile) {

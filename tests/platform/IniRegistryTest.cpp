@@ -86,6 +86,28 @@ TEST(IniFile, AWriteThatFailsHalfWayLeavesTheSettingsAsTheyWere) {
               1);
 }
 
+// A value with a line break would end early and put lines of its own into the file: such a
+// value is not written, and the file and the earlier value stay.
+TEST(IniFile, ValuesWithLineBreaksAreNotWritten) {
+    TempDir tmp;
+    const std::string file = tmp.path + "/x.ini";
+    const std::string before = "[PATH]\r\nLastUsed=/home/u/missions/\r\n";
+    for (const std::string value :
+         {"/m/x\r\n[NVG]\r\nApplyToAll=1", "/m/x\n[PATH]\nLastUsed=/etc/", "/m/x\r", "\n"}) {
+        SCOPED_TRACE(value);
+        std::ofstream(file, std::ios::binary) << before;
+        TIniFile ini(file);
+        ini.WriteString("PATH", "LastUsed", value);
+        ini.WriteString("PATH", "Other", value);
+        EXPECT_EQ(ini.ReadString("PATH", "LastUsed", "D"), "/home/u/missions/");
+        EXPECT_FALSE(ini.ValueExists("PATH", "Other"));
+        EXPECT_EQ(ReadFile(file), before);
+        TIniFile again(file);
+        EXPECT_EQ(again.ReadString("PATH", "LastUsed", "D"), "/home/u/missions/");
+        EXPECT_FALSE(again.SectionExists("NVG"));
+    }
+}
+
 TEST(IniFile, NameOfTheProgramsSettings) {
     EXPECT_EQ(IniFileName(), ChangeFileExt(ApplicationExeName(), ".ini"));
     EXPECT_TRUE(EndsStr("platform_tests.ini", IniFileName()));

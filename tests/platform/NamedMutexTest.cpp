@@ -1,6 +1,7 @@
 // The named mutex: one holder per name, in this process and across processes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,16 +9,22 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "NamedMutex.h"
 #include "SysUtils.h"
+#include "TestSupport.h"
 
 TEST(NamedMutex, OneHolderPerName) {
+    TempDir locks;
+    setenv("MISSION_TOOLS_LOCK_FOLDER", locks.path.c_str(), 1);
     std::string name = "Test-" + IntToStr(getpid()) + "/with slash";
     auto first = std::make_unique<TNamedMutex>(name);
     ASSERT_TRUE(first->Held());
     EXPECT_FALSE(first->AlreadyExists());
-    EXPECT_TRUE(StartsStr(UserRuntimeFolder(), first->LockFile()));
+    EXPECT_EQ(first->LockFile(), locks.path + "/Test-" + IntToStr(getpid()) + "_with slash.lock");
 
     TNamedMutex second(name);
     EXPECT_FALSE(second.Held());
@@ -39,11 +46,67 @@ TEST(NamedMutex, OneHolderPerName) {
     first.reset();  // the holder ends: the name is free again
     TNamedMutex third(name);
     EXPECT_TRUE(third.Held());
+    unsetenv("MISSION_TOOLS_LOCK_FOLDER");
 }
 
-// Without a runtime folder the lock goes to a folder under /tmp named after the user, a name
-// anyone may take first: another user's folder open to all, or a link to one, holding the
-// lock there must not make this user's program believe it is already running.
+// Two starts of one user from different environments (the desktop, a terminal after su or
+// ssh) find one lock: the folder follows the user's home as the system records it.
+TEST(NamedMutex, EveryStartOfOneUserFindsTheSameLock) {
+    const passwd* user = getpwuid(getuid());
+    if (!user || !user->pw_dir) GTEST_SKIP() << "the user has no home on record";
+    const std::string expected = std::string(user->pw_dir) + "/.config/mission-tools/";
+    TempDir elsewhere;
+    struct Environment {
+        const char* home;
+        const char* runtime;
+        const char* config;
+    } environments[] = {{"/", "/", "/"}, {"a", "b", "c"}, {nullptr, nullptr, nullptr}};
+    auto enter = [&](const Environment& e) {
+        for (auto [name, value] :
+             {std::pair{"HOME", e.home}, std::pair{"XDG_RUNTIME_DIR", e.runtime},
+              std::pair{"XDG_CONFIG_HOME", e.config}}) {
+            if (value)
+                setenv(name, (elsewhere / value).c_str(), 1);
+            else
+                unsetenv(name);
+        }
+    };
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"}) {
+        const char* value = std::getenv(name);
+        saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    const std::string name = "Everywhere-" + IntToStr(getpid());
+    enter(environments[0]);
+    if (UserLockFolder().empty()) GTEST_SKIP() << expected << " cannot be made";
+    EXPECT_EQ(UserLockFolder(), expected);
+    {
+        TNamedMutex first(name);
+        ASSERT_TRUE(first.Held());
+        for (const Environment& e : environments) {
+            pid_t child = fork();
+            if (child == 0) {
+                enter(e);
+                TNamedMutex m(name);
+                _exit(m.AlreadyExists() && UserLockFolder() == expected ? 0 : 1);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << e.home;
+        }
+        unlink(first.LockFile().c_str());
+    }
+    for (const auto& [name, value] : saved) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+}
+
+// For a user without a home (nobody's is /nonexistent) the lock goes to a folder under /tmp
+// named after the user, a name anyone may take first: another user's folder open to all, or a link
+// to one, holding the lock there must not make this user's program believe it is already running.
 TEST(NamedMutex, TakenTmpFolderIsNotUsed) {
     if (getuid() != 0) GTEST_SKIP() << "needs a second user: runs as root only";
     const uid_t user = 65534;
@@ -65,10 +128,10 @@ TEST(NamedMutex, TakenTmpFolderIsNotUsed) {
         ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
         pid_t child = fork();
         if (child == 0) {
-            unsetenv("XDG_RUNTIME_DIR");
+            unsetenv("MISSION_TOOLS_LOCK_FOLDER");
             if (setgid(user) != 0 || setuid(user) != 0) _exit(2);
             TNamedMutex m(name);
-            _exit(!m.AlreadyExists() && UserRuntimeFolder().empty() ? 0 : 1);
+            _exit(!m.AlreadyExists() && UserLockFolder().empty() ? 0 : 1);
         }
         int status = 0;
         waitpid(child, &status, 0);

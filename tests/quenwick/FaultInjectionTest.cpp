@@ -3,11 +3,13 @@
 // Unless the run reports the update, the archive and every backup stay byte for byte; the
 // window comes back and the log (or, where the run has no log line, the error box) says
 // what happened.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -523,6 +525,11 @@ TEST_F(NvgFaults, ArchiveSavedByAnotherProgramMeanwhileIsLeftAsItIs) {
     const std::string byRename =
         "printf 'saved by another program' > ../raid.new && mv ../raid.new ../raid.miz";
     const std::string inPlace = "printf 'saved by another program' > ../raid.miz";
+    // The same size, and the date put back as it was: only the change time tells.
+    const std::string sameSizeSameDate =
+        "cp -p ../raid.miz ../raid.ref && printf 'saved by another program' | "
+        "dd of=../raid.miz conv=notrunc status=none && touch -r ../raid.ref ../raid.miz && "
+        "rm ../raid.ref";
     struct Case {
         const char* what;
         std::string onExtract, onUpdate;
@@ -534,6 +541,8 @@ TEST_F(NvgFaults, ArchiveSavedByAnotherProgramMeanwhileIsLeftAsItIs) {
          "$real \"$@\" >/dev/null; " + byRename},
         {"rewritten in place while packing", "$real \"$@\" >/dev/null",
          "$real \"$@\" >/dev/null; " + inPlace},
+        {"rewritten in place at the same size and date while packing", "$real \"$@\" >/dev/null",
+         "$real \"$@\" >/dev/null; " + sameSizeSameDate},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -546,13 +555,90 @@ TEST_F(NvgFaults, ArchiveSavedByAnotherProgramMeanwhileIsLeftAsItIs) {
                     " - the changed 'mission' stays in '" + w.workFolder + "'",
                     "Archive update failed :("}))
             << ::testing::PrintToString(Log());
-        EXPECT_EQ(ReadFileBytes(archive), "saved by another program");
+        EXPECT_TRUE(ReadFileBytes(archive).starts_with("saved by another program"));
         EXPECT_FALSE(fs::exists(dir / "raid.20240203_090506"));  // no backup of either
         // The work stays: the rewritten mission and the archive copy it was packed into.
         EXPECT_NE(ReadFileBytes(w.workFolder + "mission").find("[\"MountNVG\"] = true"),
                   std::string::npos);
         EXPECT_TRUE(fs::exists(w.workFolder + "raid.miz"));
         EXPECT_EQ(Screen->Cursor(), TCursor::crDefault);
+        RemoveTempFolder(dir.path);
+        fs::create_directory(dir.path);
+    }
+}
+
+// Another program saves the archive while its backup or the updated archive is being written
+// beside it: same size, its date put back. The backup is no copy of the archive as it now
+// stands and goes; the updated archive does not take the saved one's place.
+TEST_F(NvgFaults, ArchiveSavedWhileItsBackupOrReplacementIsWrittenIsLeftAsItIs) {
+    const std::string changed = "changed meanwhile: ";
+    const std::string saved =
+        ":( 'raid.miz' was changed by another program meanwhile; it is left as it is :(";
+    for (bool duringBackup : {true, false}) {
+        SCOPED_TRACE(duringBackup ? "while the backup is written" : "while the update is written");
+        const std::string archive = Archive();
+        const std::string backup = dir / "raid.20240203_090506";
+        const std::string before = ReadFileBytes(archive);
+        std::string after;
+        CopyCompleteHook() = [&](const std::string& to) {
+            if (to != (duringBackup ? backup : archive) || !after.empty()) return;
+            struct stat st;
+            ASSERT_EQ(stat(archive.c_str(), &st), 0);
+            after = changed + before.substr(changed.size());
+            std::FILE* f = std::fopen(archive.c_str(), "r+b");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(changed.data(), 1, changed.size(), f);
+            std::fclose(f);
+            const timespec times[2] = {st.st_atim, st.st_mtim};
+            ASSERT_EQ(utimensat(AT_FDCWD, archive.c_str(), times, 0), 0);
+        };
+        WMDropFiles(w, {archive});
+        CopyCompleteHook() = nullptr;
+        EXPECT_TRUE(Logged({saved, " - the changed 'mission' stays in '" + w.workFolder + "'",
+                            "Archive update failed :("}))
+            << ::testing::PrintToString(Log());
+        EXPECT_EQ(ReadFileBytes(archive), after);
+        if (duringBackup) {
+            EXPECT_FALSE(Logged({"Saved original .miz archive as 'raid.20240203_090506'."}));
+            EXPECT_EQ(Files(), (decltype(Files()){{"raid.miz", after}}));
+        } else {
+            EXPECT_TRUE(Logged({"Saved original .miz archive as 'raid.20240203_090506'.", saved}));
+            EXPECT_EQ(Files(),
+                      (decltype(Files()){{"raid.20240203_090506", before}, {"raid.miz", after}}));
+        }
+        RemoveTempFolder(dir.path);
+        fs::create_directory(dir.path);
+    }
+}
+
+// The updated archive and its backup keep the archive's own bits, owner and group, never
+// 7-Zip's defaults or the running user.
+TEST_F(NvgFaults, UpdatedArchiveAndBackupKeepTheArchivesModeOwnerAndGroup) {
+    struct Case {
+        mode_t mode;
+        bool otherOwner;
+    } cases[] = {{0600, false}, {0664, false}, {0640, true}, {0604, true}};
+    for (const Case& c : cases) {
+        if (c.otherOwner && geteuid() != 0) continue;  // only root gives a file away
+        SCOPED_TRACE(::testing::Message() << std::oct << c.mode << (c.otherOwner ? " nobody" : ""));
+        const std::string archive = Archive();
+        ASSERT_EQ(chmod(archive.c_str(), c.mode), 0);
+        if (c.otherOwner) {
+            ASSERT_EQ(chown(archive.c_str(), 65534, 65534), 0);
+        }
+        struct stat want;
+        ASSERT_EQ(stat(archive.c_str(), &want), 0);
+        WMDropFiles(w, {archive});
+        ASSERT_TRUE(Logged({"Updated .miz file with modified 'mission' :)"}))
+            << ::testing::PrintToString(Log());
+        for (const std::string& file : {archive, dir / "raid.20240203_090506"}) {
+            SCOPED_TRACE(file);
+            struct stat st;
+            ASSERT_EQ(stat(file.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.mode);
+            EXPECT_EQ(st.st_uid, want.st_uid);
+            EXPECT_EQ(st.st_gid, want.st_gid);
+        }
         RemoveTempFolder(dir.path);
         fs::create_directory(dir.path);
     }
@@ -567,7 +653,7 @@ TEST_F(NvgFaults, ArchiveThatIsAPipeIsRefusedWithoutWaiting) {
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_TRUE(w.grpApply.Enabled());
     // Nor is it taken as the source of a backup or a replacement.
-    EXPECT_THROW(ReplaceFileAtomically(pipe, dir / "raid.20240203_090506"), EInOutError);
+    EXPECT_THROW(ReplaceFileAtomically(pipe, dir / "raid.20240203_090506", pipe), EInOutError);
     EXPECT_FALSE(fs::exists(dir / "raid.20240203_090506"));
     EXPECT_EQ(Screen->Cursor(), TCursor::crDefault);
 }

@@ -147,6 +147,18 @@ TEST_F(Windows, SettingsReadAndWritten) {
     FormCreate(again);
     EXPECT_TRUE(again.chkSkyhawks.Checked());
     EXPECT_EQ(again.missionPath, "/missions/");
+
+    // A folder whose name holds line breaks is not remembered: its name would write lines of
+    // its own into the file.
+    const std::string before = ReadIni();
+    again.missionPath = "/m/x\r\n[NVG]\r\nApplyToAll=1\r\n[PATH]\nLastUsed=/etc/\n";
+    FormClose(again);
+    EXPECT_EQ(ReadIni(), before);
+    TfrmMainNVG third;
+    third.iniFile = ini;
+    FormCreate(third);
+    EXPECT_EQ(third.missionPath, "/missions/");
+    EXPECT_FALSE(third.chkAll.Checked());
 }
 
 TEST_F(Windows, ModuleBoxesKeepApplyToAllInStep) {

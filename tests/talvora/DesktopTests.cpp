@@ -153,6 +153,7 @@ TEST(Desktop, MainWindowShowsWithItsCaption) {
     ASSERT_TRUE(fs::exists(talvora));
     TempFolder t;
     fs::create_directory(t.path() + "run");
+    fs::permissions(t.path() + "run", fs::perms::owner_all);
     fs::create_directory(t.path() + "home");
 
     // A server of this test's own: Xvfb picks a free display and reports it.
@@ -166,7 +167,7 @@ TEST(Desktop, MainWindowShowsWithItsCaption) {
     } app;
 
     const std::vector<std::string> env = {"DISPLAY=" + dpy, "HOME=" + t.path() + "home",
-                                          "XDG_RUNTIME_DIR=" + t.path() + "run",
+                                          "MISSION_TOOLS_LOCK_FOLDER=" + t.path() + "run",
                                           "PATH=/usr/bin:/bin"};
     app.pid = Spawn({talvora}, env, t.path() + "talvora.txt");
     ASSERT_GT(app.pid, 0);

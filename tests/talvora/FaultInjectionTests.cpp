@@ -398,7 +398,8 @@ TEST(FaultsAtClose, SettingsThatCannotBeWrittenDoNotKeepTheProgramOpen) {
     TempFolder t;
     CapturedDialogs dialogs;
     fs::create_directory(t.path() + "run");
-    setenv("XDG_RUNTIME_DIR", (t.path() + "run").c_str(), 1);
+    fs::permissions(t.path() + "run", fs::perms::owner_all);
+    setenv("MISSION_TOOLS_LOCK_FOLDER", (t.path() + "run").c_str(), 1);
     // The settings file's folder is a file: no write can succeed, for root neither.
     t.Write("blocked", "a file");
     const std::string ini = t.path() + "blocked/talvora.ini";

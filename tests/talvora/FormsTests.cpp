@@ -33,7 +33,8 @@ class Forms : public ::testing::Test {
         // A lock folder of this test's own, so test programs running side by side are no
         // second instances of each other.
         fs::create_directory(t.path() + "run");
-        setenv("XDG_RUNTIME_DIR", (t.path() + "run").c_str(), 1);
+        fs::permissions(t.path() + "run", fs::perms::owner_all);
+        setenv("MISSION_TOOLS_LOCK_FOLDER", (t.path() + "run").c_str(), 1);
         SetTalvoraIniPath(t.path() + "talvora.ini");
         Application->ModalHandler = [this](TForm& f) { modalShown.push_back(f.Name); };
     }

@@ -290,36 +290,37 @@ void WriteFileSafely(const std::string& path, std::string_view bytes) {
     file.Commit();
 }
 
-void CopyFile(const std::string& from, const std::string& to, bool overwrite, bool keepDates,
-              bool toDisk) {
+struct stat CopyContents(const std::string& from, SafeFileWriter& out) {
     // Without O_NONBLOCK a named pipe in the file's place would hold the open for ever.
     int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) throw EInOutError("Cannot open '" + from + "': " + SysErrorMessage(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{in};
     struct stat st;
-    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(in);
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode))
         throw EInOutError("Cannot copy '" + from + "': not a file");
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t n = read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw EInOutError("Cannot read '" + from + "': " + SysErrorMessage(errno));
+        if (n == 0) break;
+        out.Write(std::string_view(buf, static_cast<size_t>(n)));
     }
-    try {
-        SafeFileWriter out(to, toDisk);
-        char buf[1 << 16];
-        for (;;) {
-            ssize_t n = read(in, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) throw EInOutError("Cannot read '" + from + "': " + SysErrorMessage(errno));
-            if (n == 0) break;
-            out.Write(std::string_view(buf, static_cast<size_t>(n)));
-        }
-        if (keepDates)
-            out.SetModeAndTimes(st.st_mode, st.st_atim, st.st_mtim);
-        else
-            out.SetMode(st.st_mode & ~ProcessUmask());  // as a new file of the process gets them
-        overwrite ? out.Commit() : out.CommitNew();
-    } catch (...) {
-        close(in);
-        throw;
-    }
-    close(in);
+    return st;
+}
+
+void CopyFile(const std::string& from, const std::string& to, bool overwrite, bool keepDates,
+              bool toDisk) {
+    SafeFileWriter out(to, toDisk);
+    const struct stat st = CopyContents(from, out);
+    if (keepDates)
+        out.SetModeAndTimes(st.st_mode, st.st_atim, st.st_mtim);
+    else
+        out.SetMode(st.st_mode & ~ProcessUmask());  // as a new file of the process gets them
+    overwrite ? out.Commit() : out.CommitNew();
 }
 
 FileStamp StampOf(const std::string& path) {

@@ -88,6 +88,10 @@ class SafeFileWriter {
 // The whole file in one step, as SafeFileWriter writes it.
 void WriteFileSafely(const std::string& path, std::string_view bytes);
 
+// Writes the whole of the regular file from into out (not yet committed) and returns from's
+// status. Raises EInOutError naming from when it is no file or cannot be read.
+struct stat CopyContents(const std::string& from, SafeFileWriter& out);
+
 // Copies a regular file with its contents and permission bits, written as SafeFileWriter
 // writes. Without overwrite an existing target is an error. With keepDates the copy keeps the
 // source's dates and its bits as they stand, as the system's file copy does; otherwise it gets

@@ -1,8 +1,6 @@
 #include "FileReplace.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
@@ -23,26 +21,8 @@ bool ReplaceFileAtomically(const std::string& from, const std::string& to, const
     struct stat model;
     if (stat(like.c_str(), &model) != 0)
         throw EInOutError("Cannot open '" + like + "': " + SysErrorMessage(errno));
-    // Without O_NONBLOCK a named pipe in the file's place would hold the open for ever.
-    int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0) throw EInOutError("Cannot open '" + from + "': " + SysErrorMessage(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { close(fd); }
-    } closer{in};
-    struct stat st;
-    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode))
-        throw EInOutError("Cannot copy '" + from + "': not a file");
-
     SafeFileWriter out(to);
-    char buf[1 << 16];
-    for (;;) {
-        ssize_t n = read(in, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw EInOutError("Cannot read '" + from + "': " + SysErrorMessage(errno));
-        if (n == 0) break;
-        out.Write(std::string_view(buf, static_cast<size_t>(n)));
-    }
+    const struct stat st = CopyContents(from, out);
     out.SetModeAndTimes(model.st_mode, st.st_atim, st.st_mtim);
     out.SetOwner(model.st_uid, model.st_gid);
     out.Close();

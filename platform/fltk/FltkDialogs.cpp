@@ -53,6 +53,30 @@ void WrapLine(const std::string& line, int maxWidth, std::string& out) {
     out += current;
 }
 
+// Tabs stand every eight average letters, measured in pixels as the system's message boxes
+// measure them; FLTK counts characters instead, which in a proportional font leaves the
+// columns of a tabbed text ragged. Each tab becomes the spaces that reach the next stop.
+std::string ExpandTabs(const std::string& line) {
+    if (line.find('\t') == std::string::npos) return line;
+    const char* letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const double stop = 8 * fl_width(letters) / 52;
+    const double space = fl_width(" ");
+    std::string out;
+    for (char ch : line) {
+        if (ch != '\t') {
+            out += ch;
+            continue;
+        }
+        // Half a blank short of a stop counts as at it, as the blanks of a tab end there.
+        const double at = fl_width(out.c_str(), int(out.size())) + space / 2;
+        const double next = (int(at / stop) + 1) * stop;
+        do
+            out += ' ';
+        while (fl_width(out.c_str(), int(out.size())) + space / 2 < next);
+    }
+    return out;
+}
+
 int MessageTextWidth() {
     int screen = Fl::w();
     int width = screen - 140;  // room for the icon, the margins and a frame
@@ -68,7 +92,7 @@ std::string WrapForMessageBox(const std::string& text, int maxWidth) {
     while (true) {
         size_t nl = text.find('\n', start);
         std::string line = text.substr(start, nl == std::string::npos ? nl : nl - start);
-        WrapLine(line, maxWidth, out);
+        WrapLine(ExpandTabs(line), maxWidth, out);
         if (nl == std::string::npos) break;
         out += '\n';
         start = nl + 1;

@@ -142,12 +142,17 @@ TEST_F(QuenwickDesktop, VersionSummaryReachesItsBoxWhole) {
     }
     ASSERT_NE(expected.find("\nVersion:\t\t2.2.2.214\n"), std::string::npos);
     std::string seen;
+    Fl_Font font = FL_HELVETICA;
+    Fl_Fontsize size = 14;
     desktop::OnNextDialog inspect([&](Fl_Window* box) {
         if (Fl_Widget* text = desktop::FindWidget(box, [](Fl_Widget* w) {
                 return w->label() &&
                        std::string(w->label()).rfind("Program Version Information:", 0) == 0;
-            }))
+            })) {
             seen = desktop::Shown(text->label());
+            font = text->labelfont();
+            size = text->labelsize();
+        }
         desktop::SavePicture(box, std::string(BIN_DIR) + "/quenwick-version-summary.ppm");
         box->hide();
     });
@@ -164,13 +169,35 @@ TEST_F(QuenwickDesktop, VersionSummaryReachesItsBoxWhole) {
         }
         return out;
     };
+    // Tabs show as the blanks that reach the next stop.
+    auto blanks = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            if (!((c == ' ' || c == '\t') && !out.empty() && out.back() == ' '))
+                out += c == '\t' ? ' ' : c;
+        return out;
+    };
+    const std::string want = blanks(expected);
     std::string unwrapped;
-    for (const std::string& line : lines(seen)) {
+    for (const std::string& line : lines(blanks(seen))) {
         const bool continues =
-            !unwrapped.empty() && unwrapped.back() == ' ' && expected.find(unwrapped + line) == 0;
+            !unwrapped.empty() && unwrapped.back() == ' ' && want.find(unwrapped + line) == 0;
         unwrapped += (continues || unwrapped.empty() ? "" : "\n") + line;
     }
-    EXPECT_EQ(unwrapped, expected);
+    EXPECT_EQ(unwrapped, want);
+    // The values stand one above the other, whatever the width of their names.
+    fl_font(font, size);
+    std::vector<int> columns;
+    for (const std::string& line : lines(seen)) {
+        const size_t value = line.find(": ");
+        if (value == std::string::npos) continue;
+        const size_t start = line.find_first_not_of(' ', value + 1);
+        if (start == std::string::npos) continue;  // the product's empty value
+        columns.push_back(int(fl_width(line.c_str(), int(start))));
+    }
+    ASSERT_GE(columns.size(), 6u);
+    for (int column : columns)
+        EXPECT_NEAR(column, columns[0], fl_width(" ")) << seen;
 }
 
 // Every check box caption fits its box, the module boxes at one size, and the mode label is

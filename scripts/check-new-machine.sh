@@ -32,9 +32,10 @@ if [ ${#tools[@]} -gt 0 ]; then
   retry env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${tools[@]}"
 fi
 
-# The host's own Debian sources, as apt itself reads them (one-line and deb822 files alike):
-# "deb URI SUITE COMPONENTS..." for the release and its -updates and -security suites.
-suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
+# Debian 12, as the README promises, from the host's own sources as apt itself reads them
+# (one-line and deb822 files alike): "deb URI SUITE COMPONENTS..." for the release and its
+# -updates and -security suites.
+suite=bookworm
 mapfile -t sources < <(
   apt-get indextargets --format '$(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT)' \
     'Identifier: Packages' | sort -u |
@@ -56,21 +57,45 @@ if [ -n "$proxy_https" ] && [ "$proxy_https" != DIRECT ]; then export https_prox
 work=$(mktemp -d /var/tmp/new-machine.XXXXXX)
 root=$work/root
 xvfb_pid=
-program_pid=
+step_pid=
+partial=
+window_wait=300  # seconds: each start builds first
+
+# Runs a long step in a session of its own and waits for it: a signal to this script is
+# handled at once (not when the step ends), and the clean-up can end the step's whole group.
+#   step [--log FILE] COMMAND...
+# The log is redirected here, not around the call: the clean-up must not write into it.
+step() {
+  local rc=0
+  if [ "$1" = --log ]; then
+    setsid "${@:3}" >"$2" 2>&1 &
+  else
+    setsid "$@" &
+  fi
+  step_pid=$!
+  wait "$step_pid" || rc=$?
+  step_pid=
+  return "$rc"
+}
 
 # Every mount below the work folder, deepest first; debootstrap mounts some of its own.
 mounts_below() { findmnt -rn -o TARGET | awk -v w="$work/" 'index($0, w) == 1' | sort -r; }
 
 cleanup() {
   local rc=$? p m
-  trap - EXIT INT TERM
+  set +e  # every part of the clean-up runs, whatever fails before it
+  trap - EXIT
+  trap '' INT TERM  # a second interrupt must not leave the mounts behind
+  [ -n "$step_pid" ] && kill -KILL -- "-$step_pid" 2>/dev/null
   # What still runs inside the root holds its mounts busy.
-  for p in /proc/[0-9]*; do
-    [[ "$(readlink "$p/root" 2>/dev/null)" == "$work"/* ]] && kill -KILL "${p#/proc/}" 2>/dev/null
+  for _ in 1 2; do
+    for p in /proc/[0-9]*; do
+      [[ "$(readlink "$p/root" 2>/dev/null)" == "$work"/* ]] && kill -KILL "${p#/proc/}" 2>/dev/null
+    done
+    sleep 0.2
   done
-  [ -n "$program_pid" ] && kill -KILL "$program_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  sleep 0.2
+  [ -n "$partial" ] && rm -f "$partial"
   for m in $(mounts_below); do
     umount "$m" 2>/dev/null || umount -l "$m" || true
   done
@@ -100,16 +125,18 @@ else
     # A failed try may leave mounts and a half root behind.
     for m in $(mounts_below); do umount "$m" || umount -l "$m"; done
     rm -rf --one-file-system "$root"
-    debootstrap --variant=minbase --include=git --components="${components// /,}" \
-      "$suite" "$root" "$mirror" >"$work/debootstrap.log" 2>&1 ||
+    step --log "$work/debootstrap.log" debootstrap --variant=minbase --include=git \
+      --components="${components// /,}" "$suite" "$root" "$mirror" ||
       { tail -20 "$work/debootstrap.log" >&2 && return 1; }
   }
   retry bootstrap
   [ -z "$(mounts_below)" ] || fail "debootstrap left mounts behind: $(mounts_below)"
   mkdir -p "$cache_dir"
-  tar --numeric-owner -cf "$tarball.tmp" -C "$root" .
+  partial=$(mktemp "$cache_dir/.partial.XXXXXX")
+  tar --numeric-owner -cf "$partial" -C "$root" .
   rm -f "$cache_dir/$suite"-minbase-git-*.tar
-  mv "$tarball.tmp" "$tarball"
+  mv "$partial" "$tarball"
+  partial=
 fi
 say "root ready after $((SECONDS - started)) s"
 
@@ -130,11 +157,10 @@ mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 
 # As a new user would: root, a clean environment, the README's command.
-in_root() {
-  chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
-}
+clean_env=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
 say "SANITIZE=0 FUZZ_SECONDS=0 ./scripts/test.sh in the new root ($rev)"
-in_root SANITIZE=0 FUZZ_SECONDS=0 /root/checkout/scripts/test.sh </dev/null
+step chroot "$root" /usr/bin/env -i "${clean_env[@]}" SANITIZE=0 FUZZ_SECONDS=0 \
+  /root/checkout/scripts/test.sh </dev/null
 say "test command passed after $((SECONDS - started)) s"
 
 # The test servers of the suite are gone: now the host's X socket folder can come in, for a
@@ -150,24 +176,25 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 display=:$(head -1 "$work/display")
 
-# Starts a program with its README command and waits for its window's title.
+# Starts a program with its README command and waits for its window's title; the clean-up
+# ends it with everything else that runs in the root.
 see_window() {
-  local script=$1 title=$2
+  local script=$1 title=$2 pid
   say "$script on display $display"
-  in_root DISPLAY="$display" "/root/checkout/scripts/$script" </dev/null &
-  program_pid=$!
-  for _ in $(seq 300); do
+  chroot "$root" /usr/bin/env -i "${clean_env[@]}" DISPLAY="$display" \
+    "/root/checkout/scripts/$script" </dev/null &
+  pid=$!
+  for _ in $(seq "$window_wait"); do
     if DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -qF "\"$title\""; then
       say "window \"$title\" is up"
-      kill -TERM "$program_pid"
-      wait "$program_pid" || true
-      program_pid=
+      kill -TERM "$pid"
+      wait "$pid" || true
       return 0
     fi
-    kill -0 "$program_pid" 2>/dev/null || fail "$script ended without showing \"$title\""
+    kill -0 "$pid" 2>/dev/null || fail "$script ended without showing \"$title\""
     sleep 1
   done
-  fail "no window \"$title\" after 300 s of $script"
+  fail "no window \"$title\" after $window_wait s of $script"
 }
 see_window run-talvora.sh "Ruvadid Idorazov Eduzovuvi for DCS World"
 see_window run-quenwick.sh "Quenwick - Duzazu Zidar Azodararoduz for DCS World"

@@ -26,12 +26,12 @@ as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   how="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
   if ! command -v sudo >/dev/null; then
-    echo "setup.sh: missing packages: ${missing[*]}; sudo is not installed, so as root run: $how" >&2
+    echo "setup.sh: packages are missing and sudo is not installed; as root, run: $how" >&2
     exit 1
   fi
   # sudo asks for the password on the terminal; its refusal text would only add noise.
   if ! sudo -v 2>/dev/null; then
-    echo "setup.sh: missing packages: ${missing[*]}; sudo refused user $(id -un), so as root (or with sudo as a user it allows) run: $how" >&2
+    echo "setup.sh: packages are missing and sudo refused user $(id -un); as root (or with sudo as a user it allows), run: $how" >&2
     exit 1
   fi
   as_root=(sudo)

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs, on a fresh Debian machine, everything the build, the programs and the tests need.
+# As root it calls apt-get itself, otherwise through sudo; where neither works it says in one
+# line what is missing and how to install it.
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev
   p7zip-full
-  libfltk1.3-dev fltk1.3-doc fluid libjpeg-dev
+  # FindFLTK needs OpenGL's headers, which libfltk1.3-dev only recommends.
+  libfltk1.3-dev libgl-dev fltk1.3-doc fluid libjpeg-dev
   xvfb xauth x11-utils
   fonts-urw-base35
   x11-apps
@@ -18,8 +21,22 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+
 as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -qq
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ "$(id -u)" -ne 0 ]; then
+  how="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+  if ! command -v sudo >/dev/null; then
+    echo "setup.sh: packages are missing and sudo is not installed; as root, run: $how" >&2
+    exit 1
+  fi
+  # sudo asks for the password on the terminal; its refusal text would only add noise.
+  if ! sudo -v 2>/dev/null; then
+    echo "setup.sh: packages are missing and sudo refused user $(id -un); as root (or with sudo as a user it allows), run: $how" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+# sudo resets the environment: env carries the setting to apt-get.
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"

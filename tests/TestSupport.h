@@ -1,5 +1,5 @@
 // Helpers the test programs of several folders share: fresh temporary folders, file dates in
-// local time and a program run without a shell.
+// local time, a program run without a shell and a fixed decimal separator.
 #pragma once
 
 #include <fcntl.h>
@@ -21,6 +21,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "SysUtils.h"
 
 // The folder of real mission archives: $MISSION_CORPUS when set, else the shared corpus
 // beside the checkout.
@@ -89,6 +91,18 @@ struct TempDir {
         std::ofstream(file, std::ios::binary) << content;
         return file;
     }
+};
+
+// While alive, numbers are written with separator, by default the "." of the expected texts,
+// whatever the locale the tests run under; the user's format settings come back at the end.
+struct DecimalSeparatorGuard {
+    TFormatSettings saved = FormatSettings();
+    explicit DecimalSeparatorGuard(char separator = '.') {
+        FormatSettings().DecimalSeparator = separator;
+    }
+    ~DecimalSeparatorGuard() { FormatSettings() = saved; }
+    DecimalSeparatorGuard(const DecimalSeparatorGuard&) = delete;
+    DecimalSeparatorGuard& operator=(const DecimalSeparatorGuard&) = delete;
 };
 
 // The moment of a local date and time (month 1 to 12), daylight saving as the system says.

@@ -15,6 +15,7 @@
 #include "TestSupport.h"
 
 struct AirbaseFixture : ::testing::Test {
+    DecimalSeparatorGuard point;  // the expected texts write numbers with "."
     TListBox log;
     TCheckBox reduceSpam;
     ScanState s;
@@ -40,15 +41,6 @@ struct AirbaseFixture : ::testing::Test {
             lines.emplace_back(log.Items()[i]);
         return lines;
     }
-};
-
-// Sets the user's decimal separator for one test and restores it.
-struct SeparatorGuard {
-    char old;
-    explicit SeparatorGuard(char separator) : old(FormatSettings().DecimalSeparator) {
-        FormatSettings().DecimalSeparator = separator;
-    }
-    ~SeparatorGuard() { FormatSettings().DecimalSeparator = old; }
 };
 
 inline const std::string kAirfieldHead = "Test airfields\r\nn;ID;Name\r\n";

@@ -208,7 +208,7 @@ TEST_F(CoordinatesLoader, ShortAndEmptyLinesEndTheLoad) {
 
 // File numbers are written with "." whatever the user's separator.
 TEST_F(CoordinatesLoader, NumbersUseAPointWhateverTheUserSeparator) {
-    SeparatorGuard comma(',');
+    DecimalSeparatorGuard comma(',');
     LoadAirbaseCoordinates(s, ab,
                            WriteFile("c.csv", kCoordsHead + "1;1;A; -12.5e2 ;+3.25;n\r\n"
                                                             "2;2;B;1,5;2;comma\r\n"));

@@ -49,7 +49,7 @@ TEST_F(AirbaseLookup, NearestWinnerLimitAndTies) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(NearestAirbase(ab, c.pos), c.expected);
     }
-    SeparatorGuard comma(',');
+    DecimalSeparatorGuard comma(',');
     EXPECT_EQ(NearestAirbase(ab, {-12345.6, 0}), "North Field (12,346 km)");
 }
 

@@ -1,3 +1,5 @@
+#include <locale.h>
+
 #include <climits>
 
 #include "AirbaseFixture.h"
@@ -29,14 +31,34 @@ TEST(FormatWidth, IntegersAlignCutAndOverflow) {
 }
 
 TEST(FormatWidth, FloatsRoundAlignAndUseTheUserSeparator) {
+    DecimalSeparatorGuard point;
     EXPECT_EQ(FormatFloatWidth(10, 0, 1234.4), "      1234");
     EXPECT_EQ(FormatFloatWidth(10, 0, -56789.7), "    -56790");
     EXPECT_EQ(FormatFloatWidth(10, 0, 1e300), "1000000000000000052");  // cut after 19
     EXPECT_EQ(FormatFloatWidth(8, 2, 3.14159), "    3.14");
     EXPECT_EQ(FormatFloatWidth(-6, 1, 2.25), "2.2   ");
-    SeparatorGuard comma(',');
+    DecimalSeparatorGuard comma(',');
     EXPECT_EQ(FormatFloatWidth(8, 2, 3.14159), "    3,14");
     EXPECT_EQ(FormatFloatWidth(10, 0, 1234.4), "      1234");
+}
+
+// The separator comes from the user's locale as the program starts: "," under a German one.
+TEST(FormatWidth, TheUsersLocaleGivesTheSeparator) {
+    const char* german = "de_DE.UTF-8";
+    locale_t installed = newlocale(LC_NUMERIC_MASK, german, static_cast<locale_t>(0));
+    if (!installed) GTEST_SKIP() << german << " is not installed";
+    freelocale(installed);
+    DecimalSeparatorGuard restore;
+    const char* before = getenv("LC_ALL");
+    const std::string saved = before ? before : "";
+    setenv("LC_ALL", german, 1);
+    LoadUserFormatSettings();
+    if (before)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    EXPECT_EQ(FormatSettings().DecimalSeparator, ',');
+    EXPECT_EQ(FormatFloatWidth(8, 2, 3.14159), "    3,14");
 }
 
 using AirbaseTables = AirbaseFixture;

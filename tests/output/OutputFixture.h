@@ -16,6 +16,7 @@
 #include "ScanMission.h"
 #include "ScanState.h"
 #include "SysUtils.h"
+#include "TestSupport.h"
 
 // Splits a CSV line whose fields are each closed by ";" into the field texts, undoing the
 // quoting of fields that hold ";" or begin with a double quote.
@@ -64,15 +65,9 @@ inline TMizGroup MakeGroup(std::string name, std::vector<TMizUnit> units, int in
     return g;
 }
 
-// Restores the decimal separator a test changed.
-struct DecimalSeparatorGuard {
-    char saved = FormatSettings().DecimalSeparator;
-    explicit DecimalSeparatorGuard(char sep) { FormatSettings().DecimalSeparator = sep; }
-    ~DecimalSeparatorGuard() { FormatSettings().DecimalSeparator = saved; }
-};
-
 class OutputTest : public ::testing::Test {
   protected:
+    DecimalSeparatorGuard point;  // the expected texts write numbers with "."
     TListBox log;
     TCheckBox showAll, reduceSpam, airbaseInfo;
     ScanState s;

@@ -11,9 +11,11 @@
 #include "MizCountry.h"
 #include "ScanState.h"
 #include "TListBox.h"
+#include "TestSupport.h"
 
 class ParserTest : public ::testing::Test {
   protected:
+    DecimalSeparatorGuard point;  // the expected texts write numbers with "."
     TListBox log;
     ScanState s;
     AirbaseData ab;

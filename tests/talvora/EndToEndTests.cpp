@@ -24,6 +24,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 class EndToEnd : public ::testing::Test {
   protected:
+    DecimalSeparatorGuard point;  // the golden files write numbers with "."
     TempFolder t;
     TalvoraApp app;
     HeadlessControls ui;

@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# Proves the README's commands on a new machine: a minimal Debian root (debootstrap, variant
+# minbase, plus git) with this machine's package sources gets a fresh clone of the committed
+# HEAD, runs the test command in it as root, then starts each program on a private virtual
+# display and waits for its window. Fails when any step fails. Needs root.
+# The bare debootstrap result is kept in $NEW_MACHINE_CACHE (default /var/cache/new-machine-check)
+# for a week; a root that anything ran in is never kept.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$(pwd)
+cache_dir=${NEW_MACHINE_CACHE:-/var/cache/new-machine-check}
+started=$SECONDS
+
+say() { echo "== new machine: $*"; }
+fail() {
+  echo "check-new-machine.sh: $*" >&2
+  exit 1
+}
+# Mirrors fail now and then: every download gets a second try.
+retry() { "$@" || { echo "check-new-machine.sh: retrying: $*" >&2 && sleep 10 && "$@"; }; }
+
+[ "$(id -u)" -eq 0 ] || fail "needs root (debootstrap, chroot, mounts)"
+rev=$(git rev-parse HEAD)
+
+tools=()
+command -v debootstrap >/dev/null || tools+=(debootstrap)
+command -v Xvfb >/dev/null || tools+=(xvfb)
+command -v xwininfo >/dev/null || tools+=(x11-utils)
+if [ ${#tools[@]} -gt 0 ]; then
+  say "installing ${tools[*]}"
+  retry env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  retry env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${tools[@]}"
+fi
+
+# Debian 12, as the README promises, from the host's own sources as apt itself reads them
+# (one-line and deb822 files alike): "deb URI SUITE COMPONENTS..." for the release and its
+# -updates and -security suites.
+suite=bookworm
+mapfile -t sources < <(
+  apt-get indextargets --format '$(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT)' \
+    'Identifier: Packages' | sort -u |
+    awk -v s="$suite" '$1 == "deb" && ($3 == s || index($3, s "-") == 1) {
+      k = $2 " " $3
+      if (!(k in c)) order[n++] = k
+      if (index(c[k] " ", " " $4 " ") == 0) c[k] = c[k] " " $4
+    }
+    END { for (i = 0; i < n; i++) print "deb " order[i] c[order[i]] }')
+main_source=$(printf '%s\n' "${sources[@]}" | awk -v s="$suite" '$3 == s' | head -1)
+[ -n "$main_source" ] || fail "no apt source for $suite found in this machine's apt configuration"
+read -r _ mirror _ components <<<"$main_source"
+# A proxy apt uses here is used for the downloads and inside the root as well.
+proxy_http=$(apt-config dump --format '%v' Acquire::http::Proxy)
+proxy_https=$(apt-config dump --format '%v' Acquire::https::Proxy)
+if [ -n "$proxy_http" ] && [ "$proxy_http" != DIRECT ]; then export http_proxy=$proxy_http; fi
+if [ -n "$proxy_https" ] && [ "$proxy_https" != DIRECT ]; then export https_proxy=$proxy_https; fi
+
+work=$(mktemp -d /var/tmp/new-machine.XXXXXX)
+root=$work/root
+xvfb_pid=
+step_pid=
+partial=
+window_wait=300  # seconds: each start builds first
+
+# Runs a long step in a session of its own and waits for it: a signal to this script is
+# handled at once (not when the step ends), and the clean-up can end the step's whole group.
+#   step [--log FILE] COMMAND...
+# The log is redirected here, not around the call: the clean-up must not write into it.
+step() {
+  local rc=0
+  if [ "$1" = --log ]; then
+    setsid "${@:3}" >"$2" 2>&1 &
+  else
+    setsid "$@" &
+  fi
+  step_pid=$!
+  wait "$step_pid" || rc=$?
+  step_pid=
+  return "$rc"
+}
+
+# Every mount below the work folder, deepest first; debootstrap mounts some of its own.
+mounts_below() { findmnt -rn -o TARGET | awk -v w="$work/" 'index($0, w) == 1' | sort -r; }
+
+cleanup() {
+  local rc=$? p m
+  set +e  # every part of the clean-up runs, whatever fails before it
+  trap - EXIT
+  trap '' INT TERM  # a second interrupt must not leave the mounts behind
+  [ -n "$step_pid" ] && kill -KILL -- "-$step_pid" 2>/dev/null
+  # What still runs inside the root holds its mounts busy.
+  for _ in 1 2; do
+    for p in /proc/[0-9]*; do
+      [[ "$(readlink "$p/root" 2>/dev/null)" == "$work"/* ]] && kill -KILL "${p#/proc/}" 2>/dev/null
+    done
+    sleep 0.2
+  done
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  [ -n "$partial" ] && rm -f "$partial"
+  for m in $(mounts_below); do
+    umount "$m" 2>/dev/null || umount -l "$m" || true
+  done
+  # Never remove through a mount that is still there: that would empty the host's folder.
+  if [ -n "$(mounts_below)" ]; then
+    echo "check-new-machine.sh: still mounted, $work left in place: $(mounts_below | tr "\n" " ")" >&2
+    rc=1
+  else
+    rm -rf --one-file-system "$work"
+  fi
+  [ "$rc" -eq 0 ] || echo "check-new-machine.sh: FAILED after $((SECONDS - started)) s" >&2
+  exit "$rc"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+key=$(printf '%s\n' "$suite" minbase git "${sources[@]}" | sha256sum | cut -c1-12)
+tarball=$cache_dir/$suite-minbase-git-$key.tar
+if [ -f "$tarball" ] && [ -n "$(find "$tarball" -mtime -7)" ]; then
+  say "unpacking the bare root from $tarball"
+  mkdir "$root"
+  tar --numeric-owner -xpf "$tarball" -C "$root"
+else
+  say "debootstrap $suite (minbase, git) from $mirror"
+  bootstrap() {
+    # A failed try may leave mounts and a half root behind.
+    for m in $(mounts_below); do umount "$m" || umount -l "$m"; done
+    rm -rf --one-file-system "$root"
+    step --log "$work/debootstrap.log" debootstrap --variant=minbase --include=git \
+      --components="${components// /,}" "$suite" "$root" "$mirror" ||
+      { tail -20 "$work/debootstrap.log" >&2 && return 1; }
+  }
+  retry bootstrap
+  [ -z "$(mounts_below)" ] || fail "debootstrap left mounts behind: $(mounts_below)"
+  mkdir -p "$cache_dir"
+  partial=$(mktemp "$cache_dir/.partial.XXXXXX")
+  tar --numeric-owner -cf "$partial" -C "$root" .
+  rm -f "$cache_dir/$suite"-minbase-git-*.tar
+  mv "$partial" "$tarball"
+  partial=
+fi
+say "root ready after $((SECONDS - started)) s"
+
+printf '%s\n' "${sources[@]}" >"$root/etc/apt/sources.list"
+conf=$root/etc/apt/apt.conf.d/80new-machine-check
+echo 'Acquire::Retries "1";' >"$conf"
+if [ -n "${http_proxy:-}" ]; then echo "Acquire::http::Proxy \"$http_proxy\";" >>"$conf"; fi
+if [ -n "${https_proxy:-}" ]; then echo "Acquire::https::Proxy \"$https_proxy\";" >>"$conf"; fi
+cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+
+# A fresh clone of the committed HEAD, nothing else beside it.
+git clone -q --no-hardlinks "$repo" "$root/root/checkout"
+git -C "$root/root/checkout" checkout -q --detach "$rev"
+
+mount -t proc proc "$root/proc"
+mount --bind /sys "$root/sys"
+mount --bind /dev "$root/dev"
+mount --bind /dev/pts "$root/dev/pts"
+
+# As a new user would: root, a clean environment, the README's command.
+clean_env=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
+say "SANITIZE=0 FUZZ_SECONDS=0 ./scripts/test.sh in the new root ($rev)"
+step chroot "$root" /usr/bin/env -i "${clean_env[@]}" SANITIZE=0 FUZZ_SECONDS=0 \
+  /root/checkout/scripts/test.sh </dev/null
+say "test command passed after $((SECONDS - started)) s"
+
+# The test servers of the suite are gone: now the host's X socket folder can come in, for a
+# display of our own on the host.
+mkdir -p "$root/tmp/.X11-unix"
+mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [ -s "$work/display" ] && break
+  sleep 0.2
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+display=:$(head -1 "$work/display")
+
+# Starts a program with its README command and waits for its window's title; the clean-up
+# ends it with everything else that runs in the root.
+see_window() {
+  local script=$1 title=$2 pid
+  say "$script on display $display"
+  chroot "$root" /usr/bin/env -i "${clean_env[@]}" DISPLAY="$display" \
+    "/root/checkout/scripts/$script" </dev/null &
+  pid=$!
+  for _ in $(seq "$window_wait"); do
+    if DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -qF "\"$title\""; then
+      say "window \"$title\" is up"
+      kill -TERM "$pid"
+      wait "$pid" || true
+      return 0
+    fi
+    kill -0 "$pid" 2>/dev/null || fail "$script ended without showing \"$title\""
+    sleep 1
+  done
+  fail "no window \"$title\" after $window_wait s of $script"
+}
+see_window run-talvora.sh "Ruvadid Idorazov Eduzovuvi for DCS World"
+see_window run-quenwick.sh "Quenwick - Duzazu Zidar Azodararoduz for DCS World"
+say "passed in $((SECONDS - started)) s"

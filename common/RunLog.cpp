@@ -23,6 +23,11 @@ void LogMissionFacts(const LogFn& log, int linesRead, const std::string& mission
     log(kRunLogSeparator);
 }
 
+std::string StoppedRunStatus(const std::string& fileName, const std::string& missionFile) {
+    return "Processing '" + fileName + "' ... " +
+           (missionFile == "invalid" ? "cancelled" : "failed");
+}
+
 bool ExtractionGoesOn(const std::string& missionFile, const LogFn& log) {
     if (missionFile == "mission") return true;
     if (missionFile == "invalid") {

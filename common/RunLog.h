@@ -19,3 +19,6 @@ void LogMissionFacts(const LogFn& log, int linesRead, const std::string& mission
 // True when the extraction answered "mission". Otherwise logs why the run stops: "invalid"
 // cancels it, any other answer is a failure that also beeps.
 bool ExtractionGoesOn(const std::string& missionFile, const LogFn& log);
+// The status bar of a run that stopped before processing: "Processing '<name>' ... cancelled"
+// after "invalid", "... failed" after any other answer; never an earlier run's "done".
+std::string StoppedRunStatus(const std::string& fileName, const std::string& missionFile);

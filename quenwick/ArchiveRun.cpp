@@ -191,8 +191,7 @@ static void RunOnce(TfrmMainNVG& w, const std::string& path) {
 
     if (!ExtractionGoesOn(w.missionFile, LogTo(w))) {
         // Nothing was processed: the status bar must not keep an earlier run's " done".
-        w.barStatus.SimpleText = "Processing '" + ExtractFileName(path) + "' ... " +
-                                 (w.missionFile == "invalid" ? "cancelled" : "failed");
+        w.barStatus.SimpleText = StoppedRunStatus(ExtractFileName(path), w.missionFile);
         RemoveWorkFolder(w.workHold);
     } else {
         const std::string absolute = AbsolutePath(path);

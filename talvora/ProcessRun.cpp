@@ -51,8 +51,8 @@ void ClearResults(TalvoraApp& app, bool keepTitles) {
     s.totalUnits = 0;
 }
 
-bool LockCheckArchive(const std::string& path, TDateTime& value) {
-    return FileAgeDos(path, value);
+ArchiveFileCheck LockCheckArchive(const std::string& path) {
+    return CheckArchiveFile(path);
 }
 
 std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
@@ -103,7 +103,7 @@ void ProcessArchive(TalvoraApp& app, std::string path) {
     const std::string fileName = ExtractFileName(path);
     if (app.setRepeatHint) app.setRepeatHint("Repeat archive '" + fileName + "'");
 
-    const ArchiveFileCheck check = CheckArchiveFile(path);
+    const ArchiveFileCheck check = LockCheckArchive(path);
     if (check.kind == ArchiveFileCheck::Ready || check.kind == ArchiveFileCheck::DateOutOfRange) {
         // Only the Descriptions window shows the date; a year the packed form cannot hold
         // is shown as it is.
@@ -126,8 +126,7 @@ void ProcessArchive(TalvoraApp& app, std::string path) {
     if (!ExtractionGoesOn(app.missionFile, LogTo(app))) {
         // Nothing was processed: the status bar must not keep an earlier run's " done".
         if (s.ui.barStatus)
-            s.ui.barStatus->SimpleText = "Processing '" + fileName + "' ... " +
-                                         (app.missionFile == "invalid" ? "cancelled" : "failed");
+            s.ui.barStatus->SimpleText = StoppedRunStatus(fileName, app.missionFile);
         if (app.workHold.Held()) {
             SetCurrentDir(app.missionPath);  // out of the folder before it goes
             RemoveWorkFolder(app.workHold);

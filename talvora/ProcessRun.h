@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "FileUtils.h"
 #include "SysUtils.h"
 #include "TalvoraApp.h"
 
@@ -10,9 +11,9 @@
 // keepTitles (the Clear button), the three title lines of the Mission Descriptions window.
 void ClearResults(TalvoraApp& app, bool keepTitles = false);
 
-// Opens the archive for reading and reads its last-write time, to two seconds, into value;
-// false when it cannot be opened, is no regular file or its date is outside 1980 to 2107.
-bool LockCheckArchive(const std::string& path, TDateTime& value);
+// Opens the archive for reading and reads its last-write time, to two seconds: Ready, or why
+// not (it cannot be opened, is held, is no regular file or its date is outside 1980 to 2107).
+ArchiveFileCheck LockCheckArchive(const std::string& path);
 
 // Extracts the archive into the work folder: "mission", "" or "invalid".
 std::string ExtractArchive(TalvoraApp& app, const std::string& path);

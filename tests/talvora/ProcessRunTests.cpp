@@ -205,15 +205,15 @@ TEST(LockCheck, DateToTwoSecondsAndRefusals) {
     TempFolder t;
     std::string f = t.Write("a.miz", "x");
     SetFileTime(f, LocalTime(2024, 3, 5, 13, 7, 9));
-    TDateTime value = 0;
-    ASSERT_TRUE(LockCheckArchive(f, value));
-    EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", value), "2024-03-05 13:07:08");
+    const ArchiveFileCheck ready = LockCheckArchive(f);
+    ASSERT_EQ(ready.kind, ArchiveFileCheck::Ready);
+    EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", ready.date), "2024-03-05 13:07:08");
 
-    EXPECT_FALSE(LockCheckArchive(t.path() + "missing.miz", value));
+    EXPECT_NE(LockCheckArchive(t.path() + "missing.miz").kind, ArchiveFileCheck::Ready);
     fs::create_directory(t.path() + "folder.miz");
-    EXPECT_FALSE(LockCheckArchive(t.path() + "folder.miz", value));
+    EXPECT_NE(LockCheckArchive(t.path() + "folder.miz").kind, ArchiveFileCheck::Ready);
     SetFileTime(f, LocalTime(1975, 3, 5, 13, 7, 9));
-    EXPECT_FALSE(LockCheckArchive(f, value));
+    EXPECT_NE(LockCheckArchive(f).kind, ArchiveFileCheck::Ready);
 }
 
 TEST_F(RunFixture, IntakeTable) {

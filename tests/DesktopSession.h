@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include "TestSupport.h"
+
 extern char** environ;
 
 namespace desktop {
@@ -85,12 +87,9 @@ struct Xvfb {
 // A lock folder of its own keeps the named mutexes of parallel test programs apart.
 inline Xvfb* Server() {
     static Xvfb server;
-    static std::string runtime = [] {
-        char tmpl[] = "/tmp/ui-desktop-run-XXXXXX";
-        std::string dir = mkdtemp(tmpl);
-        setenv("MISSION_TOOLS_LOCK_FOLDER", dir.c_str(), 1);
-        return dir;
-    }();
+    static TempDir runtime("/tmp/ui-desktop-run-");
+    static bool pointed = setenv("MISSION_TOOLS_LOCK_FOLDER", runtime.path.c_str(), 1) == 0;
+    (void)pointed;
     static bool started = server.Start();
     return started ? &server : nullptr;
 }

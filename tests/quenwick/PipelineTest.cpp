@@ -13,6 +13,7 @@
 #include "MainNVG.h"
 #include "ReqMods.h"
 #include "SevenZip.h"
+#include "SyncCount.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
 
@@ -191,6 +192,15 @@ TEST_F(Pipeline, UpdatesTheArchiveKeepsOtherEntriesAndMakesADatedBackup) {
     std::string saved = ReadFile(logFile);
     EXPECT_NE(saved.find("\r\nLog saved to '" + logFile + "'.\r\n\r\n"), std::string::npos);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Log saved to '" + logFile + "'."});
+}
+
+// The archive's copy in the work folder goes with the folder: not worth a flush to disk.
+TEST_F(Pipeline, ExtractionFlushesNothingToDisk) {
+    std::string archive = MakeArchive("raid.miz", {{"mission", SampleMission()}});
+    const int before = fsyncCalls;
+    EXPECT_EQ(ExtractArchive(w, archive), "mission");
+    EXPECT_EQ(fsyncCalls - before, 0);
+    RemoveWorkFolder(w.workHold);
 }
 
 TEST_F(Pipeline, FailedExtractionLeavesTheArchiveAsItWas) {

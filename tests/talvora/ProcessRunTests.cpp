@@ -12,6 +12,7 @@
 #include "ProcessRun.h"
 #include "SaveResults.h"
 #include "ShellTestSupport.h"
+#include "SyncCount.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +52,10 @@ class RunFixture : public ::testing::Test {
 TEST_F(RunFixture, CompletedRunRestoresEverything) {
     std::string archive = Archive("Good.MIZ");
     ui.lstAnalysis.Items().Add("old line");
+    const int flushes = fsyncCalls;
     DropFiles(app, {archive});
+    // Nothing the run writes outlives it, so nothing is worth a flush to disk.
+    EXPECT_EQ(fsyncCalls - flushes, 0);
     EXPECT_EQ(scans, 1);
     EXPECT_EQ(seenMission, "mission = \r\n{\r\n}\r\n");
     EXPECT_EQ(seenDictionary, "dictionary = \r\n");

@@ -141,9 +141,10 @@ void OnTypedName(Fl_Widget* w, void* data) {
     auto* input = static_cast<Fl_Input*>(w);
     std::string name = input->value();
     const char* folder = hook->chooser->directory();
-    if (!name.empty() && name[0] != '/' && name[0] != '~' && folder && *folder) {
+    // The chooser names the root folder "".
+    if (!name.empty() && name[0] != '/' && name[0] != '~' && folder) {
         std::string prefix = folder;
-        if (prefix.back() != '/') prefix += '/';
+        if (prefix.empty() || prefix.back() != '/') prefix += '/';
         int shift = int(prefix.size());
         int position = input->position() + shift, mark = input->mark() + shift;
         input->value((prefix + name).c_str());

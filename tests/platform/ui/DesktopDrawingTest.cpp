@@ -587,43 +587,48 @@ TEST_F(DesktopDrawing, SpeedButtonGlyphStandsLeftOfItsCaption) {
 }
 
 // A name typed key by key over the folder the open dialog has selected in its name field is
-// a name in that folder, not in the program's working folder.
+// a name in that folder, not in the program's working folder; a whole path typed there goes
+// through the root folder, which the chooser names "", and stays whole.
 TEST_F(DesktopDrawing, OpenDialogTakesATypedNameInItsFolder) {
-    char tmpl[] = "/tmp/ui-open-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
-    TOpenDialog dialog;
-    dialog.Filter = "DCSW mission file|*.miz";
-    dialog.InitialDir = dir;
-    std::string before, selected;
-    desktop::OnNextDialog inspect([&](Fl_Window* chooser) {
-        auto* input = static_cast<Fl_Input*>(desktop::FindWidget(
-            chooser, [](Fl_Widget* w) { return dynamic_cast<Fl_File_Input*>(w) != nullptr; }));
-        if (!input) return chooser->hide();
-        before = input->value();
-        int from = std::min(input->position(), input->mark());
-        int to = std::max(input->position(), input->mark());
-        selected = before.substr(size_t(from), size_t(to - from));
-        input->take_focus();
-        // Keys as the server sends them: FLTK hands each to the focused field.
-        auto key = [&](int sym, const char* text) {
-            Fl::e_keysym = sym;
-            Fl::e_text = const_cast<char*>(text);
-            Fl::e_length = int(strlen(text));
-            Fl::e_state = 0;
-            Fl::handle(FL_KEYBOARD, chooser);
+    TempDir dir("/tmp/ui-open-");
+    for (bool wholePath : {false, true}) {
+        SCOPED_TRACE(wholePath ? "whole path" : "name");
+        const std::string typed = wholePath ? dir / "raid.miz" : "raid.miz";
+        TOpenDialog dialog;
+        dialog.Filter = "DCSW mission file|*.miz";
+        dialog.InitialDir = dir.path;
+        std::string before, selected;
+        desktop::OnNextDialog inspect([&](Fl_Window* chooser) {
+            auto* input = static_cast<Fl_Input*>(desktop::FindWidget(
+                chooser, [](Fl_Widget* w) { return dynamic_cast<Fl_File_Input*>(w) != nullptr; }));
+            if (!input) return chooser->hide();
+            before = input->value();
+            int from = std::min(input->position(), input->mark());
+            int to = std::max(input->position(), input->mark());
+            selected = before.substr(size_t(from), size_t(to - from));
+            input->take_focus();
+            // Keys as the server sends them: FLTK hands each to the focused field.
+            auto key = [&](int sym, const std::string& text) {
+                Fl::e_keysym = sym;
+                Fl::e_text = const_cast<char*>(text.c_str());
+                Fl::e_length = int(text.size());
+                Fl::e_state = 0;
+                Fl::handle(FL_KEYBOARD, chooser);
+                Fl::check();
+            };
+            for (char c : typed)
+                key(c, std::string(1, c));
             Pump();
-        };
-        for (const char* ch : {"r", "a", "i", "d", ".", "m", "i", "z"})
-            key(ch[0], ch);
-        desktop::SavePicture(chooser, std::string(BIN_DIR) + "/open-typed-name.ppm");
-        key(FL_Enter, "\r");
-        if (chooser->shown()) chooser->hide();
-    });
-    bool chosen = dialog.Execute();
-    EXPECT_EQ(selected, before) << "the whole name field is selected at first";
-    EXPECT_TRUE(chosen);
-    EXPECT_EQ(dialog.FileName, dir + "/raid.miz");
-    DeleteDirectoryTree(dir);
+            if (!wholePath)
+                desktop::SavePicture(chooser, std::string(BIN_DIR) + "/open-typed-name.ppm");
+            key(FL_Enter, "\r");
+            if (chooser->shown()) chooser->hide();
+        });
+        bool chosen = dialog.Execute();
+        EXPECT_EQ(selected, before) << "the whole name field is selected at first";
+        EXPECT_TRUE(chosen);
+        EXPECT_EQ(dialog.FileName, dir / "raid.miz");
+    }
 }
 
 // An open menu leaves a visible gap between the longest caption and its shortcut.

@@ -27,30 +27,35 @@ std::string HomeOfUser() {
 
 }  // namespace
 
-std::string UserLockFolder() {
-    std::string folder;
-    const char* chosen = std::getenv("MISSION_TOOLS_LOCK_FOLDER");
-    if (chosen && *chosen) {
-        folder = chosen;
-    } else {
-        const std::string home = HomeOfUser();
-        if (!home.empty() && DirectoryExists(home)) {
-            mkdir((home + "/.config").c_str(), 0700);
-            folder = home + "/.config/mission-tools";
-        } else {
-            folder = "/tmp/mission-tools-" + IntToStr(getuid());
-        }
-    }
+namespace {
+
+// The folder with a trailing "/" when it is, or now becomes, the user's own one that no one
+// else may write to; anyone may take a name in /tmp first, also as a link to somewhere else.
+std::string OwnFolder(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     mkdir(folder.c_str(), 0700);
-    // Anyone may take a name in /tmp first, also as a link to somewhere else: only a folder
-    // of the user's own that no one else may write to serves.
     struct stat st;
     if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
         (st.st_mode & 022) != 0)
         return "";
     return folder + "/";
+}
+
+}  // namespace
+
+std::string UserLockFolder() {
+    const char* chosen = std::getenv("MISSION_TOOLS_LOCK_FOLDER");
+    if (chosen && *chosen) return OwnFolder(chosen);
+    const std::string home = HomeOfUser();
+    if (!home.empty() && DirectoryExists(home)) {
+        mkdir((home + "/.config").c_str(), 0700);
+        const std::string folder = OwnFolder(home + "/.config/mission-tools");
+        if (!folder.empty()) return folder;
+    }
+    // A home the user may not write to (or one another user's folder took over) is the same
+    // for every start of the user, and so is this folder.
+    return OwnFolder("/tmp/mission-tools-" + IntToStr(getuid()));
 }
 
 TNamedMutex::TNamedMutex(const std::string& name) {

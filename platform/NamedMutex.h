@@ -26,10 +26,10 @@ class TNamedMutex {
 
 // The folder of the user's lock files, with a trailing "/": "mission-tools" in the ".config"
 // folder of the home the system records for the user (the folder of the user's registry
-// store), or a folder of the user's own under /tmp for a user without a home. Every start
-// of one user finds the same folder, whatever its environment says: su, sudo, ssh and the
-// desktop hand on different ones. Only $MISSION_TOOLS_LOCK_FOLDER, which nothing but a test
-// run beside the user's own programs sets, names another. Empty when the folder is anything
-// but the user's own one that no one else may write to: another user's folder, a folder
-// others may write to, a link.
+// store), or a folder of the user's own under /tmp for a user without a home or one whose home
+// cannot hold such a folder of the user's own. Every start of one user finds the same folder,
+// whatever its environment says: su, sudo, ssh and the desktop hand on different ones. Only
+// $MISSION_TOOLS_LOCK_FOLDER, which nothing but a test run beside the user's own programs
+// sets, names another. Empty when the folder found is anything but the user's own one that no
+// one else may write to: another user's folder, a folder others may write to, a link.
 std::string UserLockFolder();

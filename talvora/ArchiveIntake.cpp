@@ -4,12 +4,25 @@
 #include "Intake.h"
 #include "ProcessRun.h"
 
+namespace {
+
+// A drop reaches the window also while a box of the run is open; a second run must not
+// start inside the first, which still holds its work folder and results.
+bool RefusedDuringRun(const TalvoraApp& app) {
+    if (!app.running) return false;
+    MessageBeep();
+    return true;
+}
+
+}  // namespace
+
 void TakeArchivePath(TalvoraApp& app, const std::string& path) {
     app.archivePath = path;
     app.missionPath = FolderOf(path);
 }
 
 void DropFiles(TalvoraApp& app, const std::vector<std::string>& files) {
+    if (RefusedDuringRun(app)) return;
     DroppedFile drop = TakeDroppedFile(files);
     if (!drop.single) {
         MessageBeep();
@@ -29,12 +42,13 @@ void DropFiles(TalvoraApp& app, const std::vector<std::string>& files) {
 }
 
 void OpenArchive(TalvoraApp& app, const std::optional<std::string>& chosen) {
-    if (!chosen) return;
+    if (!chosen || RefusedDuringRun(app)) return;
     TakeArchivePath(app, *chosen);
     ProcessArchive(app, app.archivePath);
 }
 
 void RepeatLastArchive(TalvoraApp& app) {
+    if (RefusedDuringRun(app)) return;
     RepeatArchive(
         app.archivePath, [&](const std::string& path) { ProcessArchive(app, path); },
         [&](std::string_view line) { app.scan.AddLog(line); });

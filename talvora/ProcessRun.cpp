@@ -96,6 +96,15 @@ std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
 }
 
 void ProcessArchive(TalvoraApp& app, std::string path) {
+    if (app.running) {  // a run never starts inside another
+        MessageBeep();
+        return;
+    }
+    app.running = true;
+    struct EndOfRun {
+        bool& running;
+        ~EndOfRun() { running = false; }
+    } endOfRun{app.running};
     ScanState& s = app.scan;
     s.archivePath = app.archivePath;  // the scan names the archive taken in
     if (app.busyCursor) app.busyCursor(true);

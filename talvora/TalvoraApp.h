@@ -21,6 +21,7 @@ struct TalvoraApp {
     std::string sevenZipExe;  // the 7-Zip program, "" when none was found
     std::string workFolder;   // missionPath + "tmp-overview-7z/"
     WorkFolderHold workHold;  // the run's own work folder, from its extraction to its end
+    bool running = false;     // a run is under way, its message boxes included
     std::string missionFile;  // "mission", "" or "invalid"
     std::string archiveName;  // the archive's file name in the work folder
     std::vector<std::string> sevenZipArgs;

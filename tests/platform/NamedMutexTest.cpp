@@ -1,5 +1,6 @@
 // The named mutex: one holder per name, in this process and across processes.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -140,4 +141,34 @@ TEST(NamedMutex, TakenTmpFolderIsNotUsed) {
         std::filesystem::remove_all(folder);
         std::filesystem::remove_all(elsewhere);
     }
+}
+
+// A user whose recorded home exists but is not theirs to write (daemon's is /usr/sbin) still
+// has one lock for every start: in the user's own folder under /tmp.
+TEST(NamedMutex, HomeTheUserCannotWriteLeavesTheLockUnderTmp) {
+    if (getuid() != 0) GTEST_SKIP() << "needs a second user: runs as root only";
+    const passwd* user = getpwnam("daemon");
+    if (!user || user->pw_uid == 0 || !user->pw_dir || !std::filesystem::is_directory(user->pw_dir))
+        GTEST_SKIP() << "no user daemon with a home";
+    const uid_t uid = user->pw_uid;
+    const gid_t gid = user->pw_gid;
+    const std::string home = user->pw_dir;
+    const std::string folder = "/tmp/mission-tools-" + IntToStr(uid);
+    if (std::filesystem::exists(folder)) GTEST_SKIP() << folder << " is in use";
+    const std::string name = "Unwritable-" + IntToStr(getpid());
+    pid_t child = fork();
+    if (child == 0) {
+        unsetenv("MISSION_TOOLS_LOCK_FOLDER");
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0) _exit(2);
+        if (access(home.c_str(), W_OK) == 0) _exit(3);  // a home it may write: no case here
+        TNamedMutex first(name);
+        TNamedMutex second(name);
+        _exit(first.Held() && second.AlreadyExists() && UserLockFolder() == folder + "/" ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "daemon may write " << home;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -336,3 +336,44 @@ TEST_F(RunFixture, TwoRunsInOneFolderNeverShareTheWorkFolder) {
     DropFiles(second, {other});
     EXPECT_EQ(secondScans, 1);
 }
+
+// A drop, an open or a repeat that reaches the window inside a run (a box of the run is open)
+// beeps and starts nothing: the run keeps its archive, its results and its work folder, and
+// removes that folder at its end, also when the other archive lies in another folder.
+TEST_F(RunFixture, ARunNeverStartsInsideAnother) {
+    const std::string own = Archive("own.miz");
+    fs::create_directories(t.path() + "elsewhere");
+    const std::string sameFolder = Archive("same.miz"), otherFolder = Archive("elsewhere/far.miz");
+    struct Case {
+        const char* what;
+        std::function<void()> start;
+    } cases[] = {{"a drop from the same folder", [&] { DropFiles(app, {sameFolder}); }},
+                 {"a drop from another folder", [&] { DropFiles(app, {otherFolder}); }},
+                 {"an open", [&] { OpenArchive(app, otherFolder); }},
+                 {"a repeat", [&] { RepeatLastArchive(app); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scans = 0;
+        const int beeps = dialogs.beeps;
+        app.scanMission = [&](TalvoraApp& a) {
+            if (++scans > 1) return;  // a run that started inside this one
+            const std::vector<std::string> logged = ui.Log();
+            c.start();
+            EXPECT_EQ(ui.Log(), logged);
+            EXPECT_EQ(a.archivePath, own);
+            EXPECT_EQ(a.missionPath, t.path());
+            EXPECT_TRUE(a.workHold.Held());
+            EXPECT_TRUE(fs::exists(t.path() + "tmp-overview-7z/mission"));
+        };
+        DropFiles(app, {own});
+        EXPECT_EQ(scans, 1);
+        EXPECT_EQ(dialogs.beeps, beeps + 1);
+        EXPECT_EQ(ui.barStatus.SimpleText, "Processing 'own.miz' ... done");
+        EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
+        EXPECT_FALSE(fs::exists(t.path() + "elsewhere/tmp-overview-7z"));
+    }
+    // The run over, the next one goes.
+    app.scanMission = [&](TalvoraApp&) { ++scans; };
+    DropFiles(app, {otherFolder});
+    EXPECT_EQ(scans, 2);
+}

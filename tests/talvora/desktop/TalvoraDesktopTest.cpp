@@ -6,6 +6,7 @@
 // carry its name as their class.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,48 @@ TEST_F(TalvoraDesktop, RefusedRunLeavesNoTitlesOfTheMissionBefore) {
     }
     desktop::SavePicture(FltkWindow(*frmMizDescr),
                          std::string(BIN_DIR) + "/talvora-descr-refused.ppm");
+}
+
+// A drop on the window while the run's wrong-mission box is open beeps and starts nothing:
+// the log keeps the refused run's lines, and no work folder stays behind in either folder.
+TEST_F(TalvoraDesktop, DropWhileARunsBoxIsOpenStartsNothing) {
+    if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
+    TfrmMainMizCont& m = *frmMainMizCont;
+    m.app.sevenZipExe = "/usr/bin/7z";
+    const std::string wrong = folder.path() + "wrong.miz";
+    MakeArchive(wrong, {{"mission", "notamission = {}\n"}});
+    ForceDirectories(folder.path() + "other");
+    const std::string good = folder.path() + "other/good.miz";
+    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
+                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    int beeps = 0;
+    const std::function<void()> realBeep = Dialogs().beep;
+    Dialogs().beep = [&] { ++beeps; };
+    std::string box;
+    desktop::OnNextDialog dropMeanwhile([&](Fl_Window* shown) {
+        box = shown->label() ? shown->label() : "";
+        m.UserDropFiles({good});
+        Pump();
+        desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-drop-in-box.ppm");
+        shown->hide();
+    });
+    m.UserDropFiles({wrong});
+    Pump();
+    Dialogs().beep = realBeep;
+    ASSERT_TRUE(dropMeanwhile.Seen());
+    EXPECT_EQ(beeps, 2);  // the wrong mission's and the refused drop's
+    EXPECT_EQ(m.app.archivePath, wrong);
+    EXPECT_EQ(m.app.scan.ui.barStatus->SimpleText, "Processing 'wrong.miz' ... done");
+    auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
+    ASSERT_NE(log, nullptr);
+    std::string shown;
+    for (int i = 1; i <= log->size(); ++i)
+        shown += desktop::Shown(log->text(i)) + "\n";
+    EXPECT_NE(shown.find("Mission file : 'wrong.miz'"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Autschn :( ... wrong mission file ?!"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("good.miz"), std::string::npos) << shown;
+    EXPECT_FALSE(DirectoryExists(folder.path() + "tmp-overview-7z"));
+    EXPECT_FALSE(DirectoryExists(folder.path() + "other/tmp-overview-7z"));
 }
 
 // A long archive path is cut at the label's edge; the three title lines keep one size, so

@@ -31,24 +31,30 @@ std::string Copy(std::string_view text, int index, int count) {
     return std::string(text.substr(static_cast<size_t>(index) - 1, static_cast<size_t>(count)));
 }
 
-static bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
+static bool IsTrimmed(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string TrimLeft(std::string_view text) {
     size_t b = 0;
-    while (b < text.size() && IsTrimmed(text[b])) ++b;
+    while (b < text.size() && IsTrimmed(text[b]))
+        ++b;
     return std::string(text.substr(b));
 }
 
 std::string TrimRight(std::string_view text) {
     size_t e = text.size();
-    while (e > 0 && IsTrimmed(text[e - 1])) --e;
+    while (e > 0 && IsTrimmed(text[e - 1]))
+        --e;
     return std::string(text.substr(0, e));
 }
 
 std::string Trim(std::string_view text) {
     size_t b = 0, e = text.size();
-    while (b < e && IsTrimmed(text[b])) ++b;
-    while (e > b && IsTrimmed(text[e - 1])) --e;
+    while (b < e && IsTrimmed(text[b]))
+        ++b;
+    while (e > b && IsTrimmed(text[e - 1]))
+        --e;
     return std::string(text.substr(b, e - b));
 }
 
@@ -66,7 +72,9 @@ std::string UpperCase(std::string_view text) {
     return r;
 }
 
-bool SameText(std::string_view a, std::string_view b) { return LowerCase(a) == LowerCase(b); }
+bool SameText(std::string_view a, std::string_view b) {
+    return LowerCase(a) == LowerCase(b);
+}
 
 std::string ReplaceFirst(std::string_view text, std::string_view from, std::string_view to) {
     size_t p = from.empty() ? std::string_view::npos : text.find(from);
@@ -87,11 +95,14 @@ bool EndsStr(std::string_view suffix, std::string_view text) {
 
 // --- Numbers -----------------------------------------------------------------------------
 
-std::string IntToStr(long long value) { return std::to_string(value); }
+std::string IntToStr(long long value) {
+    return std::to_string(value);
+}
 
 bool TryStrToInt(std::string_view text, int& value) {
     size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     std::string_view rest = text.substr(i);
@@ -146,8 +157,10 @@ int StrToIntDef(std::string_view text, int fallback) {
 
 bool TryStrToFloat(std::string_view text, double& value) {
     size_t b = 0, e = text.size();
-    while (b < e && text[b] == ' ') ++b;
-    while (e > b && text[e - 1] == ' ') --e;
+    while (b < e && text[b] == ' ')
+        ++b;
+    while (e > b && text[e - 1] == ' ')
+        --e;
     std::string_view t = text.substr(b, e - b);
     bool negative = false;
     if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
@@ -156,17 +169,20 @@ bool TryStrToFloat(std::string_view text, double& value) {
     }
     // Only digits, one point and an exponent: no "inf", "nan" or hexadecimal forms.
     size_t i = 0, digits = 0;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+        ++i, ++digits;
     if (i < t.size() && t[i] == '.') {
         ++i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++digits;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+            ++i, ++digits;
     }
     if (digits == 0) return false;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
         size_t expDigits = 0;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i, ++expDigits;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+            ++i, ++expDigits;
         if (expDigits == 0) return false;
     }
     if (i != t.size()) return false;
@@ -206,7 +222,9 @@ TFormatSettings& FormatSettings() {
     return settings;
 }
 
-void LoadUserFormatSettings() { FormatSettings() = ReadUserSettings(); }
+void LoadUserFormatSettings() {
+    FormatSettings() = ReadUserSettings();
+}
 
 static std::string WithSeparator(std::string text) {
     char sep = FormatSettings().DecimalSeparator;
@@ -229,12 +247,14 @@ static std::string Scientific(double value, int precision) {
     if (e == std::string::npos) return s;
     std::string mantissa = s.substr(0, e);
     if (mantissa.find('.') != std::string::npos) {
-        while (mantissa.back() == '0') mantissa.pop_back();
+        while (mantissa.back() == '0')
+            mantissa.pop_back();
         if (mantissa.back() == '.') mantissa.pop_back();
     }
     int exponent = std::atoi(s.c_str() + e + 1);
     std::string exp = std::to_string(std::abs(exponent));
-    while (exp.size() < 3) exp.insert(0, "0");
+    while (exp.size() < 3)
+        exp.insert(0, "0");
     return WithSeparator(mantissa) + "E" + (exponent < 0 ? "-" : "+") + exp;
 }
 
@@ -262,8 +282,7 @@ std::string FloatToStrF(double value, TFloatFormat format, int precision, int di
         if (decimals == 0) s += '.';
         s.append(static_cast<size_t>(digits - decimals), '0');
     }
-    if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)
-        s.erase(0, 1);
+    if (!s.empty() && s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     return WithSeparator(s);
 }
 
@@ -335,16 +354,19 @@ TDateTime Now() {
 
 static const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-static const char* const kLongMonths[] = {"January", "February", "March",     "April",
-                                          "May",     "June",     "July",      "August",
-                                          "September", "October", "November", "December"};
+static const char* const kLongMonths[] = {"January",   "February", "March",    "April",
+                                          "May",       "June",     "July",     "August",
+                                          "September", "October",  "November", "December"};
 
-static std::string Pad2(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+static std::string Pad2(int v) {
+    return (v < 10 ? "0" : "") + std::to_string(v);
+}
 
 static size_t RunLength(std::string_view f, size_t i) {
     size_t n = 1;
     char c = static_cast<char>(std::tolower(static_cast<unsigned char>(f[i])));
-    while (i + n < f.size() && std::tolower(static_cast<unsigned char>(f[i + n])) == c) ++n;
+    while (i + n < f.size() && std::tolower(static_cast<unsigned char>(f[i + n])) == c)
+        ++n;
     return n;
 }
 
@@ -418,7 +440,8 @@ std::string FormatDateTime(std::string_view format, TDateTime value) {
                 break;
             case 'z': {
                 std::string z = std::to_string(ms);
-                while (n >= 3 && z.size() < 3) z.insert(0, "0");
+                while (n >= 3 && z.size() < 3)
+                    z.insert(0, "0");
                 out += z;
                 break;
             }
@@ -443,7 +466,9 @@ std::string FormatDateTime(std::string_view format, TDateTime value) {
 
 // --- File names and files ----------------------------------------------------------------
 
-static size_t LastSeparator(std::string_view path) { return path.find_last_of("/\\"); }
+static size_t LastSeparator(std::string_view path) {
+    return path.find_last_of("/\\");
+}
 
 std::string ExtractFilePath(std::string_view path) {
     size_t p = LastSeparator(path);
@@ -492,4 +517,6 @@ std::string ApplicationExeName() {
     return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
 
-std::string ApplicationFolder() { return ExtractFilePath(ApplicationExeName()); }
+std::string ApplicationFolder() {
+    return ExtractFilePath(ApplicationExeName());
+}

@@ -7,26 +7,26 @@
 #include <string_view>
 
 class Exception : public std::runtime_error {
-public:
+  public:
     explicit Exception(const std::string& message) : std::runtime_error(message) {}
     std::string Message() const { return what(); }
 };
 
 // A text that is no number.
 class EConvertError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // Reading a line list past its end.
 class EStringListError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // Out-of-range element access of the record containers.
 class EOutOfRange : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 

@@ -137,18 +137,6 @@ OwnEntriesRun ExtractOwnEntries(const std::string& program, const std::string& a
     return result;
 }
 
-void DeleteFolderTree(const std::string& path) {
-    std::string folder = path;
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    struct stat st {};
-    if (lstat(folder.c_str(), &st) != 0) return;
-    if (S_ISDIR(st.st_mode))
-        DeleteDirectoryTree(folder);
-    else
-        DeleteFile(folder);  // a link (or a file) in the folder's place goes as itself
-}
-
 bool IsPlainFile(const std::string& path) {
     struct stat st {};
     return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

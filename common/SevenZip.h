@@ -75,8 +75,6 @@ OwnEntriesRun ExtractOwnEntries(const std::string& program, const std::string& a
                                 const std::vector<std::string>& entries, const std::string& folder,
                                 std::vector<std::string>& args);
 
-// Deletes a folder tree what it can; links are removed, never followed.
-void DeleteFolderTree(const std::string& folder);
 
 // A regular file that is not a link: only such files taken out of an archive are read.
 bool IsPlainFile(const std::string& path);

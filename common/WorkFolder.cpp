@@ -9,13 +9,9 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
+#include "SysUtils.h"
 
-std::string WithoutSlash(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder;
-}
+namespace {
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -82,13 +78,13 @@ void WorkFolderHold::Reset(int fd, std::string folder) {
 
 WorkFolderTake TakeWorkFolder(const std::string& workFolder, WorkFolderHold& hold) {
     hold.Reset();
-    const std::string folder = WithoutSlash(workFolder);
+    const std::string folder = ExcludeTrailingPathDelimiter(workFolder);
     if (folder.empty()) return WorkFolderTake::Failed;
     // Another run may remove the folder between our open and our lock; a few rounds settle it.
     for (int round = 0; round < 20; ++round) {
         struct stat named;
         if (lstat(folder.c_str(), &named) == 0 && !S_ISDIR(named.st_mode))
-            DeleteFolderTree(folder);  // a link or a file goes as itself
+            unlink(folder.c_str());  // a link or a file goes as itself
         if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) return WorkFolderTake::Failed;
         int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0 && errno == EACCES && lstat(folder.c_str(), &named) == 0 &&
@@ -127,7 +123,7 @@ bool TakeWorkFolderLogged(const std::string& folder, WorkFolderHold& hold, const
         case WorkFolderTake::Ready:
             return true;
         case WorkFolderTake::Busy:
-            log("Ooops :( Another run is using '" + WithoutSlash(folder) +
+            log("Ooops :( Another run is using '" + ExcludeTrailingPathDelimiter(folder) +
                 "'; try again when it has ended :(");
             return false;
         case WorkFolderTake::Failed:

@@ -387,13 +387,6 @@ ArchiveFileCheck CheckArchiveFile(const std::string& path) {
     return check;
 }
 
-bool FileAgeDos(const std::string& path, TDateTime& value) {
-    const ArchiveFileCheck check = CheckArchiveFile(path);
-    if (check.kind != ArchiveFileCheck::Ready) return false;
-    value = check.date;
-    return true;
-}
-
 std::string DateTimeToStr(TDateTime value) {
     double frac = value - std::floor(value);
     if (std::fabs(frac) < 1e-9) return FormatDateTime("ddddd", value);

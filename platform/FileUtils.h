@@ -127,12 +127,10 @@ void ChDir(const std::string& path);
 
 // The file's last-write time in local time; false when the file cannot be read.
 bool FileDateTime(const std::string& path, TDateTime& value);
-// The archive lock check: opens the file for reading, takes its last-write time in local
-// time cut to two seconds (the packed DOS form, years 1980 to 2107). False when the file
-// cannot be opened, another program holds a lock on it (flock or fcntl; Linux has no
-// sharing modes) or the date does not fit.
-bool FileAgeDos(const std::string& path, TDateTime& value);
-// The same check with its outcome, so that a missing file is not reported as a held one.
+// The archive lock check: opens the file for reading and takes its last-write time in local
+// time cut to two seconds (the packed DOS form, years 1980 to 2107). Ready only when it is a
+// file no other program holds a lock on (flock or fcntl; Linux has no sharing modes) and the
+// date fits; otherwise what stands in the way, so a missing file is not reported as a held one.
 struct ArchiveFileCheck {
     enum Kind { Ready, CannotOpen, Held, NotAFile, DateOutOfRange } kind = CannotOpen;
     int error = 0;       // the system's reason when it cannot be opened

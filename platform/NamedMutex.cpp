@@ -25,15 +25,10 @@ std::string HomeOfUser() {
     return found && found->pw_dir && *found->pw_dir ? std::string(found->pw_dir) : "";
 }
 
-}  // namespace
-
-namespace {
-
 // The folder with a trailing "/" when it is, or now becomes, the user's own one that no one
 // else may write to; anyone may take a name in /tmp first, also as a link to somewhere else.
-std::string OwnFolder(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
+std::string OwnFolder(const std::string& path) {
+    const std::string folder = ExcludeTrailingPathDelimiter(path);
     mkdir(folder.c_str(), 0700);
     struct stat st;
     if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||

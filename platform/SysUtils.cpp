@@ -501,6 +501,12 @@ std::string IncludeTrailingPathDelimiter(std::string_view path) {
     return r;
 }
 
+std::string ExcludeTrailingPathDelimiter(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    return std::string(path);
+}
+
 bool FileExists(const std::string& path) {
     struct stat st;
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

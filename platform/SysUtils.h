@@ -121,6 +121,8 @@ std::string ExtractFileName(std::string_view path);
 std::string ExtractFileExt(std::string_view path);
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 std::string IncludeTrailingPathDelimiter(std::string_view path);
+// Without its trailing "/" (all of them), except that the root stays "/".
+std::string ExcludeTrailingPathDelimiter(std::string_view path);
 
 bool FileExists(const std::string& path);       // regular file (after links)
 bool DirectoryExists(const std::string& path);  // directory (after links)

@@ -71,10 +71,10 @@ bool UpdateArchive(TfrmMainNVG& w, std::string path) {
         };
         if (!unchanged()) return false;
         if (w.chkBackupMiz.Checked()) {
-            TDateTime date;
-            if (!FileAgeDos(path, date))
-                throw EInOutError(ArchiveCheckProblem(path, CheckArchiveFile(path)));
-            w.backupFile = BackupFileName(path, date);
+            const ArchiveFileCheck check = CheckArchiveFile(path);
+            if (check.kind != ArchiveFileCheck::Ready)
+                throw EInOutError(ArchiveCheckProblem(path, check));
+            w.backupFile = BackupFileName(path, check.date);
             // A backup the user made read-only is kept; the archive then stays as it was.
             if (IsReadOnlyFile(w.backupFile)) {
                 AddLog(w, "Error deleting existing backup file :(");

@@ -48,7 +48,7 @@ void OpenArchive(TalvoraApp& app, const std::optional<std::string>& chosen) {
 }
 
 void RepeatLastArchive(TalvoraApp& app) {
-    if (RefusedDuringRun(app)) return;
+    // The path stays as it is: the run's own refusal serves.
     RepeatArchive(
         app.archivePath, [&](const std::string& path) { ProcessArchive(app, path); },
         [&](std::string_view line) { app.scan.AddLog(line); });

@@ -37,10 +37,15 @@ struct ListWidget : Base {
     void Fill() {
         int last = this->full_height() - ViewHeight();
         if (this->position() <= std::max(0, last)) return;
-        int lineTop = 0;
-        for (void* item = this->item_first(); item && lineTop < last; item = this->item_next(item))
-            lineTop += this->item_height(item);
+        int lineTop = LineTopFrom(last);
         if (lineTop < this->position()) this->position(std::max(0, lineTop));
+    }
+    // The top of the first line that starts at y or below it (the list's end after the last).
+    int LineTopFrom(int y) {
+        int lineTop = 0;
+        for (void* item = this->item_first(); item && lineTop < y; item = this->item_next(item))
+            lineTop += this->item_height(item);
+        return lineTop;
     }
     void ShowLine(int line) {
         int top = 0, height = 0, i = 1;
@@ -54,11 +59,7 @@ struct ListWidget : Base {
         } else if (top + height > this->position() + ViewHeight()) {
             // Scrolled down to the first line top that shows the line whole, so the line at
             // the top is whole too; below the last line the rest of the view stays blank.
-            int want = top + height - ViewHeight(), lineTop = 0;
-            for (void* item = this->item_first(); item && lineTop < want;
-                 item = this->item_next(item))
-                lineTop += this->item_height(item);
-            this->position(std::min(lineTop, top));
+            this->position(std::min(LineTopFrom(top + height - ViewHeight()), top));
         }
     }
 };

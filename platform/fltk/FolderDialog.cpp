@@ -75,9 +75,7 @@ struct FolderDialog {
     }
 
     void Select(const std::string& path) {
-        std::string p = path;
-        while (p.size() > 1 && p.back() == '/')
-            p.pop_back();
+        const std::string p = ExcludeTrailingPathDelimiter(path);
         std::string parent = ExtractFilePath(p);
         Load(parent.empty() ? "/" : parent);
         std::string name = ExtractFileName(p) + "/";

@@ -82,17 +82,6 @@ TEST(SevenZipArgs, NamesCannotBeReadAsSwitches) {
               (std::vector<std::string>{"a", "--", "./@list.miz", "mission"}));
 }
 
-TEST(WorkFolder, DeletingNeverFollowsALink) {
-    TempFolder t;
-    std::string keep = t.Write("outside/keep.txt", "keep");
-    fs::create_directory(t.path() + "work");
-    fs::create_directory_symlink(t.path() + "outside", t.path() + "work/link");
-    t.Write("work/file", "x");
-    DeleteFolderTree(t.path() + "work/");
-    EXPECT_FALSE(fs::exists(t.path() + "work"));
-    EXPECT_TRUE(fs::exists(keep));
-}
-
 TEST(RunSevenZip, ReportsStartExitAndSignal) {
     TempFolder t;
     std::string script = t.Write("fake", "#!/bin/sh\n[ \"$1\" = sig ] && kill -9 $$\nexit $1\n");

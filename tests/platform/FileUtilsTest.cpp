@@ -90,18 +90,20 @@ TEST(FileUtils, FileDatesToTwoSeconds) {
     Write(f, "x");
     ASSERT_TRUE(SetFileTime(f, LocalTime(2024, 11, 11, 11, 11, 13)));
 
-    TDateTime exact = 0, dos = 0;
+    using Check = ArchiveFileCheck;
+    TDateTime exact = 0;
     ASSERT_TRUE(FileDateTime(f, exact));
-    ASSERT_TRUE(FileAgeDos(f, dos));
+    const Check check = CheckArchiveFile(f);
+    ASSERT_EQ(check.kind, Check::Ready);
     EXPECT_EQ(FormatDateTime("yyyymmdd_hhnnss", exact), "20241111_111113");
-    EXPECT_EQ(FormatDateTime("yyyymmdd_hhnnss", dos), "20241111_111112");  // two seconds
-    EXPECT_FALSE(FileAgeDos(tmp / "missing", dos));
+    EXPECT_EQ(FormatDateTime("yyyymmdd_hhnnss", check.date), "20241111_111112");  // two seconds
+    EXPECT_EQ(CheckArchiveFile(tmp / "missing").kind, Check::CannotOpen);
     {
         int held = open(f.c_str(), O_RDONLY);  // another program holds the archive locked
         ASSERT_EQ(flock(held, LOCK_EX), 0);
-        EXPECT_FALSE(FileAgeDos(f, dos));
+        EXPECT_EQ(CheckArchiveFile(f).kind, Check::Held);
         close(held);
-        EXPECT_TRUE(FileAgeDos(f, dos));
+        EXPECT_EQ(CheckArchiveFile(f).kind, Check::Ready);
     }
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
@@ -118,17 +120,17 @@ TEST(FileUtils, FileDatesToTwoSeconds) {
     }
     char c;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
-    EXPECT_FALSE(FileAgeDos(f, dos));
+    EXPECT_EQ(CheckArchiveFile(f).kind, Check::Held);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     close(ready[0]);
     close(ready[1]);
-    EXPECT_TRUE(FileAgeDos(f, dos));
-    EXPECT_FALSE(FileAgeDos(tmp.path, dos));  // a folder is no archive
+    EXPECT_EQ(CheckArchiveFile(f).kind, Check::Ready);
+    EXPECT_EQ(CheckArchiveFile(tmp.path).kind, Check::NotAFile);  // a folder is no archive
 
     // Before the packed form's years.
     ASSERT_TRUE(SetFileTime(f, LocalTime(1975, 11, 11, 11, 11, 13)));
-    EXPECT_FALSE(FileAgeDos(f, dos));
+    EXPECT_EQ(CheckArchiveFile(f).kind, Check::DateOutOfRange);
 }
 
 TEST(FileUtils, DateTimeToStrLeavesMidnightOut) {

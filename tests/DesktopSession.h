@@ -184,6 +184,12 @@ inline int DarkPixels(const std::vector<std::uint32_t>& pixels) {
     return n;
 }
 
+// The ink of a strip of text lines just above the bottom of a list: none where the list
+// shows blank space below its last line.
+inline int InkAboveBottom(Fl_Window* window, Fl_Widget* list) {
+    return DarkPixels(Grab(window, list->x() + 4, list->y() + list->h() - 50, list->w() - 24, 20));
+}
+
 // A label as FLTK draws its text: a leading "@word" is a symbol, so is everything from the
 // last "@" on that does not follow another "@", and "@@" is one "@".
 inline std::string Shown(const char* label) {

@@ -342,9 +342,7 @@ TEST_F(QuenwickDesktop, SmallestWindowLeavesTheCountsUncoveredAndGrownLogStaysFi
     Pump();
     auto* log = static_cast<Fl_Browser*>(FltkWidget(w.lstChanges));
     EXPECT_TRUE(log->displayed(150));
-    EXPECT_GT(desktop::DarkPixels(
-                  desktop::Grab(window, log->x() + 4, log->y() + log->h() - 50, log->w() - 24, 20)),
-              50);
+    EXPECT_GT(desktop::InkAboveBottom(window, log), 50);
     desktop::SavePicture(window, std::string(BIN_DIR) + "/quenwick-grown.ppm");
 }
 

@@ -93,9 +93,7 @@ TEST_F(TalvoraDesktop, MainWindowControlsKeepTheirAnchorsWhenItGrows) {
     // The grown log shows lines down to its last one, none of it left blank below.
     auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
     EXPECT_TRUE(log->displayed(120));
-    EXPECT_GT(desktop::DarkPixels(
-                  desktop::Grab(window, log->x() + 4, log->y() + log->h() - 50, log->w() - 24, 20)),
-              50);
+    EXPECT_GT(desktop::InkAboveBottom(window, log), 50);
     desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-grown.ppm");
 }
 

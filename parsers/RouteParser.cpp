@@ -129,11 +129,16 @@ PlaceLines FindPlace(const ScanState& s, const Waypoint& w, int keyColumn) {
     return place;
 }
 
-// The integer after key on line i, logged as label with that line's number.
-int IdValue(ScanState& s, int i, std::string_view key, std::string_view label) {
+// The integer after key on line i.
+int IdOn(const ScanState& s, int i, std::string_view key) {
     std::string value;
     ValueAfter(s.missionLines[i], key, 1, value);
-    int id = StrToInt(value);
+    return StrToInt(value);
+}
+
+// IdOn, logged as label with that line's number.
+int IdValue(ScanState& s, int i, std::string_view key, std::string_view label) {
+    const int id = IdOn(s, i, key);
     s.AddLog(std::string(label) + IntToStr(id) + " (line " + IntToStr(i + 1) + ")");
     return id;
 }
@@ -146,11 +151,8 @@ struct LinkLine {
 };
 
 LinkLine FindLink(const ScanState& s, const PlaceLines& lines) {
-    if (lines.linkUnit >= 0 && lines.helipad >= 0) {
-        std::string value;
-        ValueAfter(s.missionLines[lines.linkUnit], kLinkUnit, 1, value);
-        if (StrToInt(value) <= 0) return {lines.helipad, kHelipadId};
-    }
+    if (lines.linkUnit >= 0 && lines.helipad >= 0 && IdOn(s, lines.linkUnit, kLinkUnit) <= 0)
+        return {lines.helipad, kHelipadId};
     if (lines.linkUnit >= 0) return {lines.linkUnit, kLinkUnit};
     if (lines.helipad >= 0) return {lines.helipad, kHelipadId};
     return {};

@@ -1,5 +1,6 @@
 // The LED controls: fixed size, colour and state changes with their events, the cells they
-// draw, the label's layouts and the shared picture strip.
+// draw, the label's layouts and repaint on a new caption, the shared picture strip and the
+// palette's pictures.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -127,6 +128,20 @@ TEST(LEDLabel, LayoutTable) {
     big.SetBounds(0, 0, 200, 40);  // a label keeps any size
     EXPECT_EQ(big.Width(), 200);
     EXPECT_EQ(big.LEDRect(), Rect(0, 13, 12, 26));
+}
+
+TEST(LEDLabel, NewCaptionIsRepainted) {
+    TLEDLabel label;
+    label.Caption = "Idle";
+    unsigned before = label.PaintRequests();
+    label.SetCaption("Idle");  // unchanged: nothing to draw
+    EXPECT_EQ(label.PaintRequests(), before);
+    label.SetCaption("Recording");
+    EXPECT_GT(label.PaintRequests(), before);
+    std::vector<TCanvasText> texts;
+    label.PaintToBitmap(&texts);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "Recording");
 }
 
 TEST(LEDLabel, DisabledCaptionIsEmbossedAndLongCaptionsCut) {

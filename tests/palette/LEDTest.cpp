@@ -1,6 +1,6 @@
 // The LED controls: fixed size, colour and state changes with their events, the cells they
 // draw, the label's layouts and repaint on a new caption, the shared picture strip and the
-// palette's pictures.
+// package's pictures.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -169,10 +169,16 @@ TEST(Palette, RegisterPutsTheComponentsOnTheirPage) {
     ASSERT_EQ(PaletteComponents().size(), 4u);
     for (const PaletteEntry& e : PaletteComponents())
         EXPECT_EQ(e.page, "ZAZO");
-    TBitmap picture;
-    for (const char* name : {"TSINGLETON", "TBROWSEBINDER", "TLED", "TLEDLABEL"}) {
+    // Every unit carries its picture, those without a component too; each its own.
+    std::vector<TBitmap> pictures;
+    for (const char* name : {"TSINGLETON", "TBROWSEBINDER", "TLED", "TLEDLABEL", "TDRAWER",
+                             "TLEDBUTTON", "TRECORDING"}) {
+        TBitmap picture;
         ASSERT_TRUE(LoadBitmapResource(name, picture)) << name;
         EXPECT_EQ(picture.Width, 24);
         EXPECT_EQ(picture.Height, 24);
+        for (const TBitmap& other : pictures)
+            EXPECT_NE(picture.Pixels, other.Pixels) << name;
+        pictures.push_back(picture);
     }
 }

@@ -101,6 +101,10 @@ void TLEDLabel::SetTransparent(bool value) {
     Invalidate();
 }
 
+void TLEDLabel::TextChanged() {
+    Invalidate();
+}
+
 void TLEDLabel::SetBounds(int left, int top, int width, int height) {
     TGraphicControl::SetBounds(left, top, width, height);
     Layout();

@@ -79,6 +79,10 @@ class TLEDLabel : public TLED {
     void PaintLED(TCanvas& canvas) override;
     void PaintCaption(TCanvas& canvas);
 
+  protected:
+    // A new caption must be drawn.
+    void TextChanged() override;
+
   private:
     void Layout();
     TCaptionAlignment fAlignment = caRight;

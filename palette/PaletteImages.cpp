@@ -75,4 +75,8 @@ void RegisterPaletteImages() {
     RegisterBitmapResource("TLEDLABEL", PalettePicture(0x20E020, 0x000000));
     RegisterBitmapResource("TSINGLETON", PalettePicture(0x3060FF, 0xFFFFFF));
     RegisterBitmapResource("TBROWSEBINDER", PalettePicture(0xFFE020, 0x804000));
+    // The units that contribute no component still carry their pictures.
+    RegisterBitmapResource("TDRAWER", PalettePicture(0x8040C0, 0xFFFFFF));
+    RegisterBitmapResource("TLEDBUTTON", PalettePicture(0xFF8020, 0x000000));
+    RegisterBitmapResource("TRECORDING", PalettePicture(0x20C0C0, 0xFFFFFF));
 }

@@ -39,6 +39,12 @@ void TControl::SetParent(TControl* parent) {
     if (parent_) parent_->children_.push_back(this);
 }
 
+void TControl::SetCaption(const std::string& value) {
+    if (value == Caption) return;
+    Caption = value;
+    TextChanged();
+}
+
 TForm* TControl::ParentForm() {
     for (TControl* c = this; c; c = c->parent_)
         if (auto* form = dynamic_cast<TForm*>(c)) return form;

@@ -92,6 +92,10 @@ class TControl : public TComponent {
     TFont Font;
     TColor Color = clBtnFace;
 
+    // Changes the caption and, when it differs, tells the control (the desktop's notice of
+    // a changed text).
+    void SetCaption(const std::string& value);
+
     TControl* Parent() const { return parent_; }
     void SetParent(TControl* parent);
     // Child controls in order of creation.
@@ -150,6 +154,7 @@ class TControl : public TComponent {
     virtual void ClickReaction() { Click(); }
     virtual void EnabledChanged() {}
     virtual void BoundsChanged() {}
+    virtual void TextChanged() {}
     // Moves and stretches anchored children after the client area changed by dw, dh.
     void AnchorChildren(int dw, int dh);
 

@@ -1,5 +1,6 @@
 // The LED controls: fixed size, colour and state changes with their events, the cells they
-// draw, the label's layouts and the shared picture strip.
+// draw, the label's layouts and repaint on a new caption, the shared picture strip and the
+// package's pictures.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -129,6 +130,20 @@ TEST(LEDLabel, LayoutTable) {
     EXPECT_EQ(big.LEDRect(), Rect(0, 13, 12, 26));
 }
 
+TEST(LEDLabel, NewCaptionIsRepainted) {
+    TLEDLabel label;
+    label.Caption = "Idle";
+    unsigned before = label.PaintRequests();
+    label.SetCaption("Idle");  // unchanged: nothing to draw
+    EXPECT_EQ(label.PaintRequests(), before);
+    label.SetCaption("Recording");
+    EXPECT_GT(label.PaintRequests(), before);
+    std::vector<TCanvasText> texts;
+    label.PaintToBitmap(&texts);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "Recording");
+}
+
 TEST(LEDLabel, DisabledCaptionIsEmbossedAndLongCaptionsCut) {
     TPanel panel;
     panel.Color = 0x336699;
@@ -154,10 +169,16 @@ TEST(Palette, RegisterPutsTheComponentsOnTheirPage) {
     ASSERT_EQ(PaletteComponents().size(), 4u);
     for (const PaletteEntry& e : PaletteComponents())
         EXPECT_EQ(e.page, "ZAZO");
-    TBitmap picture;
-    for (const char* name : {"TSINGLETON", "TBROWSEBINDER", "TLED", "TLEDLABEL"}) {
+    // Every unit carries its picture, those without a component too; each its own.
+    std::vector<TBitmap> pictures;
+    for (const char* name : {"TSINGLETON", "TBROWSEBINDER", "TLED", "TLEDLABEL", "TDRAWER",
+                             "TLEDBUTTON", "TRECORDING"}) {
+        TBitmap picture;
         ASSERT_TRUE(LoadBitmapResource(name, picture)) << name;
         EXPECT_EQ(picture.Width, 24);
         EXPECT_EQ(picture.Height, 24);
+        for (const TBitmap& other : pictures)
+            EXPECT_NE(picture.Pixels, other.Pixels) << name;
+        pictures.push_back(picture);
     }
 }

@@ -1,6 +1,6 @@
 // Opens a real window of the layer on a private Xvfb server: the window exists with its
-// caption, a screenshot is saved, and clicks, keys and a drop fed through FLTK reach the
-// form's handlers.
+// caption, a screenshot is saved, clicks, keys and a drop fed through FLTK reach the form's
+// handlers, and an LED label draws a new caption.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -196,6 +196,36 @@ TEST_F(UiSmoke, RealWindowShowsAndTakesInput) {
 
     form->Close();
     EXPECT_TRUE(Application->Terminated());
+    Application->DestroyForms();
+    Pump();
+}
+
+// An LED label shown on a panel draws a new caption on the screen's next pass.
+TEST_F(UiSmoke, LedLabelDrawsItsNewCaption) {
+    TfrmSample* form = nullptr;
+    Application->CreateForm(form);
+    form->Show();
+    Pump();
+    Fl_Double_Window* window = FltkWindow(*form);
+    Fl_Widget* led = FltkWidget(form->ledState);
+    ASSERT_NE(led, nullptr);
+    auto caption = [&] {  // the caption's part of the label, right of the LED
+        return desktop::Grab(window, led->x() + 15, led->y(), led->w() - 15, led->h());
+    };
+    ForceDirectories(ARTEFACT_DIR);
+    desktop::SavePicture(window, std::string(ARTEFACT_DIR) + "/led-caption-before.ppm");
+    std::vector<std::uint32_t> before = caption();
+    ASSERT_GT(desktop::DarkPixels(before), 0);  // "State" is drawn
+
+    form->ledState.SetCaption("Recording the mission");
+    SyncAllForms();
+    Pump();
+    std::vector<std::uint32_t> after = caption();
+    desktop::SavePicture(window, std::string(ARTEFACT_DIR) + "/led-caption-after.ppm");
+    EXPECT_NE(after, before);
+    EXPECT_GT(desktop::DarkPixels(after), desktop::DarkPixels(before));  // the longer text
+
+    form->Close();
     Application->DestroyForms();
     Pump();
 }

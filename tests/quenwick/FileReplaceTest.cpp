@@ -2,15 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "AclBytes.h"
 #include "FileReplace.h"
 #include "FileUtils.h"
 #include "TestSupport.h"
@@ -102,52 +100,27 @@ TEST(FileReplace, CheckedAfterTheCopyAndShapedLikeTheModel) {
     DeleteDirectoryTree(dir);
 }
 
-namespace {
-
-// An access ACL in the form the system keeps: version 2, then {tag, rights, id} entries,
-// little-endian. Tags: 1 owner, 2 named user, 4 owning group, 0x10 mask, 0x20 others.
-std::string Acl(std::initializer_list<std::array<uint32_t, 3>> entries) {
-    std::string bytes;
-    auto put = [&](uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes += static_cast<char>(value >> (8 * i) & 0xff);
-    };
-    put(2, 4);
-    for (const auto& [tag, rights, id] : entries) {
-        put(tag, 2);
-        put(rights, 2);
-        put(id, 4);
-    }
-    return bytes;
-}
-
-constexpr uint32_t kNoId = 0xffffffff;
-
-// The attribute's value; "-" when the file has none.
-std::string Attribute(const std::string& path, const char* name) {
-    std::string value(4096, '\0');
-    ssize_t size = getxattr(path.c_str(), name, value.data(), value.size());
-    return size < 0 ? "-" : value.substr(0, static_cast<size_t>(size));
-}
-
-}  // namespace
-
 // The replaced file keeps the model's ACL and other attributes, so a named user keeps access and
 // the owning group keeps its own rights, not the mask's. A model without an ACL gives none, also
 // in a folder whose default ACL would give every new file one.
 TEST(FileReplace, KeepsTheModelsAclAndAttributes) {
     TempDir dir;
-    const std::string acl =
-        Acl({{1, 6, kNoId}, {2, 6, 12345}, {4, 4, kNoId}, {0x10, 6, kNoId}, {0x20, 0, kNoId}});
-    const std::string folderDefault =
-        Acl({{1, 7, kNoId}, {2, 7, 23456}, {4, 5, kNoId}, {0x10, 7, kNoId}, {0x20, 5, kNoId}});
+    const std::string acl = Acl({{1, 6, kAclNoId},
+                                 {2, 6, 12345},
+                                 {4, 4, kAclNoId},
+                                 {0x10, 6, kAclNoId},
+                                 {0x20, 0, kAclNoId}});
+    const std::string folderDefault = Acl({{1, 7, kAclNoId},
+                                           {2, 7, 23456},
+                                           {4, 5, kAclNoId},
+                                           {0x10, 7, kAclNoId},
+                                           {0x20, 5, kAclNoId}});
     const std::string plain = dir.Write("plain", "old");
     const std::string shared = dir.Write("shared", "old");
     chmod(plain.c_str(), 0640);
-    if (setxattr(shared.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
-        setxattr(shared.c_str(), "user.origin", "desk", 4, 0) != 0 ||
-        setxattr(dir.path.c_str(), "system.posix_acl_default", folderDefault.data(),
-                 folderDefault.size(), 0) != 0)
+    if (!SetAttribute(shared, "system.posix_acl_access", acl) ||
+        !SetAttribute(shared, "user.origin", "desk") ||
+        !SetAttribute(dir.path, "system.posix_acl_default", folderDefault))
         GTEST_SKIP() << "the file system holds no ACL or attributes here";
     const std::string newer = dir.Write("new", "new contents");
     const struct Case {
@@ -181,10 +154,16 @@ TEST(FileReplace, AnotherUsersFileGivesTheUsersGroupNoMoreThanOthersHad) {
     const std::string newer = dir.Write("new", "new contents");
     chmod(newer.c_str(), 0644);
     // Others may write; the named user may too; the owning group had more than either.
-    const std::string acl =
-        Acl({{1, 6, kNoId}, {2, 6, user}, {4, 6, kNoId}, {0x10, 6, kNoId}, {0x20, 0, kNoId}});
-    const std::string cutAcl =
-        Acl({{1, 6, kNoId}, {2, 6, user}, {4, 0, kNoId}, {0x10, 6, kNoId}, {0x20, 0, kNoId}});
+    const std::string acl = Acl({{1, 6, kAclNoId},
+                                 {2, 6, user},
+                                 {4, 6, kAclNoId},
+                                 {0x10, 6, kAclNoId},
+                                 {0x20, 0, kAclNoId}});
+    const std::string cutAcl = Acl({{1, 6, kAclNoId},
+                                    {2, 6, user},
+                                    {4, 0, kAclNoId},
+                                    {0x10, 6, kAclNoId},
+                                    {0x20, 0, kAclNoId}});
     const struct Case {
         const char* name;
         mode_t mode;
@@ -200,8 +179,7 @@ TEST(FileReplace, AnotherUsersFileGivesTheUsersGroupNoMoreThanOthersHad) {
         const std::string target = dir.Write(c.name, "old");
         ASSERT_EQ(chown(target.c_str(), owner, owner), 0);
         ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
-        if (!c.acl.empty() &&
-            setxattr(target.c_str(), "system.posix_acl_access", c.acl.data(), c.acl.size(), 0) != 0)
+        if (!c.acl.empty() && !SetAttribute(target, "system.posix_acl_access", c.acl))
             GTEST_SKIP() << "the file system holds no ACL here";
         pid_t child = fork();
         if (child == 0) {

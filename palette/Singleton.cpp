@@ -1,5 +1,7 @@
 #include "Singleton.h"
 
+#include <cstdio>
+
 #include "Dialogs.h"
 #include "Forms.h"
 #include "SysUtils.h"
@@ -17,8 +19,16 @@ void TSingleton::Loaded() {
 void TSingleton::CheckAlreadyRunning() {
     if (identification_.empty()) identification_ = ExtractFileName(Application->ExeName());
     mutex_ = std::make_unique<TNamedMutex>(identification_);
-    // A lock that cannot be taken for another reason counts as a first instance.
-    if (!mutex_->AlreadyExists()) return;
+    if (mutex_->Held()) return;
+    // A lock that cannot be taken for another reason counts as a first instance; the user
+    // learns that a second start will not be refused.
+    if (!mutex_->AlreadyExists()) {
+        std::fprintf(stderr,
+                     "Starting without the single-instance lock '%s': no private folder of "
+                     "this user can hold it.\n",
+                     identification_.c_str());
+        return;
+    }
 
     struct Finish {
         TSingleton& s;

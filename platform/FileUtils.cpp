@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -148,7 +150,70 @@ bool MayWrite(int dir, const std::string& name) {
            (errno != EACCES && errno != EPERM && errno != EROFS);
 }
 
+constexpr char kAccessAcl[] = "system.posix_acl_access";
+
+// An access ACL as the system keeps it: a 4-byte version, then 8-byte entries of a tag, the
+// rights and an id, little-endian. The owning group's entry is the one tagged 4.
+constexpr uint16_t kAclOwningGroup = 4;
+
+uint16_t Word(const std::string& bytes, size_t at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
+                                 static_cast<uint8_t>(bytes[at + 1]) << 8);
+}
+
+// The rights (rwx) the ACL gives the owning group; all when it has no such entry.
+mode_t AclOwningGroupRights(const std::string& acl) {
+    for (size_t at = 4; at + 8 <= acl.size(); at += 8)
+        if (Word(acl, at) == kAclOwningGroup) return Word(acl, at + 2) & 07;
+    return 07;
+}
+
+void LimitAclOwningGroup(std::string& acl, mode_t allowed) {
+    for (size_t at = 4; at + 8 <= acl.size(); at += 8)
+        if (Word(acl, at) == kAclOwningGroup)
+            acl[at + 2] = static_cast<char>(static_cast<uint8_t>(acl[at + 2]) & allowed);
+}
+
+// The file's group bits cut to the rights given (rwx).
+mode_t LimitGroupBits(mode_t mode, mode_t allowed) {
+    return mode & (~static_cast<mode_t>(070) | (allowed & 07) << 3);
+}
+
+// One attribute list or value, asked for its size first; false when there is none.
+template <typename Read>
+bool ReadSized(std::string& out, Read read) {
+    for (;;) {
+        ssize_t size = read(nullptr, 0);
+        if (size < 0) return false;
+        out.resize(static_cast<size_t>(size));
+        size = read(out.data(), out.size());
+        if (size >= 0) {
+            out.resize(static_cast<size_t>(size));
+            return true;
+        }
+        if (errno != ERANGE) return false;  // grown meanwhile: ask again
+    }
+}
+
 }  // namespace
+
+ExtendedAttributes ReadExtendedAttributes(const std::string& path) {
+    ExtendedAttributes result;
+    std::string names;
+    if (!ReadSized(names,
+                   [&](char* buf, size_t size) { return listxattr(path.c_str(), buf, size); }))
+        return result;
+    for (size_t at = 0; at < names.size();) {
+        const std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        std::string value;
+        if (!name.empty() && ReadSized(value, [&](char* buf, size_t size) {
+                return getxattr(path.c_str(), name.c_str(), buf, size);
+            }))
+            result.emplace_back(name, std::move(value));
+    }
+    return result;
+}
 
 SafeFileWriter::SafeFileWriter(const std::string& path, bool toDisk)
     : path_(path), toDisk_(toDisk) {
@@ -239,16 +304,49 @@ void SafeFileWriter::SetOwner(uid_t owner, gid_t group) {
     keepOwner_ = true;
 }
 
+void SafeFileWriter::SetAttributes(ExtendedAttributes attributes) {
+    attributes_ = std::move(attributes);
+    keepAttributes_ = true;
+}
+
+bool SafeFileWriter::ApplyAttributes(bool groupKept) {
+    bool aclSet = false;
+    for (const auto& [name, value] : attributes_) {
+        if (name != kAccessAcl) {
+            // Failures pass: trusted.* needs privileges, security.* a policy's consent, and the
+            // file system may hold none.
+            fsetxattr(fd_, name.c_str(), value.data(), value.size(), 0);
+            continue;
+        }
+        std::string acl = value;
+        if (!groupKept) LimitAclOwningGroup(acl, mode_ & 07);
+        aclSet = fsetxattr(fd_, kAccessAcl, acl.data(), acl.size(), 0) == 0;
+        // Without its ACL the group bits, the ACL's mask, would all be the owning group's.
+        if (!aclSet) mode_ = LimitGroupBits(mode_, AclOwningGroupRights(acl));
+    }
+    if (!aclSet) fremovexattr(fd_, kAccessAcl);  // one the folder's default gave the new file
+    return aclSet;
+}
+
 void SafeFileWriter::Close() {
     if (fd_ < 0) {
         if (tempName_.empty()) Fail("Cannot write file", EBADF);
         return;
     }
     // Before the bits: a change of owner clears the set-id bits.
-    if (keepOwner_ && fchown(fd_, owner_, group_) != 0) {
-        if (errno != EPERM || (fchown(fd_, static_cast<uid_t>(-1), group_) != 0 && errno != EPERM))
+    bool groupKept = true;
+    if (keepOwner_) {
+        if (fchown(fd_, owner_, group_) != 0 &&
+            (errno != EPERM ||
+             (fchown(fd_, static_cast<uid_t>(-1), group_) != 0 && errno != EPERM)))
             Fail("Cannot write file", errno);
+        struct stat st;
+        groupKept = fstat(fd_, &st) == 0 && st.st_gid == group_;
     }
+    const bool aclSet = keepAttributes_ && ApplyAttributes(groupKept);
+    // Another group than the one asked for gets no more than others have; an ACL set above
+    // was cut so already.
+    if (!groupKept && !aclSet) mode_ = LimitGroupBits(mode_, mode_ & 07);
     if (fchmod(fd_, mode_) != 0 || (keepTimes_ && futimens(fd_, times_) != 0) ||
         (toDisk_ && fsync(fd_) != 0))
         Fail("Cannot write file", errno);

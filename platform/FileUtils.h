@@ -6,6 +6,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "SysUtils.h"
 
@@ -29,6 +31,11 @@ bool RenameFile(const std::string& from, const std::string& to);
 // The whole file as bytes. Raises Exception (not EInOutError) when it cannot be opened or
 // read; the message names the file and the system's reason.
 std::string ReadFileBytes(const std::string& path);
+
+// A file's extended attributes as (name, value), its access ACL ("system.posix_acl_access")
+// among them, read through a link as stat reads. Empty where the file system holds none.
+using ExtendedAttributes = std::vector<std::pair<std::string, std::string>>;
+ExtendedAttributes ReadExtendedAttributes(const std::string& path);
 
 // Writes one file so that it is always either the old file or the new one, whole: the bytes
 // go to a new file beside the target (created exclusively, never through a link), reach the
@@ -54,8 +61,13 @@ class SafeFileWriter {
     // As SetMode, and the new file keeps these dates instead of the time of writing.
     void SetModeAndTimes(mode_t mode, const timespec& accessed, const timespec& modified);
     // The new file takes this owner and group where the process may give them, else only the
-    // group where it may, else the process's own.
+    // group where it may, else the process's own. A group it takes instead gets no more rights
+    // than others have.
     void SetOwner(uid_t owner, gid_t group);
+    // The new file takes these extended attributes where the file system and the process's
+    // rights allow, and no access ACL but the one among them (one inherited from the folder is
+    // dropped). Where that ACL cannot be set, the owning group keeps only the rights it gave.
+    void SetAttributes(ExtendedAttributes attributes);
     // Flushes the new file to disk and closes it; it is not in the target's place yet.
     void Close();
     // Closes when still open and renames the new file over the target.
@@ -78,10 +90,13 @@ class SafeFileWriter {
     bool keepOwner_ = false;
     uid_t owner_ = 0;
     gid_t group_ = 0;
+    bool keepAttributes_ = false;
+    ExtendedAttributes attributes_;
     bool committed_ = false;
 
     [[noreturn]] void Fail(const std::string& what, int err);
     void Discard();
+    bool ApplyAttributes(bool groupKept);  // true when the access ACL was set
     void MoveIntoPlace(bool replace);
 };
 

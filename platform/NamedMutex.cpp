@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "SysUtils.h"
@@ -25,43 +26,66 @@ std::string HomeOfUser() {
     return found && found->pw_dir && *found->pw_dir ? std::string(found->pw_dir) : "";
 }
 
-// The folder with a trailing "/" when it is, or now becomes, the user's own one that no one
-// else may write to; anyone may take a name in /tmp first, also as a link to somewhere else.
-std::string OwnFolder(const std::string& path) {
+// The folder, opened, when it is or now becomes the user's own one that no one else may write
+// to; -1 otherwise. Anyone may take a name in /tmp first, as a folder, a link or a file, so
+// there only a folder of mode 0700 serves.
+int OpenOwnFolder(const std::string& path, bool shared) {
     const std::string folder = ExcludeTrailingPathDelimiter(path);
     mkdir(folder.c_str(), 0700);
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
     struct stat st;
-    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
-        (st.st_mode & 022) != 0)
-        return "";
-    return folder + "/";
+    if (fstat(fd, &st) != 0 || st.st_uid != getuid() ||
+        (shared ? (st.st_mode & 0777) != 0700 : (st.st_mode & 022) != 0)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The user's lock folder with a trailing "/" and open, or "" and -1.
+std::pair<std::string, int> OpenLockFolder() {
+    std::vector<std::pair<std::string, bool>>
+        places;  // and whether others may name things beside it
+    const char* chosen = std::getenv("MISSION_TOOLS_LOCK_FOLDER");
+    if (chosen && *chosen) {
+        places.emplace_back(chosen, false);
+    } else {
+        const std::string home = HomeOfUser();
+        if (!home.empty() && DirectoryExists(home)) {
+            mkdir((home + "/.config").c_str(), 0700);
+            places.emplace_back(home + "/.config/mission-tools", false);
+        }
+        // A home the user may not write to (or one another user's folder took over) is the
+        // same for every start of the user, and so is this folder.
+        places.emplace_back("/tmp/mission-tools-" + IntToStr(getuid()), true);
+    }
+    for (const auto& [place, shared] : places) {
+        int fd = OpenOwnFolder(place, shared);
+        if (fd >= 0) return {ExcludeTrailingPathDelimiter(place) + "/", fd};
+    }
+    return {"", -1};
 }
 
 }  // namespace
 
 std::string UserLockFolder() {
-    const char* chosen = std::getenv("MISSION_TOOLS_LOCK_FOLDER");
-    if (chosen && *chosen) return OwnFolder(chosen);
-    const std::string home = HomeOfUser();
-    if (!home.empty() && DirectoryExists(home)) {
-        mkdir((home + "/.config").c_str(), 0700);
-        const std::string folder = OwnFolder(home + "/.config/mission-tools");
-        if (!folder.empty()) return folder;
-    }
-    // A home the user may not write to (or one another user's folder took over) is the same
-    // for every start of the user, and so is this folder.
-    return OwnFolder("/tmp/mission-tools-" + IntToStr(getuid()));
+    auto [folder, fd] = OpenLockFolder();
+    if (fd >= 0) close(fd);
+    return folder;
 }
 
 TNamedMutex::TNamedMutex(const std::string& name) {
     std::string safe;
     for (char c : name)
         safe += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
-    std::string folder = UserLockFolder();
-    if (folder.empty()) return;  // no lock possible: the caller runs unguarded
+    auto [folder, dir] = OpenLockFolder();
+    if (dir < 0) return;  // no lock possible: the caller runs unguarded
     lockFile_ = folder + safe + ".lock";
-    // A link in the lock file's place is never followed, not even to create a file.
-    int fd = open(lockFile_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Inside the folder checked, whatever its name stands for meanwhile; a link in the lock
+    // file's place is never followed, not even to create a file.
+    int fd = openat(dir, (safe + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    close(dir);
     if (fd < 0) return;  // no lock possible: the caller runs unguarded
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         alreadyExists_ = errno == EWOULDBLOCK;

@@ -31,5 +31,6 @@ class TNamedMutex {
 // whatever its environment says: su, sudo, ssh and the desktop hand on different ones. Only
 // $MISSION_TOOLS_LOCK_FOLDER, which nothing but a test run beside the user's own programs
 // sets, names another. Empty when the folder found is anything but the user's own one that no
-// one else may write to: another user's folder, a folder others may write to, a link.
+// one else may write to, of mode 0700 under /tmp: another user's folder, a folder others may
+// write to, a link or a file in its place.
 std::string UserLockFolder();

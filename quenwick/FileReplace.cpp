@@ -25,6 +25,7 @@ bool ReplaceFileAtomically(const std::string& from, const std::string& to, const
     const struct stat st = CopyContents(from, out);
     out.SetModeAndTimes(model.st_mode, st.st_atim, st.st_mtim);
     out.SetOwner(model.st_uid, model.st_gid);
+    out.SetAttributes(ReadExtendedAttributes(like));
     out.Close();
     if (CopyCompleteHook()) CopyCompleteHook()(to);
     if (stillValid && !stillValid()) return false;  // the writer removes its copy

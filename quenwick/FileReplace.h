@@ -10,7 +10,8 @@
 bool IsReadOnlyFile(const std::string& path);
 
 // Copies from to a temporary file in to's folder, complete and on disk, with from's dates and
-// the permission bits of like (also its owner and group where the process may give them).
+// the permission bits, ACL and other extended attributes of like (also its owner and group
+// where the process may give them; see SafeFileWriter for what another group gets).
 // Only then is stillValid asked: when it answers true the copy is renamed over to (which need
 // not exist), so nothing slow stands between that check and the rename; otherwise the copy is
 // removed, to stays as it was and the result is false. A link named to is replaced by the

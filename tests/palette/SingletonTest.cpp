@@ -1,6 +1,7 @@
 // The single-instance guard against a fake window list: the first instance takes the
 // name, a second one tells the user, brings the first window forward and ends.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -94,6 +95,35 @@ TEST_F(SingletonTest, FirstInstanceTakesTheName) {
     EXPECT_TRUE(TNamedMutex(identification).AlreadyExists());  // held until the form goes
     Application->ResetForTests();
     EXPECT_FALSE(TNamedMutex(identification).AlreadyExists());
+}
+
+// Where no private folder can hold the lock, the program starts unguarded and says so in one
+// line: a folder others may write, or a file in the folder's place.
+TEST_F(SingletonTest, NoPrivateFolderStartsUnguardedAndSaysSo) {
+    for (bool file : {false, true}) {
+        SCOPED_TRACE(file ? "a file" : "a folder others may write");
+        SetUp();
+        const std::string place = locks.path + (file ? "/file" : "/open");
+        if (file) {
+            locks.Write("file", "");
+        } else {
+            ASSERT_EQ(mkdir(place.c_str(), 0700), 0);
+            ASSERT_EQ(chmod(place.c_str(), 0777), 0);
+        }
+        setenv("MISSION_TOOLS_LOCK_FOLDER", place.c_str(), 1);
+        CapturedDialogs desktop;
+        testing::internal::CaptureStderr();
+        TfrmGuarded* form = nullptr;
+        Application->CreateForm(form);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(form->sglOnlyOne.AlreadyRunning());
+        EXPECT_FALSE(form->sglOnlyOne.HoldsMutex());
+        EXPECT_FALSE(Application->Terminated());
+        EXPECT_TRUE(desktop.messages.empty());
+        EXPECT_EQ(said, "Starting without the single-instance lock '" + identification +
+                            "': no private folder of this user can hold it.\n");
+        TearDown();
+    }
 }
 
 TEST_F(SingletonTest, SecondInstanceTable) {

@@ -51,11 +51,23 @@ TEST(NamedMutex, OneHolderPerName) {
 }
 
 // Two starts of one user from different environments (the desktop, a terminal after su or
-// ssh) find one lock: the folder follows the user's home as the system records it.
+// ssh) find one lock: the folder follows the user's home as the system records it, or is the
+// user's own under /tmp when that home is missing or not the user's to write (nobody, daemon).
 TEST(NamedMutex, EveryStartOfOneUserFindsTheSameLock) {
     const passwd* user = getpwuid(getuid());
-    if (!user || !user->pw_dir) GTEST_SKIP() << "the user has no home on record";
-    const std::string expected = std::string(user->pw_dir) + "/.config/mission-tools/";
+    const std::string home = user && user->pw_dir ? user->pw_dir : "";
+    const std::string tmpFolder = "/tmp/mission-tools-" + IntToStr(getuid());
+    std::error_code ec;
+    const bool homeServes =
+        !home.empty() && std::filesystem::is_directory(home, ec) && access(home.c_str(), W_OK) == 0;
+    const std::string expected = homeServes ? home + "/.config/mission-tools/" : tmpFolder + "/";
+    struct RemoveIfMade {
+        std::string folder;
+        bool existed = std::filesystem::exists(folder);
+        ~RemoveIfMade() {
+            if (!existed) rmdir(folder.c_str());
+        }
+    } tmpLocks{tmpFolder};
     TempDir elsewhere;
     struct Environment {
         const char* home;
@@ -106,38 +118,65 @@ TEST(NamedMutex, EveryStartOfOneUserFindsTheSameLock) {
 }
 
 // For a user without a home (nobody's is /nonexistent) the lock goes to a folder under /tmp
-// named after the user, a name anyone may take first: another user's folder open to all, or a link
-// to one, holding the lock there must not make this user's program believe it is already running.
+// named after the user, a name anyone may take first. Only the user's own folder of mode 0700
+// there holds the lock: another user's folder open to all, a link to one or a file in its
+// place must neither hold it nor make this user's program believe it is already running.
 TEST(NamedMutex, TakenTmpFolderIsNotUsed) {
     if (getuid() != 0) GTEST_SKIP() << "needs a second user: runs as root only";
     const uid_t user = 65534;
+    const passwd* entry = getpwuid(user);
+    if (entry && entry->pw_dir && std::filesystem::exists(entry->pw_dir))
+        GTEST_SKIP() << "user " << user << " has a home";
     const std::string folder = "/tmp/mission-tools-" + IntToStr(user);
     const std::string elsewhere = "/tmp/mission-tools-elsewhere-" + IntToStr(getpid());
     if (std::filesystem::exists(folder)) GTEST_SKIP() << folder << " is in use";
     const std::string name = "Taken-" + IntToStr(getpid());
-    for (bool link : {false, true}) {
-        SCOPED_TRACE(link ? "a link to another user's folder" : "another user's folder");
-        ASSERT_EQ(mkdir(elsewhere.c_str(), 0777), 0);
-        chmod(elsewhere.c_str(), 0777);
-        if (link)
-            ASSERT_EQ(symlink(elsewhere.c_str(), folder.c_str()), 0);
-        else
-            ASSERT_EQ(rename(elsewhere.c_str(), folder.c_str()), 0);
-        int held = open((folder + "/" + name + ".lock").c_str(), O_RDWR | O_CREAT, 0666);
-        ASSERT_GE(held, 0);
-        fchmod(held, 0666);
-        ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+    enum Kind { OthersFolder, LinkToOthersFolder, OthersFile, OwnFolderOthersMayEnter, OwnFolder };
+    const struct Case {
+        Kind kind;
+        const char* what;
+        bool used;
+    } cases[] = {
+        {OthersFolder, "another user's folder open to all", false},
+        {LinkToOthersFolder, "a link to another user's folder", false},
+        {OthersFile, "another user's file", false},
+        {OwnFolderOthersMayEnter, "the user's own folder of mode 0755", false},
+        {OwnFolder, "the user's own folder of mode 0700", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int held = -1;  // a lock another user holds where the name leads
+        if (c.kind == OthersFolder || c.kind == LinkToOthersFolder) {
+            ASSERT_EQ(mkdir(elsewhere.c_str(), 0777), 0);
+            chmod(elsewhere.c_str(), 0777);
+            held = open((elsewhere + "/" + name + ".lock").c_str(), O_RDWR | O_CREAT, 0666);
+            ASSERT_GE(held, 0);
+            fchmod(held, 0666);
+            ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+            if (c.kind == LinkToOthersFolder)
+                ASSERT_EQ(symlink(elsewhere.c_str(), folder.c_str()), 0);
+            else
+                ASSERT_EQ(rename(elsewhere.c_str(), folder.c_str()), 0);
+        } else if (c.kind == OthersFile) {
+            ASSERT_EQ(close(open(folder.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666)), 0);
+        } else {
+            ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+            ASSERT_EQ(chown(folder.c_str(), user, user), 0);
+            ASSERT_EQ(chmod(folder.c_str(), c.kind == OwnFolder ? 0700 : 0755), 0);
+        }
         pid_t child = fork();
         if (child == 0) {
             unsetenv("MISSION_TOOLS_LOCK_FOLDER");
-            if (setgid(user) != 0 || setuid(user) != 0) _exit(2);
+            if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0) _exit(2);
             TNamedMutex m(name);
-            _exit(!m.AlreadyExists() && UserLockFolder().empty() ? 0 : 1);
+            const bool ok = c.used ? m.Held() && UserLockFolder() == folder + "/"
+                                   : !m.Held() && !m.AlreadyExists() && UserLockFolder().empty();
+            _exit(ok ? 0 : 1);
         }
         int status = 0;
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        close(held);
+        if (held >= 0) close(held);
         std::filesystem::remove_all(folder);
         std::filesystem::remove_all(elsewhere);
     }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "AclBytes.h"
 #include "CapturedDialogs.h"
 #include "FileReplace.h"
 #include "FileUtils.h"
@@ -612,20 +613,31 @@ TEST_F(NvgFaults, ArchiveSavedWhileItsBackupOrReplacementIsWrittenIsLeftAsItIs) 
 }
 
 // The updated archive and its backup keep the archive's own bits, owner and group, never
-// 7-Zip's defaults or the running user.
+// 7-Zip's defaults or the running user, and its ACL and other attributes: a named user keeps
+// access, and the owning group does not gain the mask's rights.
 TEST_F(NvgFaults, UpdatedArchiveAndBackupKeepTheArchivesModeOwnerAndGroup) {
+    const std::string acl = Acl({{1, 6, kAclNoId},
+                                 {2, 6, 12345},
+                                 {4, 4, kAclNoId},
+                                 {0x10, 6, kAclNoId},
+                                 {0x20, 0, kAclNoId}});
     struct Case {
         mode_t mode;
         bool otherOwner;
-    } cases[] = {{0600, false}, {0664, false}, {0640, true}, {0604, true}};
+        bool withAcl = false;
+    } cases[] = {{0600, false}, {0664, false}, {0640, true}, {0604, true}, {0640, false, true}};
     for (const Case& c : cases) {
         if (c.otherOwner && geteuid() != 0) continue;  // only root gives a file away
-        SCOPED_TRACE(::testing::Message() << std::oct << c.mode << (c.otherOwner ? " nobody" : ""));
+        SCOPED_TRACE(::testing::Message() << std::oct << c.mode << (c.otherOwner ? " nobody" : "")
+                                          << (c.withAcl ? " acl" : ""));
         const std::string archive = Archive();
         ASSERT_EQ(chmod(archive.c_str(), c.mode), 0);
         if (c.otherOwner) {
             ASSERT_EQ(chown(archive.c_str(), 65534, 65534), 0);
         }
+        if (c.withAcl && (!SetAttribute(archive, "system.posix_acl_access", acl) ||
+                          !SetAttribute(archive, "user.origin", "desk")))
+            continue;  // the file system holds no ACL or attributes here
         struct stat want;
         ASSERT_EQ(stat(archive.c_str(), &want), 0);
         WMDropFiles(w, {archive});
@@ -635,9 +647,11 @@ TEST_F(NvgFaults, UpdatedArchiveAndBackupKeepTheArchivesModeOwnerAndGroup) {
             SCOPED_TRACE(file);
             struct stat st;
             ASSERT_EQ(stat(file.c_str(), &st), 0);
-            EXPECT_EQ(st.st_mode & 07777, c.mode);
+            EXPECT_EQ(st.st_mode & 07777, want.st_mode & 07777);
             EXPECT_EQ(st.st_uid, want.st_uid);
             EXPECT_EQ(st.st_gid, want.st_gid);
+            EXPECT_EQ(Attribute(file, "system.posix_acl_access"), c.withAcl ? acl : "-");
+            EXPECT_EQ(Attribute(file, "user.origin"), c.withAcl ? "desk" : "-");
         }
         RemoveTempFolder(dir.path);
         fs::create_directory(dir.path);

@@ -1,11 +1,14 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "AclBytes.h"
 #include "FileReplace.h"
 #include "FileUtils.h"
 #include "TestSupport.h"
@@ -95,4 +98,107 @@ TEST(FileReplace, CheckedAfterTheCopyAndShapedLikeTheModel) {
     }
     EXPECT_EQ(FilesIn(dir), 2);
     DeleteDirectoryTree(dir);
+}
+
+// The replaced file keeps the model's ACL and other attributes, so a named user keeps access and
+// the owning group keeps its own rights, not the mask's. A model without an ACL gives none, also
+// in a folder whose default ACL would give every new file one.
+TEST(FileReplace, KeepsTheModelsAclAndAttributes) {
+    TempDir dir;
+    const std::string acl = Acl({{1, 6, kAclNoId},
+                                 {2, 6, 12345},
+                                 {4, 4, kAclNoId},
+                                 {0x10, 6, kAclNoId},
+                                 {0x20, 0, kAclNoId}});
+    const std::string folderDefault = Acl({{1, 7, kAclNoId},
+                                           {2, 7, 23456},
+                                           {4, 5, kAclNoId},
+                                           {0x10, 7, kAclNoId},
+                                           {0x20, 5, kAclNoId}});
+    const std::string plain = dir.Write("plain", "old");
+    const std::string shared = dir.Write("shared", "old");
+    chmod(plain.c_str(), 0640);
+    if (!SetAttribute(shared, "system.posix_acl_access", acl) ||
+        !SetAttribute(shared, "user.origin", "desk") ||
+        !SetAttribute(dir.path, "system.posix_acl_default", folderDefault))
+        GTEST_SKIP() << "the file system holds no ACL or attributes here";
+    const std::string newer = dir.Write("new", "new contents");
+    const struct Case {
+        std::string target;
+        mode_t mode;
+        std::string acl, origin;
+    } cases[] = {
+        {shared, 0660, acl, "desk"},  // the mode's group bits are the ACL's mask
+        {plain, 0640, "-", "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        ASSERT_TRUE(ReplaceFileAtomically(newer, c.target, c.target));
+        EXPECT_EQ(ReadFile(c.target), "new contents");
+        struct stat st;
+        ASSERT_EQ(stat(c.target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(Attribute(c.target, "system.posix_acl_access"), c.acl);
+        EXPECT_EQ(Attribute(c.target, "user.origin"), c.origin);
+    }
+}
+
+// A user who is not root cannot keep another user's ownership: the file becomes the user's, in
+// the user's group where the archive's is not one of the user's, and that group gets no more
+// than others had, by the bits or by the ACL's owning-group entry.
+TEST(FileReplace, AnotherUsersFileGivesTheUsersGroupNoMoreThanOthersHad) {
+    if (getuid() != 0) GTEST_SKIP() << "needs a second user: runs as root only";
+    const uid_t owner = 1, user = 65534;  // daemon's file, replaced by nobody
+    TempDir dir;
+    chmod(dir.path.c_str(), 0777);
+    const std::string newer = dir.Write("new", "new contents");
+    chmod(newer.c_str(), 0644);
+    // Others may write; the named user may too; the owning group had more than either.
+    const std::string acl = Acl({{1, 6, kAclNoId},
+                                 {2, 6, user},
+                                 {4, 6, kAclNoId},
+                                 {0x10, 6, kAclNoId},
+                                 {0x20, 0, kAclNoId}});
+    const std::string cutAcl = Acl({{1, 6, kAclNoId},
+                                    {2, 6, user},
+                                    {4, 0, kAclNoId},
+                                    {0x10, 6, kAclNoId},
+                                    {0x20, 0, kAclNoId}});
+    const struct Case {
+        const char* name;
+        mode_t mode;
+        std::string acl;
+        mode_t expectedMode;
+        std::string expectedAcl;
+    } cases[] = {
+        {"bits", 0662, "", 0622, "-"},
+        {"acl", 0600, acl, 0660, cutAcl},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = dir.Write(c.name, "old");
+        ASSERT_EQ(chown(target.c_str(), owner, owner), 0);
+        ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
+        if (!c.acl.empty() && !SetAttribute(target, "system.posix_acl_access", c.acl))
+            GTEST_SKIP() << "the file system holds no ACL here";
+        pid_t child = fork();
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0) _exit(2);
+            try {
+                _exit(ReplaceFileAtomically(newer, target, target) ? 0 : 1);
+            } catch (...) {
+                _exit(3);
+            }
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(ReadFile(target), "new contents");
+        struct stat st;
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, user);
+        EXPECT_EQ(st.st_gid, user);
+        EXPECT_EQ(st.st_mode & 07777, c.expectedMode);
+        EXPECT_EQ(Attribute(target, "system.posix_acl_access"), c.expectedAcl);
+    }
 }

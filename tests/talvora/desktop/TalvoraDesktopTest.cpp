@@ -317,6 +317,38 @@ TEST_F(TalvoraDesktop, DescriptionTitleLinesKeepOneSize) {
     frmMizDescr->Hide();
 }
 
+// The title lines and the page tabs show in the memos' fixed-pitch font at its own size, so
+// a title that fits at that size is drawn whole.
+TEST_F(TalvoraDesktop, DescriptionTitlesAndTabsTakeTheMemosFont) {
+    frmMizDescr->Show();
+    Pump();
+    auto* memo = static_cast<Fl_Text_Display*>(FltkWidget(frmMizDescr->memMission));
+    ASSERT_NE(memo, nullptr);
+    ASSERT_EQ(memo->textsize(), 12);
+    TLabel& name = frmMizDescr->lblMizName;
+    fl_font(memo->textfont(), memo->textsize());
+    std::string caption = "Mission file           = '/home/pilot/Missions/";
+    while (fl_width((caption + "x/Trainer.miz'").c_str()) <= name.Width() - 4)
+        caption += "x";
+    caption += "/Trainer.miz'";
+    name.Caption = caption;
+    Pump();
+    Fl_Widget* title = FltkWidget(name);
+    EXPECT_EQ(title->labelfont(), memo->textfont());
+    EXPECT_EQ(title->labelsize(), memo->textsize());
+    fl_font(title->labelfont(), title->labelsize());
+    EXPECT_LE(fl_width(title->label()), title->w()) << "the file name is cut";
+    for (TTabSheet* page : {&frmMizDescr->tabMission, &frmMizDescr->tabBlues, &frmMizDescr->tabReds,
+                            &frmMizDescr->tabNeutrals}) {
+        Fl_Widget* tab = FltkWidget(*page);
+        ASSERT_NE(tab, nullptr) << page->Name;
+        EXPECT_EQ(tab->labelfont(), memo->textfont()) << page->Name;
+        EXPECT_EQ(tab->labelsize(), memo->textsize()) << page->Name;
+    }
+    desktop::SavePicture(FltkWindow(*frmMizDescr), std::string(BIN_DIR) + "/talvora-fonts.ppm");
+    frmMizDescr->Hide();
+}
+
 // The real program's windows carry its own name as their X class, so task bars group them
 // under Talvora.
 TEST(TalvoraProgram, WindowsCarryTheProgramsNameAsTheirClass) {

@@ -815,6 +815,7 @@ void UseFltkBackend() {
     b.formDestroyed = [](TForm& form) {
         if (alive) Windows().erase(&form);
     };
+    b.memoRows = MemoRows;
     b.setCursor = [](TCursor c) {
         for (auto& [form, window] : Windows())
             if (window->shown()) window->cursor(ToFlCursor(c));

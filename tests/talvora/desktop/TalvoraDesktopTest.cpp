@@ -2,7 +2,8 @@
 // stays filled when the main window grows, the About window's texts stay inside their
 // labels, the instructions show their rulers whole, the About message reaches its box whole,
 // after runs the log shows its last line and the descriptions their start, a refused run
-// shows no earlier titles, the title lines keep one size, and the real program's windows
+// shows no earlier titles, the title lines keep one size, titles and tabs take the memos'
+// font, the saved descriptions break where the memo wraps, and the real program's windows
 // carry its name as their class.
 #include <gtest/gtest.h>
 
@@ -347,6 +348,75 @@ TEST_F(TalvoraDesktop, DescriptionTitlesAndTabsTakeTheMemosFont) {
     }
     desktop::SavePicture(FltkWindow(*frmMizDescr), std::string(BIN_DIR) + "/talvora-fonts.ppm");
     frmMizDescr->Hide();
+}
+
+// With word wrap on, the saved description text holds the rows the memo shows, broken where
+// it breaks them at its current size: a wider window breaks them later. Without word wrap it
+// holds the lines whole.
+TEST_F(TalvoraDesktop, SavedDescriptionsBreakWhereTheMemoWraps) {
+    TfrmMainMizCont& m = *frmMainMizCont;
+    TMemo& mission = frmMizDescr->memMission;
+    std::string paragraph;
+    for (int i = 1; i <= 40; ++i)
+        paragraph += "Flight " + std::to_string(i) + " holds over the lake until called in. ";
+    paragraph += "Unbroken:" + std::string(120, 'x');  // a word wider than the memo
+    mission.Clear();
+    mission.Lines().Add(paragraph);
+    mission.Lines().Add("Short line.");
+    mission.Lines().Add("");
+    m.app.archivePath = folder.path() + "wrap.miz";
+    m.btnShowDescr.UserClick();
+    Pump();
+    ASSERT_TRUE(frmMizDescr->btnWordWrap.Down());
+    auto* memo = static_cast<Fl_Text_Display*>(FltkWidget(mission));
+    ASSERT_NE(memo, nullptr);
+    const std::string text = paragraph + "\nShort line.\n";
+    // The saved rows after the first section's head, up to the next section.
+    auto savedRows = [&] {
+        m.btnSave.Click();
+        TStringList saved;
+        saved.LoadFromFile(folder.path() + "wrap.txt");
+        std::vector<std::string> rows;
+        for (int i = 8; i < saved.Count() && saved[i] != std::string(22, '-'); ++i)
+            rows.emplace_back(saved[i]);
+        if (!rows.empty() && rows.back().empty()) rows.pop_back();  // the next section's gap
+        return rows;
+    };
+    // Each saved row starts where the memo on screen starts a row, and they hold the text.
+    auto expectShownRows = [&](const std::vector<std::string>& rows) {
+        size_t at = 0;
+        for (const std::string& row : rows) {
+            ASSERT_EQ(text.compare(at, row.size(), row), 0) << row;
+            for (size_t p = at; p < at + std::max<size_t>(row.size(), 1); ++p)
+                ASSERT_EQ(memo->line_start(int(p)), int(at)) << "row '" << row << "' at " << p;
+            at += row.size();
+            if (at < text.size() && text[at] == '\n') ++at;
+        }
+        EXPECT_EQ(at, text.size());
+    };
+    const std::vector<std::string> narrow = savedRows();
+    ASSERT_GT(narrow.size(), 25u);  // more rows than the memo shows: its scroll bar is up
+    EXPECT_EQ(narrow[narrow.size() - 2], "Short line.");
+    EXPECT_EQ(narrow.back(), "");
+    EXPECT_EQ(narrow[0].back(), ' ');  // broken after a blank
+    expectShownRows(narrow);
+    desktop::SavePicture(FltkWindow(*frmMizDescr), std::string(BIN_DIR) + "/talvora-wrap.ppm");
+
+    Fl_Double_Window* window = FltkWindow(*frmMizDescr);
+    window->size(window->w() + 300, window->h());
+    Pump();
+    const std::vector<std::string> wide = savedRows();
+    EXPECT_LT(wide.size(), narrow.size());
+    expectShownRows(wide);
+
+    frmMizDescr->UserKeyDown('W', ssCtrl | ssAlt);  // word wrap off
+    Pump();
+    EXPECT_EQ(savedRows(), (std::vector<std::string>{paragraph, "Short line.", ""}));
+    frmMizDescr->UserKeyDown('W', ssCtrl | ssAlt);
+    mission.Clear();  // as after Clear: no row at all
+    Pump();
+    EXPECT_EQ(savedRows(), std::vector<std::string>{});
+    m.btnShowDescr.UserClick();
 }
 
 // The real program's windows carry its own name as their X class, so task bars group them

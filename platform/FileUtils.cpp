@@ -43,11 +43,12 @@ void DeleteEntries(const std::string& dir) {
     closedir(d);
 }
 
+// To two seconds, as the file dates of the packed DOS form hold them.
 TDateTime LocalDateTime(time_t t) {
     struct tm lt;
     localtime_r(&t, &lt);
     return EncodeDateTime(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min,
-                          lt.tm_sec);
+                          lt.tm_sec / 2 * 2);
 }
 
 }  // namespace

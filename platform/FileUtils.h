@@ -140,7 +140,8 @@ bool SetCurrentDir(const std::string& path);
 // As SetCurrentDir, but raises EInOutError.
 void ChDir(const std::string& path);
 
-// The file's last-write time in local time; false when the file cannot be read.
+// The file's last-write time in local time, to two seconds; false when the file cannot be
+// read.
 bool FileDateTime(const std::string& path, TDateTime& value);
 // The archive lock check: opens the file for reading and takes its last-write time in local
 // time cut to two seconds (the packed DOS form, years 1980 to 2107). Ready only when it is a

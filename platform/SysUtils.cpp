@@ -1,5 +1,6 @@
 #include "SysUtils.h"
 
+#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <sys/stat.h>
@@ -206,12 +207,62 @@ double StrToFloat(std::string_view text) {
     return value;
 }
 
+// A text of the locale's LC_TIME in UTF-8, whatever character set that locale uses; "" when
+// it cannot be converted.
+static std::string TimeLocaleText(nl_item item, locale_t loc) {
+    const char* text = nl_langinfo_l(item, loc);
+    if (!text) return "";
+    const std::string codeset = nl_langinfo_l(_NL_TIME_CODESET, loc);
+    if (codeset == "UTF-8" || codeset == "ANSI_X3.4-1968") return text;
+    iconv_t cd = iconv_open("UTF-8", codeset.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "";
+    std::string in = text, out(in.size() * 4 + 4, '\0');
+    char* src = in.data();
+    char* dst = out.data();
+    size_t srcLeft = in.size(), dstLeft = out.size();
+    bool done = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<size_t>(-1);
+    iconv_close(cd);
+    if (!done) return "";
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+// The separator that follows the hours in a time format ("%T" and "%R" stand for "%H:%M:%S"
+// and "%H:%M"); ':' where the format has none of one byte.
+static char TimeSeparatorOf(std::string_view format) {
+    for (size_t i = 0; i + 1 < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        size_t k = i + 1;
+        if (format[k] == 'E' || format[k] == 'O') ++k;
+        if (k >= format.size()) break;
+        char c = format[k];
+        if (c == 'T' || c == 'R') return ':';
+        if (c == 'H' || c == 'I' || c == 'k' || c == 'l') {
+            unsigned char sep = k + 1 < format.size() ? format[k + 1] : 0;
+            return sep > ' ' && sep < 0x7F && sep != '%' ? static_cast<char>(sep) : ':';
+        }
+        i = k;
+    }
+    return ':';
+}
+
 static TFormatSettings ReadUserSettings() {
     TFormatSettings s;
-    locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-    if (loc) {
+    // Each category on its own: a locale missing for one keeps the others.
+    if (locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0))) {
         const char* radix = nl_langinfo_l(RADIXCHAR, loc);
         if (radix && radix[0] && !radix[1]) s.DecimalSeparator = radix[0];
+        freelocale(loc);
+    }
+    if (locale_t loc = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0))) {
+        for (int m = 0; m < 12; ++m) {
+            std::string shortName = TimeLocaleText(ABMON_1 + m, loc);
+            std::string longName = TimeLocaleText(MON_1 + m, loc);
+            if (!shortName.empty()) s.ShortMonthNames[m] = shortName;
+            if (!longName.empty()) s.LongMonthNames[m] = longName;
+        }
+        const char* timeFormat = nl_langinfo_l(T_FMT, loc);
+        if (timeFormat) s.TimeSeparator = TimeSeparatorOf(timeFormat);
         freelocale(loc);
     }
     return s;
@@ -352,12 +403,6 @@ TDateTime Now() {
                           lt.tm_sec);
 }
 
-static const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-static const char* const kLongMonths[] = {"January",   "February", "March",    "April",
-                                          "May",       "June",     "July",     "August",
-                                          "September", "October",  "November", "December"};
-
 static std::string Pad2(int v) {
     return (v < 10 ? "0" : "") + std::to_string(v);
 }
@@ -417,9 +462,9 @@ std::string FormatDateTime(std::string_view format, TDateTime value) {
                 } else if (n == 2) {
                     out += Pad2(mo);
                 } else if (n == 3) {
-                    out += kShortMonths[mo - 1];
+                    out += fs.ShortMonthNames[mo - 1];
                 } else {
-                    out += kLongMonths[mo - 1];
+                    out += fs.LongMonthNames[mo - 1];
                 }
                 break;
             case 'd':

@@ -75,13 +75,19 @@ bool TryStrToInt(std::string_view text, int& value);
 double StrToFloat(std::string_view text);
 bool TryStrToFloat(std::string_view text, double& value);
 
-// The user's number format; DecimalSeparator comes from the locale and tests may set it.
+// The user's number and date format. The decimal separator (LC_NUMERIC), the month names
+// and the time separator (LC_TIME) come from the locale, names in UTF-8; tests may set them.
 struct TFormatSettings {
     char DecimalSeparator = '.';
     char DateSeparator = '-';
     char TimeSeparator = ':';
     std::string ShortDateFormat = "yyyy-mm-dd";
     std::string LongTimeFormat = "hh:nn:ss";
+    std::string ShortMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::string LongMonthNames[12] = {"January",   "February", "March",    "April",
+                                      "May",       "June",     "July",     "August",
+                                      "September", "October",  "November", "December"};
 };
 TFormatSettings& FormatSettings();
 // Re-reads the user's locale into FormatSettings().

@@ -28,9 +28,10 @@ TStringList DescriptionText(const ScanView& ui) {
         text.Add(heading);
         text.Add(dashes);
         text.Add("");
-        if (memo)
-            for (int i = 0; i < memo->Lines().Count(); ++i)
-                text.Add(memo->Lines()[i]);
+        if (!memo) continue;
+        const TStringList shown = memo->DisplayedLines();
+        for (int i = 0; i < shown.Count(); ++i)
+            text.Add(shown[i]);
     }
     return text;
 }

@@ -94,10 +94,12 @@ struct TempDir {
 };
 
 // While alive, numbers are written with separator, by default the "." of the expected texts,
-// whatever the locale the tests run under; the user's format settings come back at the end.
+// and dates with English month names and ":", whatever the locale the tests run under; the
+// user's format settings come back at the end.
 struct DecimalSeparatorGuard {
     TFormatSettings saved = FormatSettings();
     explicit DecimalSeparatorGuard(char separator = '.') {
+        FormatSettings() = TFormatSettings{};
         FormatSettings().DecimalSeparator = separator;
     }
     ~DecimalSeparatorGuard() { FormatSettings() = saved; }

@@ -346,15 +346,22 @@ std::map<const TForm*, std::unique_ptr<FormWindow>>& Windows() {
 }
 bool alive = false;
 
+// A page's tab is drawn by its page control, in the page control's font.
+const TFont& CaptionFont(const TControl& c) {
+    auto* page = dynamic_cast<const TTabSheet*>(&c);
+    return page && page->PageControl() ? page->PageControl()->Font : c.Font;
+}
+
 // FLTK's fonts run wider than the platform's: a caption is drawn at the largest size up to
 // its font's (plus the backend's usual two pixels) at which it fits its control, down to
-// three pixels less; the control clips whatever still does not fit. A fixed-pitch label
-// keeps its size and is only clipped: such labels stand in columns that must line up.
+// three pixels less; the control clips whatever still does not fit. A fixed-pitch caption
+// keeps its font's own size, the one memos show their text at, and is only clipped: such
+// captions stand in columns that must line up.
 int OwnCaptionSize(TControl& c, Fl_Font font, const std::string& label, int w, int h) {
+    if (font >= FL_COURIER && font <= FL_COURIER_BOLD_ITALIC) return CaptionFont(c).PixelHeight();
     int size = c.Font.PixelHeight() + 2;
     if (label.empty()) return size;
     auto lbl = dynamic_cast<TLabel*>(&c);
-    if (lbl && font >= FL_COURIER && font <= FL_COURIER_BOLD_ITALIC) return size;
     bool check = dynamic_cast<TCheckBox*>(&c) != nullptr;
     bool button = dynamic_cast<TButton*>(&c) || dynamic_cast<TSpeedButton*>(&c);
     bool group = dynamic_cast<TGroupBox*>(&c) != nullptr;
@@ -521,7 +528,7 @@ void FormWindow::SyncRec(Rec& r) {
     Geometry(c, x, y, wd, ht);
     std::string label = LabelText(c.Caption);
     if (auto* s = dynamic_cast<TStatusBar*>(&c)) label = LabelText(" " + s->SimpleText);
-    Fl_Font font = ToFlFont(c.Font);
+    Fl_Font font = ToFlFont(CaptionFont(c));
     int size = CaptionSize(c, font, label, wd, ht);
     if (auto* lbl = dynamic_cast<TLabel*>(&c)) {
         int mw = 0, mh = 0;
@@ -808,6 +815,7 @@ void UseFltkBackend() {
     b.formDestroyed = [](TForm& form) {
         if (alive) Windows().erase(&form);
     };
+    b.memoRows = MemoRows;
     b.setCursor = [](TCursor c) {
         for (auto& [form, window] : Windows())
             if (window->shown()) window->cursor(ToFlCursor(c));

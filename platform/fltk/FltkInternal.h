@@ -58,6 +58,8 @@ void SyncListBox(Rec& r, TListBox& list);
 void SyncCheckListBox(Rec& r, TCheckListBox& list);
 Fl_Text_Display* NewMemoWidget(Rec& r, int x, int y, int w, int h);
 void SyncMemo(Rec& r, TMemo& memo);
+// The rows a memo's widget shows at the memo's size, each without its line end.
+std::vector<std::string> MemoRows(const TMemo& memo);
 
 // Menus: the bar shows the model's items; signature keeps what it shows now.
 void SyncMenuBar(Fl_Menu_Bar& bar, TMainMenu& menu, std::string& signature);

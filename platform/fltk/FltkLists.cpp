@@ -4,6 +4,7 @@
 #include <FL/Fl_Check_Browser.H>
 #include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Multi_Browser.H>
+#include <FL/x.H>
 #undef Screen
 
 #include <algorithm>
@@ -163,20 +164,71 @@ Fl_Text_Display* NewMemoWidget(Rec& r, int x, int y, int w, int h) {
     return t;
 }
 
-void SyncMemo(Rec& r, TMemo& memo) {
-    auto* t = static_cast<Fl_Text_Display*>(r.widget);
-    t->textfont(ToFlFont(memo.Font));
-    t->textsize(memo.Font.PixelHeight());
-    t->wrap_mode(memo.WordWrap ? Fl_Text_Display::WRAP_AT_BOUNDS : Fl_Text_Display::WRAP_NONE, 0);
+namespace {
+
+// The font, size and wrapping a memo's text is shown with.
+void ShowLike(Fl_Text_Display& t, const TMemo& memo) {
+    t.textfont(ToFlFont(memo.Font));
+    t.textsize(memo.Font.PixelHeight());
+    t.wrap_mode(memo.WordWrap ? Fl_Text_Display::WRAP_AT_BOUNDS : Fl_Text_Display::WRAP_NONE, 0);
+}
+
+std::string MemoText(const TMemo& memo) {
     std::string text;
     for (int i = 0; i < memo.Lines().Count(); ++i) {
         if (i) text += '\n';
         text += memo.Lines()[i];
     }
+    return text;
+}
+
+std::string TextRange(Fl_Text_Buffer& buffer, int start, int end) {
+    char* range = buffer.text_range(start, end);
+    std::string text = range ? range : "";
+    std::free(range);
+    return text;
+}
+
+}  // namespace
+
+void SyncMemo(Rec& r, TMemo& memo) {
+    auto* t = static_cast<Fl_Text_Display*>(r.widget);
+    ShowLike(*t, memo);
+    const std::string text = MemoText(memo);
     char* now = r.buffer->text();
     bool same = Holds(now, text);
     std::free(now);
     if (same) return;
     r.buffer->text(text.c_str());  // a new text shows from its start
     t->redraw();
+}
+
+std::vector<std::string> MemoRows(const TMemo& memo) {
+    // A display of the memo's kind and size outside any window breaks the text where the
+    // memo's own widget does, whether its window was ever shown or synced since.
+    fl_open_display();
+    Fl_Group* current = Fl_Group::current();
+    Fl_Group::current(nullptr);
+    Fl_Text_Buffer buffer;
+    Fl_Text_Display display(0, 0, memo.Width(), memo.Height());
+    Fl_Group::current(current);
+    display.buffer(&buffer);
+    ShowLike(display, memo);
+    buffer.text(MemoText(memo).c_str());
+    const int length = buffer.length();
+    std::vector<std::string> rows;
+    for (int pos = 0;;) {
+        int next = display.skip_lines(pos, 1, true);
+        if (next <= pos) next = length;
+        // A row broken at a blank keeps it; a row that ends a line leaves its line end.
+        int end = next > pos && buffer.byte_at(next - 1) == '\n' ? next - 1 : next;
+        rows.push_back(TextRange(buffer, pos, end));
+        if (next >= length) {
+            if (end < next) rows.emplace_back();  // the last line is empty
+            break;
+        }
+        pos = next;
+    }
+    display.buffer(nullptr);
+    return rows;
 }

@@ -15,6 +15,8 @@
 #include "Dialogs.h"
 #include "Menus.h"
 
+class TMemo;
+
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow };
 enum class TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter };
@@ -107,6 +109,8 @@ struct TBackend {
     std::function<void(TForm&)> runModal;  // until form.ModalResult != 0 or it is hidden
     std::function<void(TForm&)> formDestroyed;
     std::function<void(TCursor)> setCursor;
+    // The rows a word-wrapped memo shows at its current size, each without its line end.
+    std::function<std::vector<std::string>(const TMemo&)> memoRows;
 };
 
 class TApplication : public TComponent {

@@ -7,6 +7,7 @@
 #include "Forms.h"
 #include "TCheckBox.h"
 #include "TListBox.h"
+#include "TMemo.h"
 
 void TCheckBox::SetChecked(bool value) {
     if (value == checked_) return;
@@ -175,4 +176,13 @@ void TCheckListBox::UserToggle(int index) {
     RunGuarded([&] {
         if (OnClickCheck) OnClickCheck(this);
     });
+}
+
+TStringList TMemo::DisplayedLines() const {
+    const auto& rows = Application->Backend.memoRows;
+    if (!WordWrap || lines_.Empty() || !rows) return lines_;
+    TStringList shown;
+    for (const std::string& row : rows(*this))
+        shown.Add(row);
+    return shown;
 }

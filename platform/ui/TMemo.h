@@ -20,6 +20,11 @@ class TMemo : public TControl {
     bool WordWrap = true;
     TScrollStyle ScrollBars = TScrollStyle::ssNone;
     void Clear() { lines_.Clear(); }
+    // The lines as the memo shows them: with word wrap every displayed row is one line, so a
+    // line wider than the memo becomes several, broken where the desktop wraps it at the
+    // memo's current size (whole lines while no desktop draws memos); without word wrap,
+    // the lines themselves.
+    TStringList DisplayedLines() const;
 
   private:
     TStringList lines_;

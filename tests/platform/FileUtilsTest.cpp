@@ -91,12 +91,12 @@ TEST(FileUtils, FileDatesToTwoSeconds) {
     ASSERT_TRUE(SetFileTime(f, LocalTime(2024, 11, 11, 11, 11, 13)));
 
     using Check = ArchiveFileCheck;
-    TDateTime exact = 0;
-    ASSERT_TRUE(FileDateTime(f, exact));
+    TDateTime date = 0;
+    ASSERT_TRUE(FileDateTime(f, date));
     const Check check = CheckArchiveFile(f);
     ASSERT_EQ(check.kind, Check::Ready);
-    EXPECT_EQ(FormatDateTime("yyyymmdd_hhnnss", exact), "20241111_111113");
-    EXPECT_EQ(FormatDateTime("yyyymmdd_hhnnss", check.date), "20241111_111112");  // two seconds
+    EXPECT_EQ(FormatDateTime("yyyymmdd_hhnnss", date), "20241111_111112");  // two seconds
+    EXPECT_EQ(FormatDateTime("yyyymmdd_hhnnss", check.date), "20241111_111112");
     EXPECT_EQ(CheckArchiveFile(tmp / "missing").kind, Check::CannotOpen);
     {
         int held = open(f.c_str(), O_RDONLY);  // another program holds the archive locked

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "SysUtils.h"
@@ -117,6 +120,8 @@ TEST(Numbers, FloatToStrFFixedPrecisionSeven) {
 }
 
 TEST(Dates, FormatDateTimeSubset) {
+    const TFormatSettings saved = FormatSettings();
+    FormatSettings() = TFormatSettings{};  // English names, whatever the locale
     TDateTime t = EncodeDateTime(2024, 3, 7, 9, 5, 4);
     EXPECT_EQ(FormatDateTime(".yyyymmdd_hhnnss", t), ".20240307_090504");
     EXPECT_EQ(FormatDateTime(" yyyy-mmm-dd '/' hh:mm:ss", t), " 2024-Mar-07 / 09:05:04");
@@ -124,6 +129,38 @@ TEST(Dates, FormatDateTimeSubset) {
     DecodeDateTime(EncodeDateTime(1899, 12, 30, 0, 0, 0), y, mo, d, h, mi, s);
     EXPECT_EQ(y * 10000 + mo * 100 + d, 18991230);
     EXPECT_DOUBLE_EQ(EncodeDateTime(1899, 12, 31, 12, 0, 0), 1.5);
+    FormatSettings() = saved;
+}
+
+// The month names and the time separator follow the user's LC_TIME, in UTF-8 whatever the
+// locale's own character set; a locale that is not installed is left out.
+TEST(Dates, TheUsersLocaleGivesMonthNamesAndTimeSeparator) {
+    struct Case {
+        const char* locale;
+        const char* expected;
+    } cases[] = {
+        {"C.UTF-8", " 2021-Mar-07 / 14:05:09 | March"},
+        {"de_DE.UTF-8", " 2021-M\xC3\xA4r-07 / 14:05:09 | M\xC3\xA4rz"},
+        {"de_DE.ISO-8859-1", " 2021-M\xC3\xA4r-07 / 14:05:09 | M\xC3\xA4rz"},
+        {"fi_FI.UTF-8", " 2021-maalis-07 / 14.05.09 | maaliskuu"},
+    };
+    const TFormatSettings saved = FormatSettings();
+    const char* before = getenv("LC_ALL");
+    const std::string previous = before ? before : "";
+    const TDateTime t = EncodeDateTime(2021, 3, 7, 14, 5, 9);
+    for (const Case& c : cases) {
+        locale_t installed = newlocale(LC_TIME_MASK, c.locale, static_cast<locale_t>(0));
+        if (!installed) continue;
+        freelocale(installed);
+        setenv("LC_ALL", c.locale, 1);
+        LoadUserFormatSettings();
+        EXPECT_EQ(FormatDateTime(" yyyy-mmm-dd '/' hh:mm:ss | mmmm", t), c.expected) << c.locale;
+    }
+    if (before)
+        setenv("LC_ALL", previous.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    FormatSettings() = saved;
 }
 
 TEST(FileNames, SplitAndChange) {

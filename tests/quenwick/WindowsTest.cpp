@@ -279,6 +279,17 @@ TEST_F(Windows, AboutShowsTheVersionBlock) {
     EXPECT_EQ(about.Image1.Picture.Data[1], 0xD8);
 }
 
+// The executable's date shows to two seconds, as the archive's date does.
+TEST_F(Windows, AboutShowsTheExecutablesDateToTwoSeconds) {
+    DecimalSeparatorGuard english;
+    const std::string exe = dir + "quenwick";
+    std::filesystem::copy_file(ApplicationExeName(), exe);
+    ASSERT_TRUE(SetFileTime(exe, LocalTime(2024, 11, 11, 11, 11, 13)));
+    AboutFormCreate(about, exe);
+    EXPECT_EQ(about.lblVersion.Caption, "2.2.2.214");
+    EXPECT_EQ(about.lblDate.Caption, "2024-11-11 11:11:12");
+}
+
 TEST_F(Windows, InstructionsTextAndPlace) {
     instructions.OnCreate(&instructions);
     const TStringList& lines = instructions.lstInstructions.Lines();

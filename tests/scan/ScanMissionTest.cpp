@@ -349,6 +349,7 @@ TEST(MissionSettings, SettingsLineCases) {
 }
 
 TEST(ScanClosing, LabelsAndCsvHead) {
+    DecimalSeparatorGuard english;
     ScanFixture f;
     f.s.archivePath = "/missions/Op Red.miz";
     f.s.archiveDateTime = EncodeDateTime(2021, 3, 7, 14, 5, 9);

@@ -2,7 +2,8 @@
 // stays filled when the main window grows, the About window's texts stay inside their
 // labels, the instructions show their rulers whole, the About message reaches its box whole,
 // after runs the log shows its last line and the descriptions their start, a refused run
-// shows no earlier titles, the title lines keep one size, and the real program's windows
+// shows no earlier titles, the title lines keep one size, titles and tabs take the memos'
+// font, the saved descriptions break where the memo wraps, and the real program's windows
 // carry its name as their class.
 #include <gtest/gtest.h>
 
@@ -315,6 +316,107 @@ TEST_F(TalvoraDesktop, DescriptionTitleLinesKeepOneSize) {
               0);
     desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-titles.ppm");
     frmMizDescr->Hide();
+}
+
+// The title lines and the page tabs show in the memos' fixed-pitch font at its own size, so
+// a title that fits at that size is drawn whole.
+TEST_F(TalvoraDesktop, DescriptionTitlesAndTabsTakeTheMemosFont) {
+    frmMizDescr->Show();
+    Pump();
+    auto* memo = static_cast<Fl_Text_Display*>(FltkWidget(frmMizDescr->memMission));
+    ASSERT_NE(memo, nullptr);
+    ASSERT_EQ(memo->textsize(), 12);
+    TLabel& name = frmMizDescr->lblMizName;
+    fl_font(memo->textfont(), memo->textsize());
+    std::string caption = "Mission file           = '/home/pilot/Missions/";
+    while (fl_width((caption + "x/Trainer.miz'").c_str()) <= name.Width() - 4)
+        caption += "x";
+    caption += "/Trainer.miz'";
+    name.Caption = caption;
+    Pump();
+    Fl_Widget* title = FltkWidget(name);
+    EXPECT_EQ(title->labelfont(), memo->textfont());
+    EXPECT_EQ(title->labelsize(), memo->textsize());
+    fl_font(title->labelfont(), title->labelsize());
+    EXPECT_LE(fl_width(title->label()), title->w()) << "the file name is cut";
+    for (TTabSheet* page : {&frmMizDescr->tabMission, &frmMizDescr->tabBlues, &frmMizDescr->tabReds,
+                            &frmMizDescr->tabNeutrals}) {
+        Fl_Widget* tab = FltkWidget(*page);
+        ASSERT_NE(tab, nullptr) << page->Name;
+        EXPECT_EQ(tab->labelfont(), memo->textfont()) << page->Name;
+        EXPECT_EQ(tab->labelsize(), memo->textsize()) << page->Name;
+    }
+    desktop::SavePicture(FltkWindow(*frmMizDescr), std::string(BIN_DIR) + "/talvora-fonts.ppm");
+    frmMizDescr->Hide();
+}
+
+// With word wrap on, the saved description text holds the rows the memo shows, broken where
+// it breaks them at its current size: a wider window breaks them later. Without word wrap it
+// holds the lines whole.
+TEST_F(TalvoraDesktop, SavedDescriptionsBreakWhereTheMemoWraps) {
+    TfrmMainMizCont& m = *frmMainMizCont;
+    TMemo& mission = frmMizDescr->memMission;
+    std::string paragraph;
+    for (int i = 1; i <= 40; ++i)
+        paragraph += "Flight " + std::to_string(i) + " holds over the lake until called in. ";
+    paragraph += "Unbroken:" + std::string(120, 'x');  // a word wider than the memo
+    mission.Clear();
+    mission.Lines().Add(paragraph);
+    mission.Lines().Add("Short line.");
+    mission.Lines().Add("");
+    m.app.archivePath = folder.path() + "wrap.miz";
+    m.btnShowDescr.UserClick();
+    Pump();
+    ASSERT_TRUE(frmMizDescr->btnWordWrap.Down());
+    auto* memo = static_cast<Fl_Text_Display*>(FltkWidget(mission));
+    ASSERT_NE(memo, nullptr);
+    const std::string text = paragraph + "\nShort line.\n";
+    // The saved rows after the first section's head, up to the next section.
+    auto savedRows = [&] {
+        m.btnSave.Click();
+        TStringList saved;
+        saved.LoadFromFile(folder.path() + "wrap.txt");
+        std::vector<std::string> rows;
+        for (int i = 8; i < saved.Count() && saved[i] != std::string(22, '-'); ++i)
+            rows.emplace_back(saved[i]);
+        if (!rows.empty() && rows.back().empty()) rows.pop_back();  // the next section's gap
+        return rows;
+    };
+    // Each saved row starts where the memo on screen starts a row, and they hold the text.
+    auto expectShownRows = [&](const std::vector<std::string>& rows) {
+        size_t at = 0;
+        for (const std::string& row : rows) {
+            ASSERT_EQ(text.compare(at, row.size(), row), 0) << row;
+            for (size_t p = at; p < at + std::max<size_t>(row.size(), 1); ++p)
+                ASSERT_EQ(memo->line_start(int(p)), int(at)) << "row '" << row << "' at " << p;
+            at += row.size();
+            if (at < text.size() && text[at] == '\n') ++at;
+        }
+        EXPECT_EQ(at, text.size());
+    };
+    const std::vector<std::string> narrow = savedRows();
+    ASSERT_GT(narrow.size(), 25u);  // more rows than the memo shows: its scroll bar is up
+    EXPECT_EQ(narrow[narrow.size() - 2], "Short line.");
+    EXPECT_EQ(narrow.back(), "");
+    EXPECT_EQ(narrow[0].back(), ' ');  // broken after a blank
+    expectShownRows(narrow);
+    desktop::SavePicture(FltkWindow(*frmMizDescr), std::string(BIN_DIR) + "/talvora-wrap.ppm");
+
+    Fl_Double_Window* window = FltkWindow(*frmMizDescr);
+    window->size(window->w() + 300, window->h());
+    Pump();
+    const std::vector<std::string> wide = savedRows();
+    EXPECT_LT(wide.size(), narrow.size());
+    expectShownRows(wide);
+
+    frmMizDescr->UserKeyDown('W', ssCtrl | ssAlt);  // word wrap off
+    Pump();
+    EXPECT_EQ(savedRows(), (std::vector<std::string>{paragraph, "Short line.", ""}));
+    frmMizDescr->UserKeyDown('W', ssCtrl | ssAlt);
+    mission.Clear();  // as after Clear: no row at all
+    Pump();
+    EXPECT_EQ(savedRows(), std::vector<std::string>{});
+    m.btnShowDescr.UserClick();
 }
 
 // The real program's windows carry its own name as their X class, so task bars group them

@@ -375,6 +375,13 @@ TEST(ScanClosing, LabelsAndCsvHead) {
     ASSERT_GE(csv.size(), 2u);
     EXPECT_EQ(csv[0], "Mission:;\"'Op;Red.miz'\";");
     EXPECT_EQ(csv[1], "Theatre:;\"'Cauca;sus'\"");
+
+    // A backslash is part of the archive's name.
+    ScanFixture backslash;
+    backslash.s.archivePath = "/missions/Op\\Red.miz";
+    backslash.Load(fixture::Mission());
+    ScanMission(backslash.s, backslash.ab);
+    EXPECT_EQ(backslash.Csv()[0], "Mission:;'Op\\Red.miz';");
 }
 
 TEST(ScanClosing, EndOfTextAndSummary) {

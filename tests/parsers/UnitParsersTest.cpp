@@ -77,6 +77,37 @@ TEST_F(UnitParsersTest, ShipKeysAnywhereFirstInTableOrder) {
     EXPECT_EQ(s.lineIndex + 1, 10);
 }
 
+// A unit ID that is no integer is logged with its own label and ":(", keeps the default ID,
+// and the entry is read on.
+TEST_F(UnitParsersTest, RejectedUnitIdIsLoggedAndTheEntryReadOn) {
+    struct Case {
+        const char* what;
+        const char* type;
+        std::string rejected;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"ship", "CVN_71", "the ship's ID              = 'abc' :(",
+         "the ship's name            = 'Kept'"},
+        {"FARP", "FARP", "the farps's ID             = 'abc' :(",
+         "the farps's name           = 'Kept'"},
+    };
+    for (const Case& c : cases) {
+        LoadEntry(Keys({("[\"type\"] = \"" + std::string(c.type) + "\",").c_str(),
+                        "[\"unitId\"] = abc,", "[\"name\"] = \"Kept\","}));
+        log.Items().Clear();
+        TMizGroup group;
+        TMizUnit u = std::string(c.what) == "ship" ? ParseShipUnit(s, 1, kEntry1)
+                                                   : ParseStaticUnit(s, ab, 1, kEntry1, group);
+        EXPECT_EQ(u.GetUnitId(), 0) << c.what;
+        EXPECT_EQ(u.GetName(), "Kept") << c.what;
+        const std::vector<std::string> lines = Log();
+        ASSERT_EQ(lines.size(), 4u) << c.what;
+        EXPECT_EQ(lines[1], c.rejected) << c.what;
+        EXPECT_EQ(lines[2], c.name) << c.what;
+    }
+}
+
 TEST_F(UnitParsersTest, StaticFarpKindsAndValuesAfterTheTypeLine) {
     const std::pair<const char*, const char*> types[] = {
         {"FARP", "FARP"},

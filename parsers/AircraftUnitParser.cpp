@@ -50,19 +50,18 @@ void ReadCallsign(ScanState& s, TMizUnit& unit, std::string_view line, int keyPo
 
 }  // namespace
 
-TMizUnit ParseAircraftUnit(ScanState& s, int k, std::string_view endMarker, const TMizGroup& group,
-                           int column) {
+TMizUnit ParseAircraftUnit(ScanState& s, int k, const UnitEntryEnd& end, const TMizGroup& group) {
     TMizUnit unit;
     std::string prefix;
     int keyColumn = 0;
     double x = 0;
     double y = 0;
     std::string value;
-    auto atEnd = [&] { return KeyAtColumn(s.currentLine, endMarker, column); };
+    auto atEnd = [&] { return end.At(s.currentLine); };
     while (!atEnd()) {
         if (prefix.empty()) {
             // Past the "{" line to the first key line; an entry without keys ends here.
-            if (!PassOpeningLines(s, endMarker, column)) break;
+            if (!PassOpeningLines(s, atEnd)) break;
             while (s.currentLine.find('[') == std::string_view::npos) {
                 Advance(s);
                 if (atEnd()) break;

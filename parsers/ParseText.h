@@ -77,11 +77,12 @@ inline void Advance(ScanState& s) {
 }
 
 // Moves the cursor two lines on, over the line it stands on and the "{" line after it; false
-// as soon as it reaches the entry's end (endMarker at column).
-inline bool PassOpeningLines(ScanState& s, std::string_view endMarker, int column) {
+// as soon as it reaches the entry's end (atEnd() holds).
+template <typename AtEnd>
+bool PassOpeningLines(ScanState& s, AtEnd atEnd) {
     for (int i = 0; i < 2; ++i) {
         Advance(s);
-        if (KeyAtColumn(s.currentLine, endMarker, column)) return false;
+        if (atEnd()) return false;
     }
     return true;
 }

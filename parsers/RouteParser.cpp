@@ -11,6 +11,7 @@ namespace {
 
 const std::string_view kCallsign = "[\"callsign\"] = \"";
 const std::string_view kTurningPoint = "[\"type\"] = \"Turning Point\",";
+const std::string_view kEta = "[\"ETA\"] = ";
 const std::string_view kEtaZero = "[\"ETA\"] = 0,";
 const std::string_view kTakeOff = "[\"action\"] = \"From ";
 const std::string_view kLinkUnit = "[\"linkUnit\"] = ";
@@ -110,30 +111,46 @@ struct PlaceLines {
     int helipad = -1;
 };
 
+// Keeps line i in found when it holds key and found holds none yet, or holds it only deeper
+// than the waypoint's key column.
+void TakeKeyLine(const ScanState& s, int& found, std::string_view line, int i, std::string_view key,
+                 int keyColumn) {
+    int p = KeyPos(line, key);
+    if (p == 0) return;
+    if (found < 0 || (p == keyColumn && KeyPos(s.missionLines[found], key) != keyColumn)) found = i;
+}
+
 PlaceLines FindPlace(const ScanState& s, const Waypoint& w, int keyColumn) {
     PlaceLines place;
-    auto take = [&](int& found, std::string_view line, int i, std::string_view key) {
-        int p = KeyPos(line, key);
-        if (p == 0) return;
-        if (found < 0 || (p == keyColumn && KeyPos(s.missionLines[found], key) != keyColumn))
-            found = i;
-    };
     for (int i = w.first; i < w.end; ++i) {
         std::string_view line = s.missionLines[i];
         // All three keys end in `"] = ` after "Id" or "Unit".
         if (line.find("\"] = ") == std::string_view::npos) continue;
-        take(place.airdrome, line, i, kAirdromeId);
-        take(place.linkUnit, line, i, kLinkUnit);
-        take(place.helipad, line, i, kHelipadId);
+        TakeKeyLine(s, place.airdrome, line, i, kAirdromeId, keyColumn);
+        TakeKeyLine(s, place.linkUnit, line, i, kLinkUnit, keyColumn);
+        TakeKeyLine(s, place.helipad, line, i, kHelipadId, keyColumn);
     }
     return place;
 }
 
-// The integer after key on line i.
-int IdOn(const ScanState& s, int i, std::string_view key) {
+// The waypoint's ETA is 0, wherever its line stands among the waypoint's keys.
+bool EtaIsZero(const ScanState& s, const Waypoint& w, int keyColumn) {
+    int eta = -1;
+    for (int i = w.first; i < w.end; ++i)
+        TakeKeyLine(s, eta, s.missionLines[i], i, kEta, keyColumn);
+    return eta >= 0 && LineContains(kEtaZero, s.missionLines[eta]);
+}
+
+// The integer after key on line i. A value that is no integer stops the run on its own line.
+int IdOn(ScanState& s, int i, std::string_view key) {
     std::string value;
     ValueAfter(s.missionLines[i], key, 1, value);
-    return StrToInt(value);
+    try {
+        return StrToInt(value);
+    } catch (const EConvertError&) {
+        s.SetCursor(i);
+        throw;
+    }
 }
 
 // IdOn, logged as label with that line's number.
@@ -150,7 +167,7 @@ struct LinkLine {
     std::string_view key;
 };
 
-LinkLine FindLink(const ScanState& s, const PlaceLines& lines) {
+LinkLine FindLink(ScanState& s, const PlaceLines& lines) {
     if (lines.linkUnit >= 0 && lines.helipad >= 0 && IdOn(s, lines.linkUnit, kLinkUnit) <= 0)
         return {lines.helipad, kHelipadId};
     if (lines.linkUnit >= 0) return {lines.linkUnit, kLinkUnit};
@@ -196,16 +213,19 @@ void ReadBeacon(ScanState& s, const Route& route, TMizGroup& group) {
     }
 }
 
+// A turning point whose ETA is 0 starts the group in the air. The pass goes on after the
+// waypoint.
 void ReadAirborneStarts(ScanState& s, const Route& route, TMizGroup& group) {
     while (!route.EndsAt(s)) {
         Advance(s);
-        if (LineContains(kTurningPoint, s.currentLine)) {
-            Advance(s);
-            if (LineContains(kEtaZero, s.currentLine)) {
-                s.AddLog("Afb Status = " + AfbStatusText(afbAirborne));
-                group.AddPoint(TMizRoutePoint(0, "AIR", afbAirborne));
-            }
+        const int p = KeyPos(s.currentLine, kTurningPoint);
+        if (p == 0) continue;
+        const Waypoint w = FindWaypoint(s, route, s.lineIndex, p);
+        if (EtaIsZero(s, w, p)) {
+            s.AddLog("Afb Status = " + AfbStatusText(afbAirborne));
+            group.AddPoint(TMizRoutePoint(0, "AIR", afbAirborne));
         }
+        s.SetCursor(w.end);
     }
 }
 

@@ -4,10 +4,10 @@
 
 using namespace parsetext;
 
-TMizUnit ParseShipUnit(ScanState& s, int k, std::string_view endMarker, int column) {
+TMizUnit ParseShipUnit(ScanState& s, int k, const UnitEntryEnd& end) {
     TMizUnit unit;
     std::string value;
-    while (!KeyAtColumn(s.currentLine, endMarker, column)) {
+    while (!end.At(s.currentLine)) {
         std::string_view line = s.currentLine;
         if (ValueAfter(line, "[\"unitId\"] = ", 1, value)) {
             TakeUnitId(s, unit, value,

@@ -45,15 +45,15 @@ bool HeliportFrequency(std::string_view line, std::string& value) {
 
 }  // namespace
 
-TMizUnit ParseStaticUnit(ScanState& s, AirbaseData& ab, int k, std::string_view endMarker,
-                         TMizGroup& group, int column) {
+TMizUnit ParseStaticUnit(ScanState& s, AirbaseData& ab, int k, const UnitEntryEnd& end,
+                         TMizGroup& group) {
     TMizUnit unit;
     unit.SetCategory(catStatic);
     bool farpSeen = false;
     double x = 0;
     double y = 0;
     std::string value;
-    while (!KeyAtColumn(s.currentLine, endMarker, column)) {
+    while (!end.At(s.currentLine)) {
         std::string_view line = s.currentLine;
         if (const FarpType* t = FindFarpType(line)) {
             farpSeen = true;

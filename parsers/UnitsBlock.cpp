@@ -30,6 +30,11 @@ std::string HeaderNumber(std::string_view header, size_t bracket, int k) {
 
 }  // namespace
 
+bool UnitEntryEnd::At(std::string_view line) const {
+    return KeyAtColumn(line, marker, column) ||
+           (!tableMarker.empty() && KeyAtColumn(line, tableMarker, tableColumn));
+}
+
 TMizGroup ParseUnitsBlock(ScanState& s, AirbaseData& ab, std::string_view endMarker, int column,
                           TMizGroup& group, int category) {
     TMizGroup result;
@@ -39,7 +44,7 @@ TMizGroup ParseUnitsBlock(ScanState& s, AirbaseData& ab, std::string_view endMar
     while (!atEnd()) {
         if (prefix.empty()) {
             // Over the "{" line to the first header; an empty table ends right there.
-            if (!PassOpeningLines(s, endMarker, column)) break;
+            if (!PassOpeningLines(s, atEnd)) break;
             prefix = std::string(s.currentLine.substr(0, s.currentLine.find('[')));
         }
         std::string_view line = s.currentLine;
@@ -48,26 +53,29 @@ TMizGroup ParseUnitsBlock(ScanState& s, AirbaseData& ab, std::string_view endMar
             ++k;
             int headerColumn = static_cast<int>(bracket) + 1;
             s.AddLog(LogLabel(category) + IntToStr(k) + "] found at line " + LineNo(s));
-            std::string unitEnd = EntryEndMarker(HeaderNumber(line, bracket, k));
+            const std::string unitMarker = EntryEndMarker(HeaderNumber(line, bracket, k));
+            const UnitEntryEnd unitEnd{unitMarker, headerColumn, endMarker, column};
             TMizUnit unit;
             switch (category) {
                 case catShip:
-                    unit = ParseShipUnit(s, k, unitEnd, headerColumn);
+                    unit = ParseShipUnit(s, k, unitEnd);
                     break;
                 case catStatic:
-                    unit = ParseStaticUnit(s, ab, k, unitEnd, group, headerColumn);
+                    unit = ParseStaticUnit(s, ab, k, unitEnd, group);
                     break;
                 case catVehicle:
-                    unit = ParseVehicleUnit(s, k, unitEnd, headerColumn);
+                    unit = ParseVehicleUnit(s, k, unitEnd);
                     break;
                 default:
-                    unit = ParseAircraftUnit(s, k, unitEnd, group, headerColumn);
+                    unit = ParseAircraftUnit(s, k, unitEnd, group);
                     break;
             }
             if (category == catStatic && group.GetFrequency() > 1.0f)
                 result.SetFrequency(group.GetFrequency());
             unit.SetCategory(category);
             result.AddUnit(std::move(unit));
+            // An entry without its end line ended on the table's end.
+            if (atEnd()) break;
         }
         Advance(s);
     }

@@ -5,7 +5,7 @@
 
 using namespace parsetext;
 
-TMizUnit ParseVehicleUnit(ScanState& s, int k, std::string_view endMarker, int column) {
+TMizUnit ParseVehicleUnit(ScanState& s, int k, const UnitEntryEnd& end) {
     TMizUnit unit;
     unit.SetTacan(false);
     unit.SetCategory(catVehicle);
@@ -13,7 +13,7 @@ TMizUnit ParseVehicleUnit(ScanState& s, int k, std::string_view endMarker, int c
     double x = 0;
     double y = 0;
     std::string value;
-    while (!KeyAtColumn(s.currentLine, endMarker, column)) {
+    while (!end.At(s.currentLine)) {
         std::string_view line = s.currentLine;
         if (line.find("[\"type\"] = \"TACAN_beacon\",") != std::string_view::npos) {
             tacanSeen = true;

@@ -511,8 +511,9 @@ std::string FormatDateTime(std::string_view format, TDateTime value) {
 
 // --- File names and files ----------------------------------------------------------------
 
+// A backslash is an ordinary character of a file name.
 static size_t LastSeparator(std::string_view path) {
-    return path.find_last_of("/\\");
+    return path.rfind('/');
 }
 
 std::string ExtractFilePath(std::string_view path) {

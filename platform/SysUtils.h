@@ -119,7 +119,7 @@ std::string FormatDateTime(std::string_view format, TDateTime value);
 
 // --- File names and files ----------------------------------------------------------------
 
-// Path up to and including the last "/" (or "\"); "" when none.
+// Path up to and including the last "/"; "" when none.
 std::string ExtractFilePath(std::string_view path);
 // What follows the last separator.
 std::string ExtractFileName(std::string_view path);

@@ -2,7 +2,7 @@
 // the Lua interpreter itself (tests/tools/mission_rows.lua), which knows nothing of lines,
 // columns or the order of keys. Each row of the CSV must hold what the Lua reading gives:
 // category, country, group, unit, unit ID, type, unit name, skill, COM, and the start columns
-// of a take-off from a ship or FARP.
+// of a take-off from a ship or FARP and of an airborne start.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -154,9 +154,20 @@ std::string Key(const std::string& coalition, const std::string& category, const
     return coalition + " " + category + " " + id + " #" + std::to_string(occurrence);
 }
 
+// The starts the reading checks: take-offs from ships and FARPs, and airborne starts.
+struct StartsChecked {
+    int links = 0;
+    int airborne = 0;
+};
+
+// An airborne start names the nearest airbase, "name (d.ddd km)", or "**" without one.
+bool NamesNearestAirbase(const std::string& name) {
+    return name == "**" || (name.size() > 6 && name.ends_with(" km)"));
+}
+
 // The differences between the CSV rows and the reading, one line each.
 std::vector<std::string> Compare(const std::vector<Expected>& expected, const std::vector<Got>& got,
-                                 int& startsChecked) {
+                                 StartsChecked& startsChecked) {
     std::vector<std::string> out;
     std::map<std::string, const Expected*> byKey;
     std::map<std::string, int> seen;
@@ -199,9 +210,16 @@ std::vector<std::string> Compare(const std::vector<Expected>& expected, const st
         check("Skill", e.skill, f[21]);
         if (!SameFrequency(f[22], e.com))
             out.push_back(where + ": COM: expected " + Megahertz(e.com) + ", got '" + f[22] + "'");
-        if (!e.start.empty()) {
-            ++startsChecked;
-            check("Start;AFB;Airbase", e.start, f[7] + ";" + f[8] + ";" + f[9]);
+        const std::string start = f[7] + ";" + f[8] + ";" + f[9];
+        if (e.start.ends_with(";*")) {
+            ++startsChecked.airborne;
+            const std::string head = e.start.substr(0, e.start.size() - 1);
+            if (!start.starts_with(head) || !NamesNearestAirbase(start.substr(head.size())))
+                out.push_back(where + ": Start;AFB;Airbase: expected '" + e.start +
+                              "' with the nearest airbase, got '" + start + "'");
+        } else if (!e.start.empty()) {
+            ++startsChecked.links;
+            check("Start;AFB;Airbase", e.start, start);
         }
     }
     for (const auto& [k, e] : byKey)
@@ -231,7 +249,8 @@ TEST_F(MissionRowsTest, EveryCsvRowHoldsWhatTheLuaReadingOfTheMissionGives) {
     // Numbers read back from the CSV with ".", whatever the locale says.
     DecimalSeparatorGuard point('.');
     TempDir temp;
-    int compared = 0, startsChecked = 0;
+    int compared = 0;
+    StartsChecked startsChecked;
 
     for (const fs::path& archive : archives) {
         SCOPED_TRACE(archive.filename().string());
@@ -268,9 +287,11 @@ TEST_F(MissionRowsTest, EveryCsvRowHoldsWhatTheLuaReadingOfTheMissionGives) {
         ADD_FAILURE() << archive.filename().string() << ": " << differences.size()
                       << " difference(s) from the Lua reading:" << report;
     }
-    // The reading must have met rows, and take-offs from ships and FARPs among them.
+    // The reading must have met rows, take-offs from ships and FARPs and airborne starts
+    // among them.
     EXPECT_GT(compared, 0);
-    EXPECT_GT(startsChecked, 0);
+    EXPECT_GT(startsChecked.links, 0);
+    EXPECT_GT(startsChecked.airborne, 0);
 }
 
 }  // namespace

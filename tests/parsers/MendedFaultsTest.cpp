@@ -39,6 +39,7 @@ const char* kNextGroup = R"(    [2] =
             [1] = 
             {
                 ["type"] = "TACAN_beacon",
+                ["unitId"] = 99,
                 ["name"] = "Next unit",
             }, -- end of [1]
         }, -- end of ["units"]
@@ -83,6 +84,45 @@ TEST_F(MendedFaultsTest, GroupWithoutKeysEndsAtItsEndMarker) {
         ExpectOnFirstGroupEnd();
     }
     EXPECT_TRUE(Log().empty());
+}
+
+// A unit entry without its end line ends with its units table; no unit parser takes the
+// next group's ID or name.
+TEST_F(MendedFaultsTest, UnitWithoutEndLineEndsWithItsTable) {
+    struct Case {
+        TMizGroup (*parser)(ScanState&, AirbaseData&, int, std::string_view, int, int);
+        int category;
+        const char* type;
+    };
+    const Case cases[] = {
+        {ParseShipGroup, catShip, "CVN_71"},
+        {ParseStaticGroup, catStatic, "FARP"},
+        {ParseVehicleGroup, catVehicle, "TACAN_beacon"},
+        {ParseAircraftGroup, catPlane, "F-16C_50"},
+    };
+    for (const Case& c : cases) {
+        Load(std::string(R"(    [1] = 
+    {
+        ["units"] = 
+        {
+            [1] = 
+            {
+                ["type"] = ")") +
+             c.type + R"(",
+                ["unitId"] = 11,
+                ["name"] = "Own unit",
+        }, -- end of ["units"]
+        ["name"] = "Own",
+    }, -- end of [1]
+)" + kNextGroup);
+        TMizGroup g = ParseFirst(c.parser, c.category);
+        ExpectOnFirstGroupEnd();
+        EXPECT_EQ(g.GetName(), "Own") << c.type;
+        ASSERT_EQ(g.GetUnitCount(), 1) << c.type;
+        EXPECT_EQ(g.UnitRef(1).GetUnitId(), 11) << c.type;
+        EXPECT_EQ(g.UnitRef(1).GetName(), "Own unit") << c.type;
+        EXPECT_EQ(g.UnitRef(1).GetCategory(), c.category) << c.type;
+    }
 }
 
 // Route and units tables written on one line hold nothing; no reader looks for their end.

@@ -64,19 +64,58 @@ TEST_F(RouteParserTest, OnlyTheFirstBeaconCounts) {
     EXPECT_EQ(Log(), (std::vector<std::string>{"_BeaconSign = ONE", "_BeaconMode = X"}));
 }
 
-TEST_F(RouteParserTest, AirborneNeedsEtaZeroOnTheNextLine) {
-    TMizGroup g = ParseRouteOf(R"(                ["type"] = "Turning Point",
-                ["ETA"] = 0,
-                ["type"] = "Turning Point",
-                ["ETA"] = 0.5,
-                ["type"] = "Turning Point",
-                ["alt"] = 100,
-                ["ETA"] = 0,
-                ["type"] = "Turning Point",
-                ["ETA"] = 0,
-)");
-    EXPECT_EQ(Points(g),
-              (std::vector<std::tuple<int, std::string, int>>{{0, "AIR", 1}, {0, "AIR", 1}}));
+// A waypoint [n] with the given keys, indented as the editor writes it.
+std::string Waypoint(int n, const std::string& keys) {
+    const std::string k = std::to_string(n);
+    return "            [" + k + "] = \n            {\n" + keys + "            }, -- end of [" + k +
+           "]\n";
+}
+
+// An airborne start is a turning point whose own ETA is 0, wherever the ETA line stands
+// among the waypoint's keys; other tools write them in another order than the editor.
+TEST_F(RouteParserTest, AirborneStartIsATurningPointWhoseOwnEtaIsZero) {
+    struct Case {
+        const char* what;
+        std::string body;
+        int airborne;
+    };
+    const std::string turning = "                [\"type\"] = \"Turning Point\",\n";
+    const std::string eta0 = "                [\"ETA\"] = 0,\n";
+    const std::string alt = "                [\"alt\"] = 100,\n";
+    const Case cases[] = {
+        {"ETA on the line after the type", Waypoint(1, turning + eta0), 1},
+        {"other keys between type and ETA", Waypoint(1, turning + alt + alt + eta0), 1},
+        {"ETA above the type", Waypoint(1, eta0 + alt + turning), 1},
+        {"ETA other than 0", Waypoint(1, turning + "                [\"ETA\"] = 0.5,\n"), 0},
+        {"ETA 10", Waypoint(1, turning + "                [\"ETA\"] = 10,\n"), 0},
+        {"no ETA in its own waypoint, ETA 0 in the next",
+         Waypoint(1, turning + alt) + Waypoint(2, eta0 + alt), 0},
+        {"ETA 0 of the waypoint before",
+         Waypoint(1, eta0 + "                [\"type\"] = \"TakeOff\",\n") +
+             Waypoint(2, alt + turning),
+         0},
+        {"its own ETA wins over one in a table inside it",
+         Waypoint(1, turning + "                [\"task\"] = \n                {\n" +
+                         "                    [\"ETA\"] = 0,\n" +
+                         "                }, -- end of [\"task\"]\n" +
+                         "                [\"ETA\"] = 120,\n"),
+         0},
+        {"every airborne waypoint counts",
+         Waypoint(1, alt + turning + eta0) + Waypoint(2, turning + alt) +
+             Waypoint(3, eta0 + turning),
+         2},
+    };
+    for (const Case& c : cases) {
+        log.Items().Clear();
+        TMizGroup g = ParseRouteOf("            [\"points\"] = \n            {\n" + c.body +
+                                   "            }, -- end of [\"points\"]\n");
+        EXPECT_EQ(Points(g), (std::vector<std::tuple<int, std::string, int>>(
+                                 static_cast<size_t>(c.airborne), {0, "AIR", afbAirborne})))
+            << c.what;
+        EXPECT_EQ(Log(), std::vector<std::string>(static_cast<size_t>(c.airborne),
+                                                  "Afb Status = Airborne"))
+            << c.what;
+    }
 }
 
 TEST_F(RouteParserTest, PointsComeByKindNotByRouteOrder) {
@@ -134,12 +173,6 @@ TEST_F(RouteParserTest, PlacesAreFoundAnywhereInTheirOwnWaypoint) {
         int landingLink;
         std::vector<std::tuple<int, std::string, int>> points;
     };
-    // A waypoint [n] with the given keys, indented as the editor writes it.
-    auto wp = [](int n, const std::string& keys) {
-        const std::string k = std::to_string(n);
-        return "            [" + k + "] = \n            {\n" + keys + "            }, -- end of [" +
-               k + "]\n";
-    };
     const std::string action = "                [\"action\"] = \"From Parking Area\",\n";
     const std::string landing = "                [\"action\"] = \"Landing\",\n";
     const std::string filler =
@@ -151,63 +184,63 @@ TEST_F(RouteParserTest, PlacesAreFoundAnywhereInTheirOwnWaypoint) {
 )";
     const std::vector<Case> cases = {
         {"FARP start named by its helipad far below the action",
-         wp(1, action + filler + filler + "                [\"helipadId\"] = 140,\n" + task),
+         Waypoint(1, action + filler + filler + "                [\"helipadId\"] = 140,\n" + task),
          140,
          0,
          {{0, "--", 3}}},
         {"catapult start whose link unit stands above the action",
-         wp(1, "                [\"linkUnit\"] = 71,\n" + filler +
-                   "                [\"action\"] = \"From Runway\",\n"),
+         Waypoint(1, "                [\"linkUnit\"] = 71,\n" + filler +
+                         "                [\"action\"] = \"From Runway\",\n"),
          71,
          0,
          {{0, "--", 2}}},
         {"airdrome above the action",
-         wp(1, "                [\"airdromeId\"] = 21,\n" + filler + action),
+         Waypoint(1, "                [\"airdromeId\"] = 21,\n" + filler + action),
          0,
          0,
          {{21, "Anapa", 3}}},
         {"link unit line wins over the helipad",
-         wp(1, action + "                [\"helipadId\"] = 5,\n" +
-                   "                [\"linkUnit\"] = 6,\n"),
+         Waypoint(1, action + "                [\"helipadId\"] = 5,\n" +
+                         "                [\"linkUnit\"] = 6,\n"),
          6,
          0,
          {{0, "--", 3}}},
         {"the waypoint's own key wins over one in a table inside it",
-         wp(1, action + "                [\"params\"] = \n                {\n" +
-                   "                    [\"linkUnit\"] = 9,\n" +
-                   "                }, -- end of [\"params\"]\n" +
-                   "                [\"linkUnit\"] = 71,\n"),
+         Waypoint(1, action + "                [\"params\"] = \n                {\n" +
+                         "                    [\"linkUnit\"] = 9,\n" +
+                         "                }, -- end of [\"params\"]\n" +
+                         "                [\"linkUnit\"] = 71,\n"),
          71,
          0,
          {{0, "--", 3}}},
         {"landing on a FARP named by its helipad above the action",
-         wp(1, "                [\"helipadId\"] = 140,\n" + filler + task +
-                   "                [\"action\"] = \"Landing\",\n"),
+         Waypoint(1, "                [\"helipadId\"] = 140,\n" + filler + task +
+                         "                [\"action\"] = \"Landing\",\n"),
          0,
          140,
          {{140, "--", 7}}},
         {"landing at an airdrome far below the action",
-         wp(1, "                [\"action\"] = \"Landing\",\n" + filler + task +
-                   "                [\"airdromeId\"] = 21,\n"),
+         Waypoint(1, "                [\"action\"] = \"Landing\",\n" + filler + task +
+                         "                [\"airdromeId\"] = 21,\n"),
          0,
          0,
          {{21, "Anapa", 7}}},
         {"landing at an airdrome with a link unit line below it",
-         wp(1, landing + "                [\"airdromeId\"] = 22,\n" + filler +
-                   "                [\"linkUnit\"] = 201,\n"),
+         Waypoint(1, landing + "                [\"airdromeId\"] = 22,\n" + filler +
+                         "                [\"linkUnit\"] = 201,\n"),
          0,
          0,
          {{22, "Gudauta", 7}}},
         {"landing whose link unit 0 names no unit: its helipad stands in",
-         wp(1, landing + "                [\"linkUnit\"] = 0,\n" +
-                   "                [\"helipadId\"] = 140,\n" +
-                   "                [\"airdromeId\"] = 21,\n"),
+         Waypoint(1, landing + "                [\"linkUnit\"] = 0,\n" +
+                         "                [\"helipadId\"] = 140,\n" +
+                         "                [\"airdromeId\"] = 21,\n"),
          0,
          140,
          {{140, "--", 7}}},
         {"take-off whose link unit 0 names no unit: its helipad stands in",
-         wp(1, action + "                [\"helipadId\"] = 140,\n" +
-                   "                [\"linkUnit\"] = 0,\n"),
+         Waypoint(1, action + "                [\"helipadId\"] = 140,\n" +
+                         "                [\"linkUnit\"] = 0,\n"),
          140,
          0,
          {{0, "--", 3}}},
@@ -220,8 +253,9 @@ TEST_F(RouteParserTest, PlacesAreFoundAnywhereInTheirOwnWaypoint) {
          0,
          {{21, "Anapa", 3}, {22, "Gudauta", 7}}},
         {"nothing is taken from the next waypoint",
-         wp(1, action + filler) + wp(2, std::string("                [\"linkUnit\"] = 71,\n") +
-                                            "                [\"airdromeId\"] = 21,\n"),
+         Waypoint(1, action + filler) +
+             Waypoint(2, std::string("                [\"linkUnit\"] = 71,\n") +
+                             "                [\"airdromeId\"] = 21,\n"),
          0,
          0,
          {{0, "--", 3}}},
@@ -271,6 +305,8 @@ TEST_F(RouteParserTest, ValuesThatAreNoIntegersEndTheParse) {
     Load(Route(
         "                [\"action\"] = \"Landing\",\n                [\"airdromeId\"] = 12a,\n"));
     EXPECT_THROW(ParseRoute(s, ab, kRouteEnd, g), EConvertError);
+    // The error stands on the value's line, not on the action line above it.
+    EXPECT_EQ(s.lineIndex + 1, LineOf("12a"));
     Load(
         Route("                [\"id\"] = \"ActivateBeacon\",\n                [\"channel\"] = ,\n"
               "            }, -- end of [\"action\"]\n"));

@@ -91,7 +91,7 @@ TEST_F(NumberFormatTest, ReadsPointWritesUserSeparator) {
             }, -- end of [1]
 )");
     TMizGroup group;
-    TMizUnit u = ParseStaticUnit(s, ab, 1, "}, -- end of [1]", group, 13);
+    TMizUnit u = ParseStaticUnit(s, ab, 1, {"}, -- end of [1]", 13, {}, 0}, group);
     EXPECT_FLOAT_EQ(group.GetFrequency(), 127.5f);
     EXPECT_DOUBLE_EQ(u.GetSitePos().x, -98.6);
     EXPECT_DOUBLE_EQ(u.GetSitePos().y, 0.4);

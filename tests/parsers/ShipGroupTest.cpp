@@ -179,4 +179,42 @@ TEST_F(ShipGroupTest, ReadsTasksAndEveryShip) {
     EXPECT_EQ(Log(), expected);
 }
 
+// A later beacon action overwrites what it holds; a key it lacks keeps the earlier value.
+TEST_F(ShipGroupTest, LaterBeaconActionOverwritesWhatItHolds) {
+    const std::string second = R"(                                [3] = 
+                                {
+                                    ["params"] = 
+                                    {
+                                        ["action"] = 
+                                        {
+                                            ["id"] = "ActivateBeacon",
+                                            ["params"] = 
+                                            {
+                                                ["callsign"] = "CVX",
+                                                ["modeChannel"] = "Y",
+                                                ["channel"] = 72,
+                                            }, -- end of ["params"]
+                                        }, -- end of ["action"]
+                                    }, -- end of ["params"]
+                                }, -- end of [3]
+)";
+    std::string text = CarrierGroup();
+    const std::string anchor = "                            }, -- end of [\"tasks\"]\n";
+    text.insert(text.find(anchor), second);
+    Load(text);
+
+    TMizGroup g = ParseShipGroup(s, ab, 1, "}, -- end of [1]", catShip, 5);
+
+    EXPECT_EQ(g.GetBeaconName(), "Stennis");
+    EXPECT_EQ(g.GetBeaconSign(), "CVX");
+    EXPECT_EQ(g.GetBeaconChannel(), 72);
+    EXPECT_EQ(g.GetBeaconMode(), "Y");
+    EXPECT_EQ(g.GetIclsName(), "ICLS Stennis");
+    EXPECT_EQ(g.GetIclsChannel(), 11);
+    const std::vector<std::string> log = Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0], "_BeaconSign = CVN");
+    EXPECT_EQ(log[1], "_BeaconSign = CVX");
+}
+
 }  // namespace

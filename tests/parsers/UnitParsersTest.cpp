@@ -5,6 +5,8 @@
 namespace {
 
 const char* kEnd1 = "}, -- end of [1]";
+// Entry [1] at column 13 in a units table at column 9.
+const UnitEntryEnd kEntry1{kEnd1, 13, "}, -- end of [\"units\"]", 9};
 
 class UnitParsersTest : public ParserTest {
   protected:
@@ -29,7 +31,7 @@ TEST_F(UnitParsersTest, AircraftStartPositionOnlyForGroundAndAirStarts) {
         LoadEntry(keys);
         TMizGroup group;
         if (kind != 0) group.AddPoint(TMizRoutePoint(0, "p", kind));
-        TMizUnit u = ParseAircraftUnit(s, 1, kEnd1, group, 13);
+        TMizUnit u = ParseAircraftUnit(s, 1, kEntry1, group);
         EXPECT_EQ(u.GetStartPos(), reads ? (Coord{-98.6, 12.5}) : (Coord{0, 0})) << kind;
         EXPECT_EQ(s.lineIndex + 1, 6);
     }
@@ -40,7 +42,7 @@ TEST_F(UnitParsersTest, AircraftKeysCountOnlyAtTheKeyColumn) {
                     "    [1] = ", "    {", "    }, -- end of [1]", "}, -- end of [\"payload\"]",
                     "[\"callsign\"] = 100,", "{", "[\"skill\"] = \"High\""}));
     TMizGroup group;
-    TMizUnit u = ParseAircraftUnit(s, 3, kEnd1, group, 13);
+    TMizUnit u = ParseAircraftUnit(s, 3, kEntry1, group);
     EXPECT_EQ(u.GetUnitId(), 0);
     EXPECT_EQ(u.GetName(), "undefined");
     // A plain callsign whose next line holds "{" is taken for a table without a name.
@@ -57,7 +59,7 @@ TEST_F(UnitParsersTest, AircraftBadPositionEndsTheParse) {
     LoadEntry(Keys({"[\"x\"] = 1,5,"}));
     TMizGroup group;
     group.AddPoint(TMizRoutePoint(0, "AIR", 1));
-    EXPECT_THROW(ParseAircraftUnit(s, 1, kEnd1, group, 13), EConvertError);
+    EXPECT_THROW(ParseAircraftUnit(s, 1, kEntry1, group), EConvertError);
 }
 
 TEST_F(UnitParsersTest, ShipKeysAnywhereFirstInTableOrder) {
@@ -65,7 +67,7 @@ TEST_F(UnitParsersTest, ShipKeysAnywhereFirstInTableOrder) {
         Keys({"[\"unitId\"] = 7, [\"name\"] = \"both\",", "[\"type\"] = \"\",",
               "[\"livery_id\"] = \"grey\",", "[\"frequency\"] = 251000000,", "[\"heading\"] = 0,",
               "    [\"name\"] = \"DictKey_ship\",", "    }, -- end of [1]"}));
-    TMizUnit u = ParseShipUnit(s, 1, kEnd1, 13);
+    TMizUnit u = ParseShipUnit(s, 1, kEntry1);
     EXPECT_EQ(u.GetUnitId(), 0);  // "7, [..." is no integer
     EXPECT_EQ(u.GetName(), "dunnow");
     EXPECT_EQ(u.GetType(), "");
@@ -73,6 +75,37 @@ TEST_F(UnitParsersTest, ShipKeysAnywhereFirstInTableOrder) {
     EXPECT_FLOAT_EQ(u.GetFrequency(), 251.0f);
     EXPECT_EQ(u.GetHeading(), 0.0f);
     EXPECT_EQ(s.lineIndex + 1, 10);
+}
+
+// A unit ID that is no integer is logged with its own label and ":(", keeps the default ID,
+// and the entry is read on.
+TEST_F(UnitParsersTest, RejectedUnitIdIsLoggedAndTheEntryReadOn) {
+    struct Case {
+        const char* what;
+        const char* type;
+        std::string rejected;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"ship", "CVN_71", "the ship's ID              = 'abc' :(",
+         "the ship's name            = 'Kept'"},
+        {"FARP", "FARP", "the farps's ID             = 'abc' :(",
+         "the farps's name           = 'Kept'"},
+    };
+    for (const Case& c : cases) {
+        LoadEntry(Keys({("[\"type\"] = \"" + std::string(c.type) + "\",").c_str(),
+                        "[\"unitId\"] = abc,", "[\"name\"] = \"Kept\","}));
+        log.Items().Clear();
+        TMizGroup group;
+        TMizUnit u = std::string(c.what) == "ship" ? ParseShipUnit(s, 1, kEntry1)
+                                                   : ParseStaticUnit(s, ab, 1, kEntry1, group);
+        EXPECT_EQ(u.GetUnitId(), 0) << c.what;
+        EXPECT_EQ(u.GetName(), "Kept") << c.what;
+        const std::vector<std::string> lines = Log();
+        ASSERT_EQ(lines.size(), 4u) << c.what;
+        EXPECT_EQ(lines[1], c.rejected) << c.what;
+        EXPECT_EQ(lines[2], c.name) << c.what;
+    }
 }
 
 TEST_F(UnitParsersTest, StaticFarpKindsAndValuesAfterTheTypeLine) {
@@ -88,7 +121,7 @@ TEST_F(UnitParsersTest, StaticFarpKindsAndValuesAfterTheTypeLine) {
                         "[\"heliport_frequency\"] = \"1\",", "[\"name\"] = \"Pad\","}));
         TMizGroup group;
         group.SetFrequency(30);
-        TMizUnit u = ParseStaticUnit(s, ab, 1, kEnd1, group, 13);
+        TMizUnit u = ParseStaticUnit(s, ab, 1, kEntry1, group);
         EXPECT_TRUE(u.IsFarp());
         EXPECT_EQ(u.GetType(), kind);
         EXPECT_EQ(u.GetUnitId(), 0);
@@ -118,7 +151,7 @@ TEST_F(UnitParsersTest, HeliportFrequencyAsTextOrAsNumber) {
         log.Items().Clear();
         TMizGroup group;
         group.SetFrequency(30);
-        ParseStaticUnit(s, ab, 1, kEnd1, group, 13);
+        ParseStaticUnit(s, ab, 1, kEntry1, group);
         EXPECT_FLOAT_EQ(group.GetFrequency(), c.frequency) << c.line;
         ASSERT_EQ(Log().size(), 3u) << c.line;
         EXPECT_EQ(Log()[1], "the farp's frequency is    = '" + std::string(c.logged) + "'")
@@ -156,7 +189,7 @@ TEST_F(UnitParsersTest, WalkerKeepsEveryUnitAndCarriesTheFrequency) {
 
 TEST_F(UnitParsersTest, UnitWithoutEndMarkerRunsOutOfText) {
     Load("            [1] = \n            {\n                [\"type\"] = \"TACAN_beacon\",\n");
-    EXPECT_THROW(ParseVehicleUnit(s, 1, kEnd1, 13), EStringListError);
+    EXPECT_THROW(ParseVehicleUnit(s, 1, kEntry1), EStringListError);
 }
 
 }  // namespace

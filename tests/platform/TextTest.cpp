@@ -163,13 +163,28 @@ TEST(Dates, TheUsersLocaleGivesMonthNamesAndTimeSeparator) {
     FormatSettings() = saved;
 }
 
+// Only "/" separates; a backslash belongs to the name it stands in.
 TEST(FileNames, SplitAndChange) {
-    EXPECT_EQ(ExtractFilePath("/a/b/c.miz"), "/a/b/");
-    EXPECT_EQ(ExtractFileName("/a/b/c.miz"), "c.miz");
-    EXPECT_EQ(ExtractFileName("c.miz"), "c.miz");
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* name;
+        const char* csv;
+    };
+    const Case cases[] = {
+        {"/a/b/c.miz", "/a/b/", "c.miz", "/a/b/c.csv"},
+        {"c.miz", "", "c.miz", "c.csv"},
+        {"/a.d/noext", "/a.d/", "noext", "/a.d/noext.csv"},
+        {"/m/Op\\Red.miz", "/m/", "Op\\Red.miz", "/m/Op\\Red.csv"},
+        {"Op\\Red.miz", "", "Op\\Red.miz", "Op\\Red.csv"},
+        {"/m/a.b\\c", "/m/", "a.b\\c", "/m/a.csv"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExtractFilePath(c.path), c.folder) << c.path;
+        EXPECT_EQ(ExtractFileName(c.path), c.name) << c.path;
+        EXPECT_EQ(ChangeFileExt(c.path, ".csv"), c.csv) << c.path;
+    }
     EXPECT_EQ(ExtractFileExt("/a.b/c"), "");
-    EXPECT_EQ(ChangeFileExt("/a/b/c.miz", ".csv"), "/a/b/c.csv");
-    EXPECT_EQ(ChangeFileExt("/a.d/noext", ".log"), "/a.d/noext.log");
 }
 
 static std::vector<std::string> Lines(const TStringList& l) {

@@ -376,6 +376,13 @@ TEST(ScanClosing, LabelsAndCsvHead) {
     ASSERT_GE(csv.size(), 2u);
     EXPECT_EQ(csv[0], "Mission:;\"'Op;Red.miz'\";");
     EXPECT_EQ(csv[1], "Theatre:;\"'Cauca;sus'\"");
+
+    // A backslash is part of the archive's name.
+    ScanFixture backslash;
+    backslash.s.archivePath = "/missions/Op\\Red.miz";
+    backslash.Load(fixture::Mission());
+    ScanMission(backslash.s, backslash.ab);
+    EXPECT_EQ(backslash.Csv()[0], "Mission:;'Op\\Red.miz';");
 }
 
 TEST(ScanClosing, EndOfTextAndSummary) {
@@ -455,6 +462,28 @@ TEST(ScanMission, LogGating) {
     }
 }
 
+// Replaces the first occurrence of from that follows anchor.
+std::string MutateAfter(const std::string& text, std::string_view anchor, std::string_view from,
+                        std::string_view to) {
+    const size_t at = text.find(anchor);
+    if (at == std::string::npos) throw std::logic_error("fixture lacks: " + std::string(anchor));
+    return text.substr(0, at) + Mutate(text.substr(at), from, to);
+}
+
+// The message of a value that stops the scan: the line that holds it, trimmed, and the
+// conversion's own words.
+std::string BadValue(const std::string& text, std::string_view line, std::string_view value,
+                     std::string_view kind) {
+    const size_t at = text.find(line);
+    if (at == std::string::npos) throw std::logic_error("text lacks: " + std::string(line));
+    int number = 1;
+    for (size_t i = 0; i < at; ++i)
+        number += text[i] == '\n';
+    return "Mission line " + std::to_string(number) + " \"" + std::string(line) +
+           "\" could not be read: '" + std::string(value) + "' is not a valid " +
+           std::string(kind) + " value";
+}
+
 // An error that ends a scan: logEnabled is set again, no final lines, and the message
 // names the mission line.
 TEST(ScanMission, ErrorsNameTheMissionLine) {
@@ -464,6 +493,31 @@ TEST(ScanMission, ErrorsNameTheMissionLine) {
         std::string message;
     };
     const std::string full = fixture::Mission();
+    const std::string floating = "floating point", integer = "integer";
+    // The plane group's frequency, and an ICLS action in the ship group's route.
+    const std::string groupFrequency =
+        Mutate(full, "[\"hidden\"] = false,\n",
+               "[\"hidden\"] = false,\n" + fixture::Pad(32) + "[\"frequency\"] = 251x,\n");
+    const std::string icls =
+        Mutate(full, "\"Turning Point\",\n",
+               "\"Turning Point\",\n" + fixture::Pad(44) + "[\"tasks\"] = \n" + fixture::Pad(44) +
+                   "{\n" + fixture::Pad(48) + "[\"id\"] = \"ActivateICLS\",\n" + fixture::Pad(48) +
+                   "[\"channel\"] = 1x,\n" + fixture::Pad(44) + "}, -- end of [\"tasks\"]\n");
+    const std::string shipHeading = Mutate(full, "[\"heading\"] = 0,", "[\"heading\"] = east,");
+    const std::string shipFrequency =
+        Mutate(full, "[\"frequency\"] = 127500000,", "[\"frequency\"] = 127.5 MHz,");
+    const std::string heliport = Mutate(full, "[\"heliport_frequency\"] = \"127.5\",",
+                                        "[\"heliport_frequency\"] = \"127.5x\",");
+    const std::string farpX = MutateAfter(full, "\"FARP\",", "[\"x\"] = 2000,", "[\"x\"] = 2000m,");
+    const std::string farpY = MutateAfter(full, "\"FARP\",", "[\"y\"] = 1000,", "[\"y\"] = 1000m,");
+    const std::string tacanX =
+        MutateAfter(full, "\"TACAN_beacon\",", "[\"x\"] = 2000,", "[\"x\"] = 2000m,");
+    const std::string tacanY =
+        MutateAfter(full, "\"TACAN_beacon\",", "[\"y\"] = 1000,", "[\"y\"] = 1000m,");
+    // A route's ID values, on the line below the take-off action.
+    const std::string airdrome = Mutate(full, "[\"airdromeId\"] = 22,", "[\"airdromeId\"] = 2x,");
+    const std::string linkUnit = Mutate(full, "[\"airdromeId\"] = 22,", "[\"linkUnit\"] = 2x,");
+    const std::string helipad = Mutate(full, "[\"airdromeId\"] = 22,", "[\"helipadId\"] = 2x,");
     const std::string cut = full.substr(0, full.find("                    [\"ship\"] = \n"));
     int cutLines = 0;
     for (char c : cut)
@@ -482,6 +536,22 @@ TEST(ScanMission, ErrorsNameTheMissionLine) {
         {"country entry without a number",
          Mutate(full, "\n                [5] = \n", "\n                [x] = \n"),
          "Mission line 165 \"[x] =\" could not be read: 'x' is not a valid integer value"},
+        {"group frequency", groupFrequency,
+         BadValue(groupFrequency, "[\"frequency\"] = 251x,", "251x", floating)},
+        {"ICLS channel", icls, BadValue(icls, "[\"channel\"] = 1x,", "1x", integer)},
+        {"ship heading", shipHeading,
+         BadValue(shipHeading, "[\"heading\"] = east,", "east", floating)},
+        {"ship frequency", shipFrequency,
+         BadValue(shipFrequency, "[\"frequency\"] = 127.5 MHz,", "127.5 MHz", floating)},
+        {"heliport frequency", heliport,
+         BadValue(heliport, "[\"heliport_frequency\"] = \"127.5x\",", "127.5x", floating)},
+        {"FARP x", farpX, BadValue(farpX, "[\"x\"] = 2000m,", "2000m", floating)},
+        {"FARP y", farpY, BadValue(farpY, "[\"y\"] = 1000m,", "1000m", floating)},
+        {"TACAN x", tacanX, BadValue(tacanX, "[\"x\"] = 2000m,", "2000m", floating)},
+        {"TACAN y", tacanY, BadValue(tacanY, "[\"y\"] = 1000m,", "1000m", floating)},
+        {"route airdrome", airdrome, BadValue(airdrome, "[\"airdromeId\"] = 2x,", "2x", integer)},
+        {"route link unit", linkUnit, BadValue(linkUnit, "[\"linkUnit\"] = 2x,", "2x", integer)},
+        {"route helipad", helipad, BadValue(helipad, "[\"helipadId\"] = 2x,", "2x", integer)},
     };
     for (const Case& c : cases) {
         ScanFixture f;

@@ -10,7 +10,8 @@
 --   unit ID, type, unit name, skill, COM, start
 -- COM is a number in MHz, or the literal text of a row without a frequency (".." for a
 -- beacon). Start is empty when the row's start columns are not checked, else the three start
--- fields joined by ";" (only for take-offs from a ship or FARP).
+-- fields joined by ";" (for take-offs from a ship or FARP, and for airborne starts, whose
+-- third field is "*": the nearest airbase, which this reading does not know).
 
 local function load_table(path, name)
     local env = {}
@@ -100,16 +101,14 @@ local take_off_kinds = {
     ["From Parking Area Hot"] = "Parking, Hot",
 }
 
--- The start of a group taking off from a ship or FARP, or nil when its start is not of that
+-- The start of a group taking off from a ship or FARP or starting in the air (a turning point
+-- whose ETA is 0, the airborne points coming first), or nil when its start is of another
 -- kind. The start and end columns stay empty for a route of more than two start and end
 -- points (take-offs, landings and airborne starts together).
-local function link_start(group)
+local function checked_start(group)
     local points = entries(group.route and group.route.points)
     local first = points[1]
     if not first then return nil end
-    local kind = take_off_kinds[first.action]
-    local link = number(first.linkUnit) > 0 and first.linkUnit or first.helipadId
-    if not kind or number(link) <= 0 then return nil end
     local counted, airborne = 0, false
     for _, p in ipairs(points) do
         local action = tostring(p.action or "")
@@ -120,7 +119,10 @@ local function link_start(group)
             airborne = true
         end
     end
-    if airborne then return nil end
+    if airborne then return counted > 2 and "..;-;--" or "Airborne;0;*" end
+    local kind = take_off_kinds[first.action]
+    local link = number(first.linkUnit) > 0 and first.linkUnit or first.helipadId
+    if not kind or number(link) <= 0 then return nil end
     if counted > 2 then return "..;-;--" end
     local id = id_text(link)
     return kind .. ";" .. id .. ";" .. (link_names[id] or "--")
@@ -165,7 +167,7 @@ for _, side in ipairs(sides) do
                 local group_name = resolved(group.name, "undefined")
                 local start = nil
                 if category.word == "airplane" or category.word == "helicopter" then
-                    start = link_start(group)
+                    start = checked_start(group)
                 end
                 for j, unit in ipairs(units) do
                     local type_text, skill, com

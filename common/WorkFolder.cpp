@@ -155,9 +155,9 @@ bool TakeWorkFolderLogged(const std::string& folder, WorkFolderHold& hold, const
                 "'; try again when it has ended :(");
             return false;
         case WorkFolderTake::Foreign:
-            log("Ooops :( '" + ExcludeTrailingPathDelimiter(folder) +
-                "' is no work folder of yours alone; it is left as it is: move it away and "
-                "try again :(");
+            log("Ooops :( Not a work folder of yours alone: '" +
+                ExcludeTrailingPathDelimiter(folder) + "' :(");
+            log(" - it is left as it is; move it away and try again");
             return false;
         case WorkFolderTake::Failed:
             break;

@@ -93,9 +93,9 @@ TEST(WorkFolder, ANameThatIsNotTheUsersOwnPrivateFolderIsLeftAlone) {
         std::vector<std::string> log;
         EXPECT_FALSE(TakeWorkFolderLogged(
             work, hold, [&](std::string_view line) { log.emplace_back(line); }, "failed"));
-        EXPECT_EQ(log, std::vector<std::string>{"Ooops :( '" + work +
-                                                "' is no work folder of yours alone; it is left "
-                                                "as it is: move it away and try again :("});
+        EXPECT_EQ(log, (std::vector<std::string>{
+                           "Ooops :( Not a work folder of yours alone: '" + work + "' :(",
+                           " - it is left as it is; move it away and try again"}));
         EXPECT_EQ(Fingerprint(work), before);
     }
 }

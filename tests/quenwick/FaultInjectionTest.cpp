@@ -688,9 +688,8 @@ TEST_F(NvgFaults, AWorkFolderNameThatIsNotTheUsersOwnIsLeftAlone) {
         const std::string archive = Archive();
         const std::string before = ReadFileBytes(archive), name = Fingerprint(work);
         WMDropFiles(w, {archive});
-        EXPECT_EQ(Log(), Then({"Ooops :( '" + work +
-                               "' is no work folder of yours alone; it is left as it is: move it "
-                               "away and try again :("},
+        EXPECT_EQ(Log(), Then({"Ooops :( Not a work folder of yours alone: '" + work + "' :(",
+                               " - it is left as it is; move it away and try again"},
                               kCancelled));
         EXPECT_EQ(Fingerprint(work), name);
         EXPECT_EQ(ReadFileBytes(archive), before);

@@ -249,9 +249,8 @@ TEST_F(Faults, AWorkFolderNameThatIsNotTheUsersOwnIsLeftAlone) {
         const std::string before = ReadFile(archive), name = Fingerprint(work);
         DropFiles(app, {archive});
         EXPECT_EQ(ui.Log(), (std::vector<std::string>{
-                                "Ooops :( '" + work +
-                                    "' is no work folder of yours alone; it is left as it is: "
-                                    "move it away and try again :(",
+                                "Ooops :( Not a work folder of yours alone: '" + work + "' :(",
+                                " - it is left as it is; move it away and try again",
                                 ":( Processing cancelled :(", ""}));
         EXPECT_EQ(scans, 0);
         EXPECT_EQ(Fingerprint(work), name);

@@ -66,8 +66,8 @@ std::vector<std::string> SevenZipListArgs(const std::string& archiveName) {
     return {"l", "-ba", "-slt", "-p", "--", "./" + archiveName};
 }
 
-std::string AmbiguousEntry(std::string_view listing, const std::vector<std::string>& entries) {
-    std::vector<int> found(entries.size(), 0);
+std::vector<std::string> ListedPaths(std::string_view listing) {
+    std::vector<std::string> paths;
     // Only the first line of each block names an entry; 7-Zip writes a newline inside a
     // name or an entry's comment as "_", so no other line can pose as one.
     bool blockStart = true;
@@ -78,9 +78,15 @@ std::string AmbiguousEntry(std::string_view listing, const std::vector<std::stri
         start = end + 1;
         const bool first = blockStart;
         blockStart = line.empty();
-        if (!first || !line.starts_with("Path = ")) continue;
         // Byte for byte: an entry "mission\r" is not "mission".
-        const std::string_view path = line.substr(7);
+        if (first && line.starts_with("Path = ")) paths.emplace_back(line.substr(7));
+    }
+    return paths;
+}
+
+std::string AmbiguousEntry(std::string_view listing, const std::vector<std::string>& entries) {
+    std::vector<int> found(entries.size(), 0);
+    for (const std::string& path : ListedPaths(listing)) {
         for (size_t i = 0; i < entries.size(); ++i) {
             const std::string& entry = entries[i];
             if (path == entry)
@@ -99,17 +105,35 @@ std::vector<std::string> SevenZipUpdateArgs(const std::string& archiveName) {
     return {"a", "--", "./" + archiveName, "mission"};
 }
 
-SevenZipRun RunSevenZipIn(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& folder, std::string* output) {
+namespace {
+
+SevenZipRun Judged(const ProcessResult& result) {
     SevenZipRun run;
-    if (program.empty()) return run;
-    std::vector<std::string> argv{program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    ProcessResult result = RunProcess(argv, folder, output);
     run.started = result.started;
     run.exitKnown = result.started && result.exited;
     run.exitCode = result.exitCode;
     return run;
+}
+
+std::vector<std::string> CommandLine(const std::string& program,
+                                     const std::vector<std::string>& args) {
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+}
+
+}  // namespace
+
+SevenZipRun RunSevenZipIn(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& folder, std::string* output) {
+    if (program.empty()) return {};
+    return Judged(RunProcess(CommandLine(program, args), folder, output));
+}
+
+SevenZipRun RunSevenZipAt(const std::string& program, const std::vector<std::string>& args,
+                          int folderFd, std::string* output) {
+    if (program.empty()) return {};
+    return Judged(RunProcessAt(CommandLine(program, args), folderFd, output));
 }
 
 SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::string>& args,
@@ -118,22 +142,23 @@ SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::strin
 }
 
 OwnEntriesRun ExtractOwnEntries(const std::string& program, const std::string& archiveName,
-                                const std::vector<std::string>& entries, const std::string& folder,
+                                const std::vector<std::string>& entries, int folderFd,
                                 std::vector<std::string>& args) {
     OwnEntriesRun result;
     std::string listing;
     args = SevenZipListArgs(archiveName);
-    result.run = RunSevenZipIn(program, args, folder, &listing);
+    result.run = RunSevenZipAt(program, args, folderFd, &listing);
     if (!result.run.started || !result.run.exitKnown || result.run.exitCode != 0) return result;
+    result.listed = ListedPaths(listing);
     result.ambiguous = AmbiguousEntry(listing, entries);
     if (!result.ambiguous.empty()) return result;
     args = SevenZipExtractArgs(archiveName, entries);
-    result.run = RunSevenZipIn(program, args, folder);
+    result.run = RunSevenZipAt(program, args, folderFd);
     // 7-Zip gives the files the archive's entry bits (read-only, even none); they are ours.
     std::vector<std::string> names;
     for (const std::string& entry : entries)
         names.push_back(entry.substr(entry.rfind('/') + 1));
-    OwnExtractedFiles(folder.empty() ? "." : folder, names);
+    OwnExtractedFiles(folderFd, names);
     return result;
 }
 

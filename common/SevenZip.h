@@ -38,6 +38,8 @@ std::vector<std::string> SevenZipExtractArgs(const std::string& archiveName,
 // Arguments that list every entry of the archive with its full path, one block per entry
 // beginning with its "Path = ..." line, and nothing of the archive's own header or comment.
 std::vector<std::string> SevenZipListArgs(const std::string& archiveName);
+// Every entry path the listing names, in its order.
+std::vector<std::string> ListedPaths(std::string_view listing);
 // The first of entries that the listing cannot name one file by: the path stands more than
 // once in the archive, or as a folder with entries inside (7-Zip would take those too).
 // "" when every entry is found at most once.
@@ -58,23 +60,26 @@ struct SevenZipRun {
 // collected there.
 SevenZipRun RunSevenZipIn(const std::string& program, const std::vector<std::string>& args,
                           const std::string& folder, std::string* output = nullptr);
+// RunSevenZipIn in the open folder folderFd, whatever its name leads to meanwhile.
+SevenZipRun RunSevenZipAt(const std::string& program, const std::vector<std::string>& args,
+                          int folderFd, std::string* output = nullptr);
 // RunSevenZipIn in the current folder.
 SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::string>& args,
                         std::string* output = nullptr);
 
-// The last 7-Zip run of ExtractOwnEntries, and the first entry the archive cannot name one
-// file by ("" when none; else nothing was extracted).
+// The last 7-Zip run of ExtractOwnEntries, the first entry the archive cannot name one file by
+// ("" when none; else nothing was extracted) and every entry path the archive holds.
 struct OwnEntriesRun {
     SevenZipRun run;
     std::string ambiguous;
+    std::vector<std::string> listed;
 };
-// Lists the archive in folder ("" for the current one) and, when the listing names each of
-// entries at most once, extracts them there and makes the extracted files the program's own
-// (readable and writable). args holds the arguments of each run as it starts.
+// Lists the archive in the open folder folderFd and, when the listing names each of entries at
+// most once, extracts them there and makes the extracted files the program's own (readable and
+// writable). args holds the arguments of each run as it starts.
 OwnEntriesRun ExtractOwnEntries(const std::string& program, const std::string& archiveName,
-                                const std::vector<std::string>& entries, const std::string& folder,
+                                const std::vector<std::string>& entries, int folderFd,
                                 std::vector<std::string>& args);
-
 
 // A regular file that is not a link: only such files taken out of an archive are read.
 bool IsPlainFile(const std::string& path);

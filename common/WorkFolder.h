@@ -1,9 +1,12 @@
 // The work folder beside an archive (tmp-overview-7z, tmp-nvg-7z) belongs to one run at a
 // time: the run holds an exclusive lock on the folder itself from taking it until it has
 // removed or left it, so two windows or two programs in one folder never use or pack what
-// the other left or changed.
+// the other left or changed. Only a folder of the user's own that no one else may write is
+// taken, and the run works in the folder it opened, never through its name again: in a
+// folder other users may write, none of them can hand it a folder, swap it or change it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +27,9 @@ class WorkFolderHold {
     bool Held() const { return fd_ >= 0; }
     int Fd() const { return fd_; }
     const std::string& Folder() const { return folder_; }  // without a trailing "/"
+    // The held folder itself, as a prefix for the names in it ("/proc/self/fd/N/"): it leads
+    // to that folder whatever its name leads to meanwhile.
+    std::string Inside() const;
 
     // Takes over an open, locked folder; lets go of one held before.
     void Reset(int fd = -1, std::string folder = "");
@@ -33,21 +39,27 @@ class WorkFolderHold {
     std::string folder_;
 };
 
-enum class WorkFolderTake { Ready, Busy, Failed };
+enum class WorkFolderTake { Ready, Busy, Foreign, Failed };
 
-// Opens the folder or creates it (a link or file standing in its place is removed, never
-// followed), locks it without waiting, checks that its name still leads to the locked
-// folder and empties it. Busy: another run holds it, and nothing was touched. Failed: it
-// could not be made, opened or locked.
+// Creates the folder (mode 0700) or opens the one an earlier run of the same user left,
+// locks it without waiting, checks that its name still leads to the locked folder, makes it
+// the user's alone and empties it. Busy: another run holds it. Foreign: the name stands for a
+// file, a link, another user's folder or one others may write. Neither touches anything.
+// Failed: it could not be made, opened or locked.
 WorkFolderTake TakeWorkFolder(const std::string& folder, WorkFolderHold& hold);
 // TakeWorkFolder as the extractions use it: true when the folder is ready. A folder another
-// run holds logs a line saying so; any other failure logs failedLine.
+// run holds, and a name that is not the user's own folder, log a line saying so; any other
+// failure logs failedLine.
 bool TakeWorkFolderLogged(const std::string& folder, WorkFolderHold& hold, const LogFn& log,
                           std::string_view failedLine);
 // Deletes the held folder with everything in it, still holding it, then lets go. Nothing
 // happens without a hold.
 void RemoveWorkFolder(WorkFolderHold& hold);
 
-// The named files of the folder (7-Zip wrote them, with the archive's own entry bits) made
-// readable and writable for the owner. Links and other non-files are left alone.
-void OwnExtractedFiles(const std::string& folder, const std::vector<std::string>& names);
+// The named files of the open folder folderFd (7-Zip wrote them, with the archive's own entry
+// bits) made readable and writable for the owner. Links and other non-files are left alone.
+void OwnExtractedFiles(int folderFd, const std::vector<std::string>& names);
+
+// Runs with an entry's name when emptying has found it a folder and before it changes it: where
+// a test plays another user who swaps that name meanwhile.
+std::function<void(const std::string& name)>& WorkFolderEntryHook();

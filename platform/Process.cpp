@@ -10,8 +10,10 @@
 
 extern char** environ;
 
-ProcessResult RunProcess(const std::vector<std::string>& args, const std::string& folder,
-                         std::string* output) {
+namespace {
+
+ProcessResult Spawn(const std::vector<std::string>& args, const std::string& folder, int folderFd,
+                    std::string* output) {
     ProcessResult result;
     if (args.empty() || args[0].empty()) {
         result.error = "No program named";
@@ -25,7 +27,10 @@ ProcessResult RunProcess(const std::vector<std::string>& args, const std::string
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    if (folderFd >= 0)
+        posix_spawn_file_actions_addfchdir_np(&actions, folderFd);
+    else if (!folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     int pipeEnds[2] = {-1, -1};
     if (output) {
         output->clear();
@@ -75,6 +80,18 @@ ProcessResult RunProcess(const std::vector<std::string>& args, const std::string
         result.exitCode = 128 + result.signal;
     }
     return result;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& args, const std::string& folder,
+                         std::string* output) {
+    return Spawn(args, folder, -1, output);
+}
+
+ProcessResult RunProcessAt(const std::vector<std::string>& args, int folderFd,
+                           std::string* output) {
+    return Spawn(args, "", folderFd, output);
 }
 
 std::vector<std::string> SplitCommandLine(std::string_view commandLine) {

@@ -21,6 +21,10 @@ struct ProcessResult {
 // standard output is collected there instead of going to the program's own.
 ProcessResult RunProcess(const std::vector<std::string>& args, const std::string& folder = "",
                          std::string* output = nullptr);
+// RunProcess in the open folder folderFd: the child starts in that very folder, whatever its
+// name leads to meanwhile.
+ProcessResult RunProcessAt(const std::vector<std::string>& args, int folderFd,
+                           std::string* output = nullptr);
 
 // Splits a Windows-style command line into arguments: blanks separate them, double quotes
 // group blanks into one argument and are dropped. Nothing else is special.

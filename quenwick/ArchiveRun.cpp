@@ -138,7 +138,9 @@ std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
         char real[PATH_MAX];
         w.archiveFile = realpath(path.c_str(), real) ? std::string(real) : path;
         w.archiveStamp = StampOf(w.archiveFile);
-        const std::string copy = w.workFolder + name;
+        // Everything in the folder the run holds, never by its name, which another user may
+        // make lead elsewhere meanwhile.
+        const std::string copy = w.workHold.Inside() + name;
         CopyFile(w.archiveFile, copy, false, false, false);  // scratch: no flush to disk
         // The copy is ours to update, whatever protection the archive has.
         struct stat st;
@@ -148,7 +150,7 @@ std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
         // Only the archive's own mission is taken, by its full path; an archive in which
         // that path names more than one file is refused.
         const OwnEntriesRun own = ExtractOwnEntries(w.sevenZipExe, w.archiveName, {kMissionEntry},
-                                                    w.workFolder, w.sevenZipArgs);
+                                                    w.workHold.Fd(), w.sevenZipArgs);
         const SevenZipRun& run = own.run;
         if (!own.ambiguous.empty()) {
             AddLog(w, "Ooops :( More than one '" + own.ambiguous + "' in zip archive ?? :(");
@@ -170,8 +172,9 @@ std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
             // would put a different archive in the user's place.
             AddLog(w, "Ooops :( The archive holds an entry named '" + name + "' :(");
             result = "failure";
-        } else if (IsPlainFile(w.workFolder + "mission")) {
+        } else if (IsPlainFile(w.workHold.Inside() + "mission")) {
             w.workCopyStamp = before;
+            w.archiveEntries = own.listed;
             w.missionExtracted = true;
             result = "mission";
         } else {
@@ -202,7 +205,7 @@ static void RunOnce(TfrmMainNVG& w, const std::string& path) {
         AddLog(w, "");
         AddLog(w, "Mission file : '" + ExtractFileName(path) + "'");
 
-        w.missionLines = LoadMissionText(w.workFolder + w.missionFile);
+        w.missionLines = LoadMissionText(w.workHold.Inside() + w.missionFile);
         const std::string workDir = w.workFolder.substr(0, w.workFolder.size() - 1);
         LogMissionFacts(LogTo(w), w.missionLines.Count(), FolderOf(absolute), workDir);
 
@@ -225,7 +228,7 @@ static void RunOnce(TfrmMainNVG& w, const std::string& path) {
             };
             hooks.processMessages = [] { Application->ProcessMessages(); };
             bool changed = ApplyNvgSettings(w.missionLines, CurrentSelection(w),
-                                            w.workFolder + "mission", hooks, &w.outputLines);
+                                            w.workHold.Inside() + "mission", hooks, &w.outputLines);
             if (changed && w.missionExtracted) {
                 bool ok = UpdateArchive(w, absolute);
                 AddLog(w, ok ? "Updated .miz file with modified 'mission' :)"

@@ -89,6 +89,7 @@ class TfrmMainNVG : public TForm {
     // in it as 7-Zip found it: only that very file is packed.
     WorkFolderHold workHold;
     FileStamp workCopyStamp;
+    std::vector<std::string> archiveEntries;  // every entry path of that copy
     MissionText missionLines;
     std::vector<LineChange> outputLines;  // the lines the last pass changed
 

@@ -1,4 +1,5 @@
 // Packing the rewritten mission back, the dated backup and the replacement of the archive.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -21,6 +22,25 @@ void LogExitCodeBlock(TfrmMainNVG& w, int code) {
     AddLog(w, std::string(60, '^'));
 }
 
+// The rewritten mission could not be packed: the work folder keeps it for the user.
+void KeepChangedMission(TfrmMainNVG& w) {
+    AddLog(w, " - the changed 'mission' stays in '" + w.workFolder + "'");
+    w.keepWorkFolder = true;
+}
+
+// The updated copy holds every entry the archive held: where the copy went before 7-Zip opened
+// it, 7-Zip makes a new archive of the mission alone.
+bool HoldsEveryEntry(TfrmMainNVG& w) {
+    std::string listing;
+    const SevenZipRun run =
+        RunSevenZipAt(w.sevenZipExe, SevenZipListArgs(w.archiveName), w.workHold.Fd(), &listing);
+    if (!run.started || !run.exitKnown || run.exitCode != 0) return false;
+    std::vector<std::string> before = w.archiveEntries, after = ListedPaths(listing);
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    return std::includes(after.begin(), after.end(), before.begin(), before.end());
+}
+
 }  // namespace
 
 std::string BackupFileName(const std::string& archivePath, double archiveDateTime) {
@@ -36,24 +56,36 @@ bool UpdateArchive(TfrmMainNVG& w, std::string path) {
     if (!w.missionExtracted) return false;
     // 7-Zip makes a new archive where none stands; only the very copy the mission came from
     // may be packed, never one that something else left or changed.
-    const std::string copy = w.workFolder + w.archiveName;
+    // Packed in the folder the run holds, never by its name, which another user may make
+    // lead elsewhere meanwhile.
+    const std::string copy = w.workHold.Inside() + w.archiveName;
     if (!(StampOf(copy) == w.workCopyStamp)) {
         AddLog(w, ":( The copy of '" + w.archiveName + "' in '" + w.workFolder +
                       "' is gone or was changed; the archive is left as it is :(");
+        KeepChangedMission(w);
         return false;
     }
     w.sevenZipArgs = SevenZipUpdateArgs(w.archiveName);
-    SevenZipRun run = RunSevenZipIn(w.sevenZipExe, w.sevenZipArgs, w.workFolder);
+    SevenZipRun run = RunSevenZipAt(w.sevenZipExe, w.sevenZipArgs, w.workHold.Fd());
     if (!run.started) {
         AddLog(w, "*** Error CreateProcess: could not start 7-Zip archiving :(");
+        KeepChangedMission(w);
         return false;
     }
     if (!run.exitKnown) {
         AddLog(w, ":( GetExitCodeProcess failure :(");
+        KeepChangedMission(w);
         return false;
     }
     if (run.exitCode != 0) {
         LogExitCodeBlock(w, run.exitCode);
+        KeepChangedMission(w);
+        return false;
+    }
+    if (!HoldsEveryEntry(w)) {
+        AddLog(w, ":( The updated copy of '" + w.archiveName +
+                      "' lacks entries of the archive; the archive is left as it is :(");
+        KeepChangedMission(w);
         return false;
     }
 
@@ -65,8 +97,7 @@ bool UpdateArchive(TfrmMainNVG& w, std::string path) {
             if (StampOf(w.archiveFile) == w.archiveStamp) return true;
             AddLog(w, ":( '" + ExtractFileName(path) +
                           "' was changed by another program meanwhile; it is left as it is :(");
-            AddLog(w, " - the changed 'mission' stays in '" + w.workFolder + "'");
-            w.keepWorkFolder = true;
+            KeepChangedMission(w);
             return false;
         };
         if (!unchanged()) return false;
@@ -93,9 +124,7 @@ bool UpdateArchive(TfrmMainNVG& w, std::string path) {
         }
         // The updated archive is whole beside the archive before the last check, so that only
         // the rename follows it; it takes the archive's own bits, owner and group.
-        if (!ReplaceFileAtomically(w.workFolder + w.archiveName, w.archiveFile, w.archiveFile,
-                                   unchanged))
-            return false;
+        if (!ReplaceFileAtomically(copy, w.archiveFile, w.archiveFile, unchanged)) return false;
         result = true;
     } catch (const std::exception& e) {
         AddLog(w, "Error during archive update :(");

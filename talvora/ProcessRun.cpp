@@ -1,5 +1,7 @@
 #include "ProcessRun.h"
 
+#include <unistd.h>
+
 #include "Dialogs.h"
 #include "FileUtils.h"
 #include "Intake.h"
@@ -66,15 +68,17 @@ std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
                               "Error: Working directory creation failure"))
         return result;
     try {
-        // A scratch copy: not worth a flush to disk.
-        CopyFile(path, app.workFolder + name, false, false, false);
-        ChDir(app.workFolder);
+        // Everything in the folder the run holds, never by its name, which another user may
+        // make lead elsewhere meanwhile. A scratch copy: not worth a flush to disk.
+        CopyFile(path, app.workHold.Inside() + name, false, false, false);
+        if (fchdir(app.workHold.Fd()) != 0)
+            throw EInOutError("Cannot change to folder '" + app.workFolder + "'");
         app.archiveName = name;
         // Only the archive's own mission and dictionary are taken, by their full paths; an
         // archive in which such a path names more than one file is refused.
         const OwnEntriesRun own =
             ExtractOwnEntries(app.sevenZipExe, app.archiveName, {kMissionEntry, kDictionaryEntry},
-                              "", app.sevenZipArgs);
+                              app.workHold.Fd(), app.sevenZipArgs);
         const SevenZipRun& run = own.run;
         if (!own.ambiguous.empty()) {
             Log(app, "Ooops :( More than one '" + own.ambiguous + "' in zip archive ?? :(");
@@ -87,7 +91,7 @@ std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
             Log(app, "Ooops :( 7-Zip exit code = " + IntToStr(run.exitCode) + " :(");
             result = "";
         } else {
-            result = IsPlainFile(app.workFolder + "mission") ? "mission" : "";
+            result = IsPlainFile(app.workHold.Inside() + "mission") ? "mission" : "";
         }
     } catch (const std::exception&) {
         Log(app, ":( Unsolicited error during processing :(");
@@ -146,9 +150,9 @@ void ProcessArchive(TalvoraApp& app, std::string path) {
         try {
             LogRunHeader(LogTo(app), "Ruvadid Idorazov Eduzovuvi", app.versionText);
             Log(app, "Mission file : '" + fileName + "'");
-            s.missionLines.LoadFromFile(app.workFolder + app.missionFile);
-            if (IsPlainFile(app.workFolder + "dictionary"))
-                s.dictLines.LoadFromFile(app.workFolder + "dictionary");
+            const std::string inside = app.workHold.Inside();
+            s.missionLines.LoadFromFile(inside + app.missionFile);
+            if (IsPlainFile(inside + "dictionary")) s.dictLines.LoadFromFile(inside + "dictionary");
             LogMissionFacts(LogTo(app), s.missionLines.Count(), app.missionPath, GetCurrentDir());
             if (app.scanMission)
                 app.scanMission(app);

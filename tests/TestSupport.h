@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -148,6 +150,97 @@ inline int RunProgram(const std::vector<std::string>& args, const std::string& c
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The user a test plays as another local user: nobody.
+constexpr uid_t kAnotherUser = 65534;
+
+// Runs act in a child process as kAnotherUser (with its group and no other), as another user
+// of the machine would act; true when act ran there and answered true. Only root may switch,
+// so callers skip when not root.
+inline bool AsAnotherUser(const std::function<bool()>& act) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(kAnotherUser) != 0 || setuid(kAnotherUser) != 0)
+            _exit(3);
+        _exit(act() ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// What may stand where a run's work folder goes and is no folder of the user's alone: the
+// user's own file or link, the user's folder that others may write and, made by another user in
+// a folder anyone may write, that user's folder. Each holds or leads to a file "theirs"; make
+// answers false for another user's folder when the test is not root.
+struct ForeignWorkFolder {
+    const char* what;
+    std::function<bool(const std::string& work)> make;
+};
+
+inline bool WriteNewFile(const std::string& path, const std::string& content) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool written =
+        write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+    return close(fd) == 0 && written;
+}
+
+inline std::vector<ForeignWorkFolder> ForeignWorkFolders() {
+    auto folder = [](mode_t mode) {
+        return [mode](const std::string& work) {
+            return mkdir(work.c_str(), 0700) == 0 && chmod(work.c_str(), mode) == 0 &&
+                   WriteNewFile(work + "/theirs", "theirs");
+        };
+    };
+    auto othersFolder = [folder](mode_t mode) {
+        return [folder, mode](const std::string& work) {
+            const std::string parent = std::filesystem::path(work).parent_path();
+            return geteuid() == 0 && chmod(parent.c_str(), 0777) == 0 &&
+                   AsAnotherUser([&] { return folder(mode)(work); });
+        };
+    };
+    auto link = [](bool toFolder) {
+        return [toFolder](const std::string& work) {
+            const std::string target = work + ".target";
+            const bool made = toFolder ? mkdir(target.c_str(), 0700) == 0 &&
+                                             WriteNewFile(target + "/theirs", "theirs")
+                                       : WriteNewFile(target, "theirs");
+            return made && symlink(target.c_str(), work.c_str()) == 0;
+        };
+    };
+    return {
+        {"the user's own file",
+         [](const std::string& work) { return WriteNewFile(work, "theirs"); }},
+        {"a link to a folder of the user's", link(true)},
+        {"a link to a file of the user's", link(false)},
+        {"a link to nothing",
+         [](const std::string& work) {
+             return symlink((work + ".none").c_str(), work.c_str()) == 0;
+         }},
+        {"the user's folder that the group may write", folder(0770)},
+        {"the user's folder that anyone may write", folder(0777)},
+        {"the user's folder that anyone may write, sticky", folder(01777)},
+        {"another user's folder", othersFolder(0755)},
+        {"another user's private folder", othersFolder(0700)},
+        {"another user's folder that anyone may write", othersFolder(06777)},
+    };
+}
+
+// The name itself (kind, bits, owner, inode, a link's target) and the text of "theirs" in or
+// behind it: what a run must leave as it found.
+inline std::string Fingerprint(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return "missing";
+    std::ostringstream out;
+    out << std::oct << st.st_mode << std::dec << ' ' << st.st_uid << ' ' << st.st_ino << ' ';
+    std::error_code ec;
+    if (S_ISLNK(st.st_mode)) out << std::filesystem::read_symlink(path, ec) << ' ';
+    const std::string theirs = std::filesystem::is_directory(path, ec) ? path + "/theirs" : path;
+    std::ifstream in(theirs, std::ios::binary);
+    out << in.rdbuf();
+    return out.str();
 }
 
 // While alive, a write that would make any file of this process larger than bytes fails

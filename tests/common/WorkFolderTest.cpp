@@ -1,14 +1,17 @@
 // The work folder belongs to one run at a time: a second run finds it held and touches
-// nothing, the holder empties and removes only its own folder, and the files 7-Zip writes
-// are made the program's own.
+// nothing, a name that is not the user's own private folder is refused and left alone, the
+// holder empties and removes only its own folder, and the files 7-Zip writes are made the
+// program's own.
 #include "WorkFolder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "TestSupport.h"
 
@@ -46,16 +49,19 @@ TEST(WorkFolder, TakingEmptiesWhatAnEarlierRunLeftAndNeverFollowsALink) {
     EXPECT_TRUE(fs::is_empty(work));
     EXPECT_TRUE(fs::exists(keep));
     ASSERT_EQ(stat(work.c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);  // emptied in place: deleting would drop the lock
+    EXPECT_EQ(after.st_ino, before.st_ino);   // emptied in place: deleting would drop the lock
+    EXPECT_EQ(after.st_mode & 07777, 0700u);  // the user's alone from now on
     RemoveWorkFolder(hold);
     EXPECT_FALSE(hold.Held());
     EXPECT_FALSE(fs::exists(work));
 
-    // A link in the folder's place goes as itself; its target stays.
-    fs::create_directory_symlink(t.path() + "outside", work);
-    ASSERT_EQ(TakeWorkFolder(work + "/", hold), WorkFolderTake::Ready);
-    EXPECT_FALSE(fs::is_symlink(work));
-    EXPECT_TRUE(fs::exists(keep));
+    // A new one is the user's alone, whatever the process's mask allows.
+    const mode_t mask = umask(0);
+    ASSERT_EQ(TakeWorkFolder(work, hold), WorkFolderTake::Ready);
+    umask(mask);
+    ASSERT_EQ(stat(work.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0700u);
+    RemoveWorkFolder(hold);
 
     WorkFolderHold none;
     EXPECT_EQ(TakeWorkFolder("", none), WorkFolderTake::Failed);
@@ -63,6 +69,71 @@ TEST(WorkFolder, TakingEmptiesWhatAnEarlierRunLeftAndNeverFollowsALink) {
         fs::create_directory(t.path() + "ro");
         chmod((t.path() + "ro").c_str(), 0555);
         EXPECT_EQ(TakeWorkFolder(t.path() + "ro/tmp/", none), WorkFolderTake::Failed);
+    }
+}
+
+// Another user may make the name first in a folder many may write (/tmp, a team folder);
+// the user may have a file of that name. Neither is taken, changed or emptied.
+TEST(WorkFolder, ANameThatIsNotTheUsersOwnPrivateFolderIsLeftAlone) {
+    for (const ForeignWorkFolder& c : ForeignWorkFolders()) {
+        SCOPED_TRACE(c.what);
+        TempFolder t;
+        const std::string work = t.path() + "tmp-nvg-7z";
+        if (!c.make(work)) {
+            ASSERT_NE(geteuid(), 0u) << "could not make it";
+            continue;  // another user needs root
+        }
+        const std::string before = Fingerprint(work);
+        WorkFolderHold hold;
+        EXPECT_EQ(TakeWorkFolder(work, hold), WorkFolderTake::Foreign);
+        EXPECT_FALSE(hold.Held());
+        EXPECT_EQ(Fingerprint(work), before);
+
+        // The extractions say so in one line and go no further.
+        std::vector<std::string> log;
+        EXPECT_FALSE(TakeWorkFolderLogged(
+            work, hold, [&](std::string_view line) { log.emplace_back(line); }, "failed"));
+        EXPECT_EQ(log, (std::vector<std::string>{
+                           "Ooops :( Not a work folder of yours alone: '" + work + "' :(",
+                           " - it is left as it is; move it away and try again"}));
+        EXPECT_EQ(Fingerprint(work), before);
+    }
+}
+
+// Emptying acts on what it opened: a folder in the work folder swapped for a link meanwhile
+// never passes a change of mode, nor the emptying, on to the link's target.
+TEST(WorkFolder, EmptyingNeverFollowsALinkSwappedInMeanwhile) {
+    TempFolder t;
+    const std::string victim = t.Write("private", "the user's private file");
+    const std::string victimDir = t.path() + "private-folder";
+    t.Write("private-folder/kept", "kept");
+    chmod(victim.c_str(), 0600);
+    chmod(victimDir.c_str(), 0700);
+    const std::string work = t.path() + "tmp-overview-7z";
+    for (const std::string& target : {victim, victimDir}) {
+        SCOPED_TRACE(target);
+        t.Write("tmp-overview-7z/swapped/inner", "left by an earlier run");
+        ASSERT_EQ(chmod((work + "/swapped").c_str(), 06777), 0);
+        WorkFolderEntryHook() = [&](const std::string& name) {
+            if (name != "swapped") return;
+            fs::rename(work + "/swapped", t.path() + "moved");
+            fs::create_symlink(target, work + "/swapped");
+        };
+        WorkFolderHold hold;
+        const WorkFolderTake take = TakeWorkFolder(work, hold);
+        WorkFolderEntryHook() = nullptr;
+        EXPECT_EQ(take, WorkFolderTake::Ready);
+        struct stat st;
+        ASSERT_EQ(stat(victim.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        ASSERT_EQ(stat(victimDir.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_EQ(ReadFile(victim), "the user's private file");
+        EXPECT_EQ(ReadFile(victimDir + "/kept"), "kept");
+        EXPECT_TRUE(fs::is_empty(t.path() + "moved"));  // the folder it opened was emptied
+        RemoveWorkFolder(hold);
+        fs::remove_all(work);
+        fs::remove_all(t.path() + "moved");
     }
 }
 
@@ -117,7 +188,9 @@ TEST(WorkFolder, ExtractedFilesBecomeTheProgramsOwn) {
         chmod(mission.c_str(), mode);
         fs::remove(t.path() + "work/dictionary");
         fs::create_symlink(outside, t.path() + "work/dictionary");
-        OwnExtractedFiles(t.path() + "work", {"mission", "dictionary", "absent"});
+        const int work = open((t.path() + "work").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        OwnExtractedFiles(work, {"mission", "dictionary", "absent"});
+        close(work);
         struct stat st;
         ASSERT_EQ(stat(mission.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0600, 0600u);

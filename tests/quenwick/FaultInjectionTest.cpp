@@ -69,12 +69,12 @@ class NvgFaults : public testing::Test {
         EXPECT_TRUE(SetFileTime(archive, LocalTime(2024, 2, 3, 9, 5, 6)));
         return archive;
     }
-    // A 7-Zip stand-in: onExtract for "e", onUpdate for "a"; "$7z" is the real one.
+    // A 7-Zip stand-in: onExtract for "e", onUpdate for "a", the real one ("$real") lists.
     std::string Fake(const std::string& onExtract, const std::string& onUpdate,
                      mode_t mode = 0755) {
-        const std::string path =
-            dir.Write("bin/7z", "#!/bin/sh\nreal=" + kSevenZip + "\ncase \"$1\" in\n e) " +
-                                    onExtract + " ;;\n a) " + onUpdate + " ;;\nesac\n");
+        const std::string path = dir.Write(
+            "bin/7z", "#!/bin/sh\nreal=" + kSevenZip + "\ncase \"$1\" in\n e) " + onExtract +
+                          " ;;\n a) " + onUpdate + " ;;\n l) $real \"$@\" ;;\nesac\n");
         chmod(path.c_str(), mode);
         return path;
     }
@@ -118,6 +118,9 @@ class NvgFaults : public testing::Test {
 const std::vector<std::string> kCancelled = {":( Processing cancelled :(", ""};
 const std::vector<std::string> kWentWrong = {"Outch: Something went wrong :(",
                                              "       misFile = 'failure'"};
+// The mission was rewritten but could not be packed: it stays for the user.
+const std::vector<std::string> kMissionKept = {" - the changed 'mission' stays in '*/tmp-nvg-7z/'",
+                                               "Archive update failed :("};
 // A failed backup or replacement, with the system's own reason for it.
 std::vector<std::string> UpdateFailed(const std::string& reason) {
     return {"Error during archive update :(",
@@ -173,13 +176,14 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
              return f.Archive();
          },
          Then({"Ooops :( No 'mission' file in zip archive ?? :("}, kWentWrong), 1},
+        // The run works in the folder it holds; only 7-Zip meets the name's length.
         {"work folder name too long for the system",
          [](NvgFaults& f) {
              std::string archive = MakeFolderOfLength(f.dir.path, 4085) + "raid.miz";
              fs::rename(f.Archive(), archive);
              return archive;
          },
-         kCancelled},
+         Then({"Ooops :( 7-Zip exit code = 2 :("}, kWentWrong), 1},
         {"copy into the work folder fails half-way",
          [](NvgFaults& f) {
              std::string archive = f.Archive();
@@ -199,22 +203,44 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
              f.w.sevenZipExe = f.Fake("$real \"$@\" >/dev/null; rm \"$0\"", "exit 0");
              return f.Archive();
          },
-         {"*** Error CreateProcess: could not start 7-Zip archiving :(",
-          "Archive update failed :("}},
+         Then({"*** Error CreateProcess: could not start 7-Zip archiving :("}, kMissionKept)},
         {"7-Zip killed while packing",
          [](NvgFaults& f) {
              f.w.sevenZipExe =
                  f.Fake("$real \"$@\" >/dev/null", "$real \"$@\" >/dev/null; kill -9 $$");
              return f.Archive();
          },
-         {":( GetExitCodeProcess failure :(", "Archive update failed :("}},
+         Then({":( GetExitCodeProcess failure :("}, kMissionKept)},
+        {"7-Zip fails when packing, as on a full disk",
+         [](NvgFaults& f) {
+             f.w.sevenZipExe = f.Fake("$real \"$@\" >/dev/null", "exit 2");
+             return f.Archive();
+         },
+         Then({std::string(60, 'v'), "Ooops :( 7-Zip exit code = 2 :(",
+               " - ? .miz archive open in 7-Zip", " - ? readonly .miz archive", " - ? locked files",
+               std::string(60, '^')},
+              kMissionKept)},
         {"7-Zip packs nothing",
          [](NvgFaults& f) {
              f.w.sevenZipExe = f.Fake("$real \"$@\" >/dev/null", "rm \"$3\"");
              return f.Archive();
          },
-         Then({"Saved original .miz archive as 'raid.20240203_090506'."},
-              UpdateFailed("No such file or directory"))},
+         Then({":( The updated copy of 'raid.miz' lacks entries of the archive; the archive is "
+               "left as it is :("},
+              kMissionKept)},
+        // The copy went after its check: 7-Zip makes a new archive of the mission alone.
+        {"7-Zip makes a new archive of the mission alone",
+         [](NvgFaults& f) {
+             f.w.sevenZipExe =
+                 f.Fake("$real \"$@\" >/dev/null", "rm \"$3\" && $real \"$@\" >/dev/null");
+             const std::string archive = f.dir / "raid.miz";
+             MakeArchive(archive, {{"mission", Mission(0)}, {"options", "options = {}\n"}});
+             SetFileTime(archive, LocalTime(2024, 2, 3, 9, 5, 6));
+             return archive;
+         },
+         Then({":( The updated copy of 'raid.miz' lacks entries of the archive; the archive is "
+               "left as it is :("},
+              kMissionKept)},
         {"mission write fails half-way",
          [](NvgFaults& f) {
              std::string archive = f.Archive(2500);
@@ -287,9 +313,9 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
              };
              return f.Archive(2500);
          },
-         {":( The copy of 'raid.miz' in '*' is gone or was changed; the archive is left as it "
-          "is :(",
-          "Archive update failed :("}},
+         Then({":( The copy of 'raid.miz' in '*' is gone or was changed; the archive is left "
+               "as it is :("},
+              kMissionKept)},
         {"work copy replaced before packing",
          [](NvgFaults& f) {
              Application->Backend.processMessages = [&f] {
@@ -301,9 +327,9 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
              };
              return f.Archive(2500);
          },
-         {":( The copy of 'raid.miz' in '*' is gone or was changed; the archive is left as it "
-          "is :(",
-          "Archive update failed :("}},
+         Then({":( The copy of 'raid.miz' in '*' is gone or was changed; the archive is left "
+               "as it is :("},
+              kMissionKept)},
         {"archive dated before 1980, with the backup on",
          [](NvgFaults& f) {
              std::string archive = f.Archive();
@@ -353,10 +379,17 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
         } else {
             EXPECT_TRUE(dialogs.errors.empty());
         }
-        // The work folder goes at the end of the run, unless the log says it is kept.
+        // The work folder goes at the end of the run, unless the log says it is kept; a
+        // changed mission it keeps is the rewritten one.
+        const bool missionKept = Logged({kMissionKept[0]});
         if (fs::exists(dir / "tmp-nvg-7z")) {
-            EXPECT_TRUE(Logged({" - the work folder '" + dir / "tmp-nvg-7z' is kept"}))
+            EXPECT_TRUE(missionKept ||
+                        Logged({" - the work folder '" + dir / "tmp-nvg-7z' is kept"}))
                 << ::testing::PrintToString(Log());
+        }
+        if (missionKept) {
+            EXPECT_NE(ReadFileBytes(dir / "tmp-nvg-7z/mission").find("[\"MountNVG\"] = true"),
+                      std::string::npos);
         }
         EXPECT_FALSE(w.running);
         EXPECT_TRUE(w.grpApply.Enabled() && w.btnOpen.Enabled() && w.btnSave.Enabled() &&
@@ -653,6 +686,86 @@ TEST_F(NvgFaults, UpdatedArchiveAndBackupKeepTheArchivesModeOwnerAndGroup) {
             EXPECT_EQ(Attribute(file, "system.posix_acl_access"), c.withAcl ? acl : "-");
             EXPECT_EQ(Attribute(file, "user.origin"), c.withAcl ? "desk" : "-");
         }
+        RemoveTempFolder(dir.path);
+        fs::create_directory(dir.path);
+    }
+}
+
+// Another user may make the work folder's name first in a folder many may write; the user may
+// have a file of that name. The run stops before it takes, reads or packs anything there.
+TEST_F(NvgFaults, AWorkFolderNameThatIsNotTheUsersOwnIsLeftAlone) {
+    const std::string work = dir / "tmp-nvg-7z";
+    for (const ForeignWorkFolder& c : ForeignWorkFolders()) {
+        SCOPED_TRACE(c.what);
+        w.lstChanges.Items().Clear();
+        if (!c.make(work)) continue;  // another user needs root
+        const std::string archive = Archive();
+        const std::string before = ReadFileBytes(archive), name = Fingerprint(work);
+        WMDropFiles(w, {archive});
+        EXPECT_EQ(Log(), Then({"Ooops :( Not a work folder of yours alone: '" + work + "' :(",
+                               " - it is left as it is; move it away and try again"},
+                              kCancelled));
+        EXPECT_EQ(Fingerprint(work), name);
+        EXPECT_EQ(ReadFileBytes(archive), before);
+        EXPECT_FALSE(fs::exists(dir / "raid.20240203_090506"));
+        EXPECT_TRUE(w.grpApply.Enabled());
+        RemoveTempFolder(dir.path);
+        fs::create_directory(dir.path);
+    }
+}
+
+// In a team folder (anyone may add and rename, no sticky bit) another user exchanges the work
+// folder's name for a folder of their own, holding their archive and mission: while the mission
+// is rewritten, and once it is packed, while the backup is written. The run packs and places
+// its own work all the same and leaves theirs alone.
+TEST_F(NvgFaults, AWorkFolderSwappedByAnotherUserChangesNothing) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs a second user: runs as root only";
+    const std::string options = "options = {}\n";
+    const std::string theirMission = "mission = \n{\n\t[\"theirs\"] = 1,\n}\n";
+    for (bool afterPacking : {false, true}) {
+        SCOPED_TRACE(afterPacking ? "once packed" : "while the mission is rewritten");
+        ASSERT_EQ(chmod(dir.path.c_str(), 0777), 0);
+        const std::string work = dir / "tmp-nvg-7z";
+        MakeArchive(dir / "theirs.miz", {{"mission", theirMission}});
+        const std::string theirArchive = ReadFileBytes(dir / "theirs.miz");
+        fs::remove(dir / "theirs.miz");
+        bool swapped = false;
+        auto swap = [&] {
+            if (swapped) return;
+            swapped = AsAnotherUser([&] {
+                return rename(work.c_str(), (work + ".old").c_str()) == 0 &&
+                       mkdir(work.c_str(), 0777) == 0 && chmod(work.c_str(), 0777) == 0 &&
+                       WriteNewFile(work + "/raid.miz", theirArchive) &&
+                       WriteNewFile(work + "/mission", theirMission);
+            });
+        };
+        const std::string archive = dir / "raid.miz";
+        MakeArchive(archive, {{"mission", Mission(2500)}, {"options", options}});
+        SetFileTime(archive, LocalTime(2024, 2, 3, 9, 5, 6));
+        if (afterPacking)
+            CopyCompleteHook() = [&](const std::string& to) {
+                if (to == dir / "raid.20240203_090506") swap();
+            };
+        else
+            Application->Backend.processMessages = swap;
+        WMDropFiles(w, {archive});
+        CopyCompleteHook() = nullptr;
+        Application->Backend.processMessages = nullptr;
+        ASSERT_TRUE(swapped);
+
+        EXPECT_TRUE(Logged({"Updated .miz file with modified 'mission' :)"}))
+            << ::testing::PrintToString(Log());
+        TempDir out;
+        SevenZipRun run = RunSevenZipIn(kSevenZip, {"x", "-y", "--", archive}, out.path);
+        ASSERT_TRUE(run.started && run.exitKnown && run.exitCode == 0);
+        const std::string packed = ReadFile(out / "mission");
+        EXPECT_NE(packed.find("[\"MountNVG\"] = true"), std::string::npos);
+        EXPECT_NE(packed.find("[\"pad\"] = 2499,"), std::string::npos);
+        EXPECT_EQ(ReadFile(out / "options"), options);
+        // Theirs stays as they left it; the run emptied only the folder it made.
+        EXPECT_EQ(ReadFileBytes(work + "/raid.miz"), theirArchive);
+        EXPECT_EQ(ReadFileBytes(work + "/mission"), theirMission);
+        EXPECT_TRUE(fs::is_empty(work + ".old"));
         RemoveTempFolder(dir.path);
         fs::create_directory(dir.path);
     }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -233,13 +234,18 @@ TEST_F(Pipeline, FailedUpdateLeavesTheArchiveAsItWas) {
         std::string onUpdate;
         std::vector<std::string> lines;
     } cases[] = {
-        // The fake spoils the archive copy before it fails.
+        // The fake spoils the archive copy before it fails, as a full disk would.
         {"exit code",
          "echo spoilt > \"$3\"; exit 2",
          {std::string(60, 'v'), "Ooops :( 7-Zip exit code = 2 :(",
           " - ? .miz archive open in 7-Zip", " - ? readonly .miz archive", " - ? locked files",
-          std::string(60, '^'), "Archive update failed :("}},
-        {"killed", "kill -9 $$", {":( GetExitCodeProcess failure :(", "Archive update failed :("}},
+          std::string(60, '^'), " - the changed 'mission' stays in '" + dir + "tmp-nvg-7z/'",
+          "Archive update failed :("}},
+        {"killed",
+         "kill -9 $$",
+         {":( GetExitCodeProcess failure :(",
+          " - the changed 'mission' stays in '" + dir + "tmp-nvg-7z/'",
+          "Archive update failed :("}},
     };
     for (const Case& c : cases) {
         std::string archive = MakeArchive("raid.miz", {{"mission", SampleMission()}});
@@ -254,7 +260,11 @@ TEST_F(Pipeline, FailedUpdateLeavesTheArchiveAsItWas) {
         EXPECT_NE(at, log.end()) << c.what;
         EXPECT_EQ(ReadFile(archive), before) << c.what;
         EXPECT_FALSE(Logged("Saved original .miz archive as 'raid.20240203_090506'.")) << c.what;
-        EXPECT_FALSE(Exists(dir + "tmp-nvg-7z")) << c.what;
+        // The changed mission is kept for the user, as the log says.
+        EXPECT_NE(ReadFile(dir + "tmp-nvg-7z/mission").find("[\"MountNVG\"] = true"),
+                  std::string::npos)
+            << c.what;
+        std::filesystem::remove_all(dir + "tmp-nvg-7z");
         std::remove(archive.c_str());
     }
 }

@@ -191,13 +191,6 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
          },
          {},
          0},
-        {"a file where the work folder goes",
-         [](Faults& f) {
-             f.t.Write("tmp-overview-7z", "in the way");
-             return f.Archive("m.miz");
-         },
-         {},
-         0},
     };
     // The scan finds the mission readable and writable, whatever bits it was stored with.
     app.scanMission = [this](TalvoraApp& a) {
@@ -240,6 +233,32 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
         fs::current_path(t.path());
         fs::remove(archive);
         fs::remove_all(t.path() + "tmp-overview-7z");
+    }
+}
+
+// Another user may make the work folder's name first in a folder many may write; the user may
+// have a file of that name. The run stops before it takes, reads or changes anything there.
+TEST_F(Faults, AWorkFolderNameThatIsNotTheUsersOwnIsLeftAlone) {
+    const std::string work = t.path() + "tmp-overview-7z";
+    for (const ForeignWorkFolder& c : ForeignWorkFolders()) {
+        SCOPED_TRACE(c.what);
+        fs::current_path(t.path());
+        ui.lstAnalysis.Items().Clear();
+        if (!c.make(work)) continue;  // another user needs root
+        const std::string archive = Archive("m.miz");
+        const std::string before = ReadFile(archive), name = Fingerprint(work);
+        DropFiles(app, {archive});
+        EXPECT_EQ(ui.Log(), (std::vector<std::string>{
+                                "Ooops :( Not a work folder of yours alone: '" + work + "' :(",
+                                " - it is left as it is; move it away and try again",
+                                ":( Processing cancelled :(", ""}));
+        EXPECT_EQ(scans, 0);
+        EXPECT_EQ(Fingerprint(work), name);
+        EXPECT_EQ(ReadFile(archive), before);
+        EXPECT_EQ(fs::current_path().string() + "/", t.path());
+        EXPECT_FALSE(ui.locked || ui.busy);
+        fs::remove_all(work);
+        fs::remove_all(work + ".target");
     }
 }
 

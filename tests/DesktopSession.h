@@ -190,6 +190,23 @@ inline int InkAboveBottom(Fl_Window* window, Fl_Widget* list) {
     return DarkPixels(Grab(window, list->x() + 4, list->y() + list->h() - 50, list->w() - 24, 20));
 }
 
+// The distances between the tops of the text lines a list shows, read from the ink of a
+// strip at its left; its lines must start with letters of one height.
+inline std::vector<int> LinePitches(Fl_Window* window, Fl_Widget* list) {
+    const int w = 40, h = list->h() - 24;
+    std::vector<std::uint32_t> px = Grab(window, list->x() + 4, list->y() + 4, w, h);
+    std::vector<int> tops, pitches;
+    bool above = false;
+    for (int y = 0; y < h; ++y) {
+        bool ink = DarkPixels({px.begin() + y * w, px.begin() + (y + 1) * w}) > 0;
+        if (ink && !above) tops.push_back(y);
+        above = ink;
+    }
+    for (size_t i = 1; i < tops.size(); ++i)
+        pitches.push_back(tops[i] - tops[i - 1]);
+    return pitches;
+}
+
 // A label as FLTK draws its text: a leading "@word" is a symbol, so is everything from the
 // last "@" on that does not follow another "@", and "@@" is one "@".
 inline std::string Shown(const char* label) {

@@ -127,11 +127,15 @@ struct ClickBox : Bound<Fl_Box> {
             fl_font(labelfont(), labelsize());
             int mw = 0, mh = 0;
             fl_measure(label(), mw, mh);
-            int left = x();
+            // Where FLTK puts the text: inside the box, and three pixels in from a side it
+            // is aligned to (when the room is wider than 11).
+            int X = x() + Fl::box_dx(box()), W = w() - Fl::box_dw(box());
+            if (W > 11 && (align() & (FL_ALIGN_LEFT | FL_ALIGN_RIGHT))) X += 3, W -= 6;
+            int left = X;
             if (align() & FL_ALIGN_RIGHT)
-                left = x() + w() - mw;
+                left = X + W - mw;
             else if (!(align() & FL_ALIGN_LEFT))
-                left = x() + (w() - mw) / 2;
+                left = X + (W - mw) / 2;
             int base = y() + fl_height() - fl_descent() + 1;
             fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
             fl_line(left, base, left + mw - 1, base);

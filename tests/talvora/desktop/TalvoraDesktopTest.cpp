@@ -169,8 +169,9 @@ TEST_F(TalvoraDesktop, LogRowsStandTheirItemHeightApart) {
     desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-rows.ppm");
 }
 
-// While the About window is up, keys sent to the main window do nothing: Ctrl+Alt+O opens
-// no file chooser and Ctrl+Alt+I no instructions. With About closed they work again.
+// While the About window or the About message is up, keys sent to the main window do
+// nothing: Ctrl+Alt+O opens no file chooser and Ctrl+Alt+I no instructions. With it closed
+// they work again.
 TEST_F(TalvoraDesktop, MainWindowTakesNoKeyWhileAboutIsUp) {
     TfrmMainMizCont& m = *frmMainMizCont;
     int chooser = 0;
@@ -185,29 +186,38 @@ TEST_F(TalvoraDesktop, MainWindowTakesNoKeyWhileAboutIsUp) {
         Fl::e_state = FL_CTRL | FL_ALT;
         Fl::handle(FL_KEYBOARD, window);
     };
-    bool instructions = false, aboutUp = false;
-    desktop::OnNextDialog meanwhile([&](Fl_Window* about) {
-        aboutUp = frmAbout->Visible();
-        // Shown against the rule, the instructions would wait modally: close them again.
-        desktop::OnNextDialog closeInstructions([&](Fl_Window* shown) {
-            instructions = true;
-            shown->hide();
+    struct Case {
+        const char* about;
+        std::function<void()> show;
+    } cases[] = {
+        {"window", [&] { m.lblVarnom.UserClick(); }},
+        {"message", [&] { m.mnuAbout.UserClick(); }},
+    };
+    for (const Case& c : cases) {
+        chooser = 0;
+        bool instructions = false;
+        desktop::OnNextDialog meanwhile([&](Fl_Window* about) {
+            // Shown against the rule, the instructions would wait modally: close them again.
+            desktop::OnNextDialog closeInstructions([&](Fl_Window* shown) {
+                instructions = true;
+                shown->hide();
+            });
+            press('o');
+            press('i');
+            Pump();
+            desktop::SavePicture(window,
+                                 std::string(BIN_DIR) + "/talvora-under-about-" + c.about + ".ppm");
+            about->hide();
         });
-        press('o');
-        press('i');
+        c.show();
         Pump();
-        desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-under-about.ppm");
-        about->hide();
-    });
-    m.lblVarnom.UserClick();
-    Pump();
-    ASSERT_TRUE(meanwhile.Seen());
-    EXPECT_TRUE(aboutUp);
-    EXPECT_EQ(chooser, 0);
-    EXPECT_FALSE(instructions);
-    press('o');
-    Pump();
-    EXPECT_EQ(chooser, 1);
+        ASSERT_TRUE(meanwhile.Seen()) << c.about;
+        EXPECT_EQ(chooser, 0) << c.about;
+        EXPECT_FALSE(instructions) << c.about;
+        press('o');
+        Pump();
+        EXPECT_EQ(chooser, 1) << c.about;
+    }
     FileDialogs() = saved;
 }
 

@@ -205,8 +205,6 @@ TEST_F(TalvoraDesktop, MainWindowTakesNoKeyWhileAboutIsUp) {
             press('o');
             press('i');
             Pump();
-            desktop::SavePicture(window,
-                                 std::string(BIN_DIR) + "/talvora-under-about-" + c.about + ".ppm");
             about->hide();
         });
         c.show();

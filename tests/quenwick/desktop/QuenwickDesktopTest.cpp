@@ -131,21 +131,9 @@ TEST_F(QuenwickDesktop, NewRunHighlightsNoLineOfTheRunBefore) {
     w.chkEnableNVG.SetChecked(true);
     w.chkAll.UserClick();
     const std::string archive = MakeArchive("again.miz", 0);
-    w.UserDropFiles({archive});
-    Pump();
-    auto* log = static_cast<Fl_Browser*>(FltkWidget(w.lstChanges));
-    ASSERT_NE(log, nullptr);
-    log->topline(1);
-    w.lstChanges.UserSelect(0);
-    Pump();
-    ASSERT_TRUE(log->selected(1));
-    const std::string first(w.lstChanges.Items()[0]);
-    w.UserDropFiles({archive});
-    Pump();
-    ASSERT_EQ(w.lstChanges.Items()[0], first);
-    EXPECT_EQ(w.lstChanges.SelCount(), 0);
-    for (int line = 1; line <= log->size(); ++line)
-        EXPECT_FALSE(log->selected(line)) << line;
+    desktop::ExpectNoHighlightAfterARunAgain(w.lstChanges,
+                                             static_cast<Fl_Browser*>(FltkWidget(w.lstChanges)),
+                                             [&] { w.UserDropFiles({archive}); });
 }
 
 TEST_F(QuenwickDesktop, LogRowsStandTheirItemHeightApart) {

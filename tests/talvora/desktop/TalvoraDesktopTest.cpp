@@ -279,21 +279,9 @@ TEST_F(TalvoraDesktop, NewRunHighlightsNoLineOfTheRunBefore) {
     const std::string archive = folder.path() + "again.miz";
     MakeArchive(archive, {{"mission", FixtureText("mission.txt")},
                           {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
-    m.UserDropFiles({archive});
-    Pump();
-    auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
-    ASSERT_NE(log, nullptr);
-    log->topline(1);
-    m.lstAnalysis.UserSelect(0);
-    Pump();
-    ASSERT_TRUE(log->selected(1));
-    const std::string first(m.lstAnalysis.Items()[0]);
-    m.UserDropFiles({archive});
-    Pump();
-    ASSERT_EQ(m.lstAnalysis.Items()[0], first);
-    EXPECT_EQ(m.lstAnalysis.SelCount(), 0);
-    for (int line = 1; line <= log->size(); ++line)
-        EXPECT_FALSE(log->selected(line)) << line;
+    desktop::ExpectNoHighlightAfterARunAgain(m.lstAnalysis,
+                                             static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis)),
+                                             [&] { m.UserDropFiles({archive}); });
 }
 
 // During a run the nine controls show disabled (Exit among the menu items) and the buttons

@@ -46,6 +46,7 @@ void TStringList::Clear() {
     buffer_.shrink_to_fit();
     lines_.clear();
     lines_.shrink_to_fit();
+    ++clears_;
 }
 
 int TStringList::IndexOf(std::string_view text) const {

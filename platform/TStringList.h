@@ -38,6 +38,10 @@ class TStringList {
 
     void Reserve(size_t bytes, size_t lines);
 
+    // Increases whenever the list is emptied (SetText and LoadFromFile empty it first), so
+    // whoever marks its lines can tell that the lines it marked are gone.
+    unsigned Clears() const { return clears_; }
+
   private:
     struct Span {
         size_t offset;
@@ -45,6 +49,7 @@ class TStringList {
     };
     std::string buffer_;
     std::vector<Span> lines_;
+    unsigned clears_ = 0;
 
     Span Append(std::string_view line);
     void Assign(std::string&& text);

@@ -8,22 +8,17 @@
 namespace {
 
 constexpr TColor kBackground = 0xFF00FF;  // shown as transparent
-constexpr TColor kGrey = 0x808080;
 
-// Draws the shape into both cells: in colour on the left, grey on the right. inside tells
-// for a pixel of the 16 x 16 cell which colour it has (kBackground for none).
+// The picture in colour, then its shape in grey. inside tells for a pixel of the 16 x 16
+// cell which colour it has (kBackground for none).
 TBitmap TwoCells(const std::function<TColor(int x, int y)>& inside) {
     TBitmap b;
-    b.SetSize(32, 16, kBackground);
+    b.SetSize(16, 16, kBackground);
     b.TransparentColor = kBackground;
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            TColor c = inside(x, y);
-            if (c == kBackground) continue;
-            b.SetPixel(x, y, c);
-            b.SetPixel(16 + x, y, kGrey);
-        }
-    return b;
+        for (int x = 0; x < 16; ++x)
+            b.SetPixel(x, y, inside(x, y));
+    return WithDisabledCell(b);
 }
 
 double Distance(double x, double y, double cx, double cy) {

@@ -210,6 +210,7 @@ void TfrmMainMizCont::LockControls(bool locked) {
     mnuExit.Enabled = !locked;
     for (TControl* c : controls)
         c->SetEnabled(!locked);
+    Update();  // the run handles no input, so nothing else would show the change
 }
 
 void TfrmMainMizCont::WMDropFiles(const std::vector<std::string>& files) {

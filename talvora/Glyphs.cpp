@@ -4,10 +4,10 @@
 
 namespace {
 
-// Draws one cell of size x size at offset ox with the given ink.
-void DrawCell(TBitmap& bmp, int ox, int size, GlyphKind kind, TColor ink, TColor accent) {
+// Draws the picture of size x size with the given ink.
+void DrawCell(TBitmap& bmp, int size, GlyphKind kind, TColor ink, TColor accent) {
     auto put = [&](int x, int y, TColor c) {
-        if (x >= 0 && y >= 0 && x < size && y < size) bmp.SetPixel(ox + x, y, c);
+        if (x >= 0 && y >= 0 && x < size && y < size) bmp.SetPixel(x, y, c);
     };
     auto rect = [&](int x0, int y0, int x1, int y1, TColor c) {
         for (int y = y0; y <= y1; ++y)
@@ -68,10 +68,9 @@ void DrawCell(TBitmap& bmp, int ox, int size, GlyphKind kind, TColor ink, TColor
 }  // namespace
 
 TBitmap MakeGlyph(GlyphKind kind, int size) {
-    TBitmap bmp;
-    bmp.SetSize(2 * size, size, clWhite);
-    bmp.TransparentColor = clWhite;
-    DrawCell(bmp, 0, size, kind, TColor(0x203A70), TColor(0xD08020));
-    DrawCell(bmp, size, size, kind, TColor(0x9A9A9A), TColor(0xC0C0C0));
-    return bmp;
+    TBitmap picture;
+    picture.SetSize(size, size, clWhite);
+    picture.TransparentColor = clWhite;
+    DrawCell(picture, size, kind, TColor(0x203A70), TColor(0xD08020));
+    return WithDisabledCell(picture);
 }

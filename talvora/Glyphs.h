@@ -1,5 +1,5 @@
 // The pictures of the speed buttons, drawn here: two cells side by side, normal and
-// disabled (grey).
+// disabled (the shape in one grey).
 #pragma once
 
 #include "Graphics.h"

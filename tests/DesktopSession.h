@@ -12,6 +12,7 @@
 
 #define Screen X11Screen
 #include <FL/Fl.H>
+#include <FL/Fl_Browser.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
@@ -27,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "TListBox.h"
 #include "TestSupport.h"
 
 extern char** environ;
@@ -188,6 +190,43 @@ inline int DarkPixels(const std::vector<std::uint32_t>& pixels) {
 // shows blank space below its last line.
 inline int InkAboveBottom(Fl_Window* window, Fl_Widget* list) {
     return DarkPixels(Grab(window, list->x() + 4, list->y() + list->h() - 50, list->w() - 24, 20));
+}
+
+// The distances between the tops of the text lines a list shows, read from the ink of a
+// strip at its left; its lines must start with letters of one height.
+inline std::vector<int> LinePitches(Fl_Window* window, Fl_Widget* list) {
+    const int w = 40, h = list->h() - 24;
+    std::vector<std::uint32_t> px = Grab(window, list->x() + 4, list->y() + 4, w, h);
+    std::vector<int> tops, pitches;
+    bool above = false;
+    for (int y = 0; y < h; ++y) {
+        bool ink = DarkPixels({px.begin() + y * w, px.begin() + (y + 1) * w}) > 0;
+        if (ink && !above) tops.push_back(y);
+        above = ink;
+    }
+    for (size_t i = 1; i < tops.size(); ++i)
+        pitches.push_back(tops[i] - tops[i - 1]);
+    return pitches;
+}
+
+// Runs twice, the user selecting the first line of the log (list, shown by log) in between,
+// and expects the second run's log, which begins with that same line, to highlight none.
+inline void ExpectNoHighlightAfterARunAgain(TListBox& list, Fl_Browser* log,
+                                            const std::function<void()>& run) {
+    ASSERT_NE(log, nullptr);
+    run();
+    Pump();
+    log->topline(1);
+    list.UserSelect(0);
+    Pump();
+    ASSERT_TRUE(log->selected(1));
+    const std::string first(list.Items()[0]);
+    run();
+    Pump();
+    ASSERT_EQ(list.Items()[0], first);
+    EXPECT_EQ(list.SelCount(), 0);
+    for (int line = 1; line <= log->size(); ++line)
+        EXPECT_FALSE(log->selected(line)) << line;
 }
 
 // A label as FLTK draws its text: a leading "@word" is a symbol, so is everything from the

@@ -127,11 +127,15 @@ struct ClickBox : Bound<Fl_Box> {
             fl_font(labelfont(), labelsize());
             int mw = 0, mh = 0;
             fl_measure(label(), mw, mh);
-            int left = x();
+            // Where FLTK puts the text: inside the box, and three pixels in from a side it
+            // is aligned to (when the room is wider than 11).
+            int X = x() + Fl::box_dx(box()), W = w() - Fl::box_dw(box());
+            if (W > 11 && (align() & (FL_ALIGN_LEFT | FL_ALIGN_RIGHT))) X += 3, W -= 6;
+            int left = X;
             if (align() & FL_ALIGN_RIGHT)
-                left = x() + w() - mw;
+                left = X + W - mw;
             else if (!(align() & FL_ALIGN_LEFT))
-                left = x() + (w() - mw) / 2;
+                left = X + (W - mw) / 2;
             int base = y() + fl_height() - fl_descent() + 1;
             fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
             fl_line(left, base, left + mw - 1, base);
@@ -469,7 +473,7 @@ void FormWindow::Build(TControl* c) {
         r.widget->callback(ControlCallback, &r);
         r.widget->visible_focus(0);
     } else if (auto* l = dynamic_cast<TListBox*>(c)) {
-        Fl_Browser* b = NewListWidget(x, y, w, h, l->MultiSelect);
+        Fl_Browser* b = NewListWidget(x, y, w, h, *l);
         b->callback(ControlCallback, &r);
         b->when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
         r.widget = b;
@@ -734,14 +738,29 @@ bool ReachesModel(int event) {
     }
 }
 
+// Whether a modal window other than window (or the window it stands in) is up. An open
+// menu holds the grab and runs its own loop, also the menu of a modal window.
+bool BehindModal(Fl_Window* window) {
+    Fl_Window* modal = Fl::modal();
+    if (!modal || !window || Fl::grab()) return false;
+    Fl_Window* top = window;
+    while (top->window())
+        top = top->window();
+    return top != modal;
+}
+
 // Every event passes here, also in the loops of menus and modal windows: the form sees a
 // key before its widgets, and the windows are brought up to date after any event that may
 // have run a handler, so the widgets themselves never sync.
 int Dispatch(int event, Fl_Window* window) {
     auto* fw = dynamic_cast<FormWindow*>(window);
     if (fw && (event == FL_MOVE || event == FL_ENTER)) fw->TrackCursor();
-    WORD key = event == FL_KEYBOARD ? VkFromFl(Fl::event_key()) : 0;
-    int result = fw && key && fw->form.UserKeyDown(key, ShiftFromFl(Fl::event_state()))
+    // While a modal window or message box is up, the windows behind it take no key: no
+    // command, no menu shortcut, nothing for their widgets. FLTK refuses their clicks.
+    bool key = event == FL_KEYBOARD || event == FL_KEYUP || event == FL_SHORTCUT;
+    if (key && BehindModal(window)) return 1;
+    WORD vk = event == FL_KEYBOARD ? VkFromFl(Fl::event_key()) : 0;
+    int result = fw && vk && fw->form.UserKeyDown(vk, ShiftFromFl(Fl::event_state()))
                      ? 1
                      : Fl::handle_(event, window);
     if (ReachesModel(event)) SyncAllForms();
@@ -816,11 +835,14 @@ void UseFltkBackend() {
         if (alive) Windows().erase(&form);
     };
     b.memoRows = MemoRows;
-    b.setCursor = [](TCursor c) {
-        for (auto& [form, window] : Windows())
-            if (window->shown()) window->cursor(ToFlCursor(c));
+    b.update = [] {
         SyncAllForms();
         Fl::flush();
+    };
+    b.setCursor = [update = b.update](TCursor c) {
+        for (auto& [form, window] : Windows())
+            if (window->shown()) window->cursor(ToFlCursor(c));
+        update();
     };
 
     InstallDialogHooks();

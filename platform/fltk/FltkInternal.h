@@ -53,7 +53,7 @@ struct Rec {
 };
 
 // Lists and memos.
-Fl_Browser* NewListWidget(int x, int y, int w, int h, bool multiSelect);
+Fl_Browser* NewListWidget(int x, int y, int w, int h, const TListBox& list);
 void SyncListBox(Rec& r, TListBox& list);
 void SyncCheckListBox(Rec& r, TCheckListBox& list);
 Fl_Text_Display* NewMemoWidget(Rec& r, int x, int y, int w, int h);

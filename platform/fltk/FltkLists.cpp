@@ -22,7 +22,18 @@ namespace {
 // line stays there.
 template <typename Base>
 struct ListWidget : Base {
-    using Base::Base;
+    ListWidget(int x, int y, int w, int h, int itemHeight)
+        : Base(x, y, w, h), rowHeight(itemHeight) {}
+    // Rows stand the list's item height apart, whatever the height of its font; the text
+    // is centred in its row.
+    int item_height(void* item) const override {
+        return rowHeight > 0 ? rowHeight : Base::item_height(item);
+    }
+    int full_height() const override {
+        return rowHeight > 0 ? rowHeight * this->size() : Base::full_height();
+    }
+    int incr_height() const override { return rowHeight > 0 ? rowHeight : Base::incr_height(); }
+    const int rowHeight;
     int ViewHeight() const {
         int X, Y, W, H;
         this->bbox(X, Y, W, H);
@@ -95,9 +106,9 @@ bool BrowserShows(const char* line, std::string_view text) {
 
 }  // namespace
 
-Fl_Browser* NewListWidget(int x, int y, int w, int h, bool multiSelect) {
-    if (multiSelect) return new ListWidget<Fl_Multi_Browser>(x, y, w, h);
-    return new ListWidget<Fl_Hold_Browser>(x, y, w, h);
+Fl_Browser* NewListWidget(int x, int y, int w, int h, const TListBox& list) {
+    if (list.MultiSelect) return new ListWidget<Fl_Multi_Browser>(x, y, w, h, list.ItemHeight);
+    return new ListWidget<Fl_Hold_Browser>(x, y, w, h, list.ItemHeight);
 }
 
 void SyncListBox(Rec& r, TListBox& lb) {

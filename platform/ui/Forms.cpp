@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include <algorithm>
+
 #include "SysInfo.h"
 #include "SysUtils.h"
 
@@ -31,6 +33,7 @@ TForm::TForm(TComponent* owner) : TControl(owner, nullptr) {
 
 TForm::~TForm() {
     if (Application->mainForm_ == this) Application->mainForm_ = nullptr;
+    Application->LeaveModal(*this);
     if (Application->Backend.formDestroyed) Application->Backend.formDestroyed(*this);
 }
 
@@ -79,10 +82,14 @@ void TForm::Hide() {
 int TForm::ShowModal() {
     struct Reset {
         TForm& f;
-        ~Reset() { f.modal_ = false; }
+        ~Reset() {
+            f.modal_ = false;
+            Application->LeaveModal(f);
+        }
     } reset{*this};
     ModalResult = 0;
     modal_ = true;
+    Application->modalForms_.push_back(this);
     Show();
     for (;;) {
         if (Application->Backend.runModal)
@@ -101,6 +108,15 @@ int TForm::ShowModal() {
     modal_ = false;
     Hide();
     return ModalResult;
+}
+
+bool TForm::BlockedByModal() const {
+    const TForm* modal = Application->ModalForm();
+    return modal && modal != this;
+}
+
+void TForm::Update() {
+    if (Application->Backend.update) Application->Backend.update();
 }
 
 bool TForm::CloseQuery() {
@@ -127,7 +143,7 @@ void TForm::Close() {
 }
 
 bool TForm::UserKeyDown(WORD key, TShiftState shift) {
-    if (!Showing()) return false;
+    if (!Showing() || BlockedByModal()) return false;
     bool taken = false;
     RunGuarded([&] {
         if (Menu) {
@@ -192,6 +208,11 @@ void TApplication::Adopt(std::unique_ptr<TForm> form) {
     if (f->OnCreate) RunGuarded([&] { f->OnCreate(f); });
 }
 
+void TApplication::LeaveModal(TForm& form) {
+    modalForms_.erase(std::remove(modalForms_.begin(), modalForms_.end(), &form),
+                      modalForms_.end());
+}
+
 void TApplication::DestroyForms() {
     while (!forms_.empty())
         forms_.pop_back();
@@ -201,6 +222,7 @@ void TApplication::DestroyForms() {
 void TApplication::ResetForTests() {
     DestroyForms();
     terminated_ = false;
+    modalForms_.clear();
     ShowMainForm = true;
     MainFormOnTaskBar = false;
     ModalHandler = nullptr;

@@ -72,6 +72,11 @@ class TForm : public TControl {
     // Shows the form until its ModalResult is set (a button, Close), then hides it.
     int ShowModal();
     bool Modal() const { return modal_; }
+    // Another form's modal loop runs: this one takes no key and no menu command.
+    bool BlockedByModal() const;
+    // Shows the form's state on the screen at once without handling any input, so a run
+    // that handles none still shows what it changed.
+    void Update();
     // OnCloseQuery, then OnClose with caHide (caFree for the main form, which ends the
     // application); a modal form ends with mrCancel.
     void Close();
@@ -80,7 +85,8 @@ class TForm : public TControl {
     // Real input. A key first meets the menu shortcuts (a match runs the item and ends
     // there), then OnKeyDown when KeyPreview is set. Returns true when the key is used up
     // (a shortcut took it or OnKeyDown set it to 0); otherwise the desktop hands it on to
-    // the focused control (tests call that control's UserKeyPress).
+    // the focused control (tests call that control's UserKeyPress). A hidden form and one
+    // behind a modal form take no key (false).
     bool UserKeyDown(WORD key, TShiftState shift);
     void UserDropFiles(const std::vector<std::string>& files);
     // The close button of the window frame.
@@ -111,6 +117,7 @@ struct TBackend {
     std::function<void(TCursor)> setCursor;
     // The rows a word-wrapped memo shows at its current size, each without its line end.
     std::function<std::vector<std::string>(const TMemo&)> memoRows;
+    std::function<void()> update;  // draws the model's state now, handles no input
 };
 
 class TApplication : public TComponent {
@@ -124,6 +131,8 @@ class TApplication : public TComponent {
     bool ShowMainForm = true;
     std::string ExeName() const;
     TForm* MainForm() const { return mainForm_; }
+    // The form whose modal loop runs innermost; nullptr when none runs.
+    TForm* ModalForm() const { return modalForms_.empty() ? nullptr : modalForms_.back(); }
     const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
 
     // Creates a form owned by the application: constructs it, lets every component know
@@ -158,8 +167,10 @@ class TApplication : public TComponent {
   private:
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
+    std::vector<TForm*> modalForms_;
     bool terminated_ = false;
     void Adopt(std::unique_ptr<TForm> form);
+    void LeaveModal(TForm& form);
     friend class TForm;
 };
 

@@ -37,6 +37,20 @@ void TBitmap::SetPixel(int x, int y, std::uint32_t rgb) {
     if (x >= 0 && y >= 0 && x < Width && y < Height) Pixels[size_t(y) * Width + x] = rgb;
 }
 
+TBitmap WithDisabledCell(const TBitmap& picture) {
+    TBitmap glyph;
+    glyph.SetSize(2 * picture.Width, picture.Height, picture.TransparentColor);
+    glyph.TransparentColor = picture.TransparentColor;
+    const TColor clear = ColorToRGB(picture.TransparentColor);
+    for (int y = 0; y < picture.Height; ++y)
+        for (int x = 0; x < picture.Width; ++x) {
+            const std::uint32_t p = picture.Pixel(x, y);
+            glyph.SetPixel(x, y, p);
+            glyph.SetPixel(picture.Width + x, y, p == clear ? clear : clGray);
+        }
+    return glyph;
+}
+
 void TPicture::LoadFromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Exception("Cannot open picture '" + path + "'");

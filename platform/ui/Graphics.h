@@ -51,6 +51,10 @@ struct TBitmap {
     void SetPixel(int x, int y, std::uint32_t rgb);
 };
 
+// A speed button's two-cell glyph: the picture, then its whole shape (every pixel not of
+// the picture's transparent colour) in one grey for the disabled state.
+TBitmap WithDisabledCell(const TBitmap& picture);
+
 // A picture kept as encoded bytes (JPEG); the desktop backend decodes it.
 struct TPicture {
     std::string Format;  // "jpeg" or ""

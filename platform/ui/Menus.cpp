@@ -28,6 +28,12 @@ bool TMenuItem::Reachable() const {
 
 void TMenuItem::UserClick() {
     if (!Reachable() || IsLine()) return;
+    // A menu of a window behind a modal one cannot be opened.
+    for (TComponent* c = Owner(); c; c = c->Owner())
+        if (auto* form = dynamic_cast<TForm*>(c)) {
+            if (form->BlockedByModal()) return;
+            break;
+        }
     RunGuarded([&] { Click(); });
 }
 

@@ -35,7 +35,8 @@ class TMenuItem : public TComponent {
     // (a disabled menu above it does not matter).
     void Click();
     // The user chooses the item: only when it and every menu above it are enabled and
-    // visible; an error ends at the application's error box.
+    // visible and its form is not behind a modal one; an error ends at the application's
+    // error box.
     void UserClick();
     bool Reachable() const;
     // The reachable item under this one whose shortcut is key with shift; nullptr if none.

@@ -21,23 +21,33 @@ void TCheckBox::UserKeyPress(WORD key, TShiftState) {
     RunGuarded([&] { SetChecked(!checked_); });
 }
 
+// Marks made before the items were last emptied belong to lines that are gone.
+void TListBox::RenewMarks() {
+    if (MarksCurrent()) return;
+    selected_.clear();
+    itemIndex_ = -1;
+    marksOf_ = items_.Clears();
+}
+
 int TListBox::ItemIndex() const {
-    return itemIndex_ < items_.Count() ? itemIndex_ : -1;
+    return MarksCurrent() && itemIndex_ < items_.Count() ? itemIndex_ : -1;
 }
 
 void TListBox::SetItemIndex(int index) {
+    RenewMarks();
     itemIndex_ = index < -1 ? -1 : index;
     ++scrollRequests_;
     Invalidate();
 }
 
 bool TListBox::Selected(int index) const {
-    return index >= 0 && index < items_.Count() && index < static_cast<int>(selected_.size()) &&
-           selected_[index];
+    return MarksCurrent() && index >= 0 && index < items_.Count() &&
+           index < static_cast<int>(selected_.size()) && selected_[index];
 }
 
 void TListBox::SetSelected(int index, bool value) {
     if (index < 0 || index >= items_.Count()) return;
+    RenewMarks();
     if (!MultiSelect && value) selected_.clear();
     if (static_cast<int>(selected_.size()) <= index) selected_.resize(index + 1, false);
     selected_[index] = value;
@@ -52,18 +62,19 @@ int TListBox::SelCount() const {
 }
 
 void TListBox::SelectAll() {
+    RenewMarks();
     if (MultiSelect) selected_.assign(items_.Count(), true);
 }
 
 void TListBox::Clear() {
     items_.Clear();
-    selected_.clear();
-    itemIndex_ = -1;
+    RenewMarks();
     Invalidate();
 }
 
 void TListBox::UserSelect(int index, TShiftState shift) {
     if (!Showing() || !EffectivelyEnabled() || index < 0 || index >= items_.Count()) return;
+    RenewMarks();
     if (MultiSelect && (shift & ssCtrl)) {
         SetSelected(index, !Selected(index));
     } else {

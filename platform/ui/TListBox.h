@@ -1,7 +1,8 @@
 // A list box: its items, caret and selection. Setting ItemIndex moves the caret and scrolls
 // its item into view; it never selects anything. No setter runs an event; a user click
-// selects and runs OnClick. Clear() drops the selection with the items; Items().Clear()
-// leaves the marks, which the desktop drops for the lines it sees change.
+// selects and runs OnClick. Emptying the items, by Clear() or Items().Clear(), drops the
+// selection and the caret with them; lines put or deleted one by one keep the marks by
+// place, which the desktop drops for the lines it sees change.
 #pragma once
 
 #include <vector>
@@ -38,4 +39,8 @@ class TListBox : public TControl {
     int itemIndex_ = -1;
     std::vector<bool> selected_;
     unsigned scrollRequests_ = 0;
+    unsigned marksOf_ = 0;  // the items' Clears() the caret and selection were made for
+
+    bool MarksCurrent() const { return marksOf_ == items_.Clears(); }
+    void RenewMarks();
 };

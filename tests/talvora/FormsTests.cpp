@@ -8,6 +8,7 @@
 #include "FrmInstructions.h"
 #include "FrmMainMizCont.h"
 #include "FrmMizDescr.h"
+#include "Glyphs.h"
 #include "IniFiles.h"
 #include "MainSettings.h"
 #include "NamedMutex.h"
@@ -144,6 +145,24 @@ TEST_F(Forms, AboutWindowShowsTheVersionBlock) {
     main().lblVarnom.UserClick();
     EXPECT_EQ(modalShown, (std::vector<std::string>{"frmAbout", "frmAbout"}));
     EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+// Each button picture's disabled cell shows its whole shape in one grey, light parts and
+// accents alike, so no part fades into the button.
+TEST(ButtonPictures, DisabledCellShowsTheWholeShapeInGrey) {
+    for (GlyphKind kind : {GlyphKind::Save, GlyphKind::Clear, GlyphKind::Open, GlyphKind::Repeat,
+                           GlyphKind::ShowDescr, GlyphKind::WordWrap, GlyphKind::SaveText}) {
+        const TBitmap glyph = MakeGlyph(kind, 18);
+        const int cell = glyph.Width / 2;
+        const TColor clear = ColorToRGB(glyph.TransparentColor);
+        int wrong = 0;
+        for (int y = 0; y < glyph.Height; ++y)
+            for (int x = 0; x < cell; ++x) {
+                const bool shape = glyph.Pixel(x, y) != clear;
+                wrong += glyph.Pixel(cell + x, y) != (shape ? clGray : clear);
+            }
+        EXPECT_EQ(wrong, 0) << "glyph " << int(kind);
+    }
 }
 
 TEST_F(Forms, SettingsRoundTripThroughClose) {

@@ -179,6 +179,35 @@ TEST(Controls, ListBoxCaretSelectionAndClicks) {
     EXPECT_EQ(list.SelCount(), 0);
 }
 
+// However its items are emptied, a list keeps no mark for the lines that come next: no
+// selection and no caret at the places of the old lines.
+TEST(Controls, EmptiedListKeepsNoMarks) {
+    struct Case {
+        const char* how;
+        void (*empty)(TListBox&);
+    } cases[] = {
+        {"Clear", [](TListBox& l) { l.Clear(); }},
+        {"Items().Clear", [](TListBox& l) { l.Items().Clear(); }},
+        {"Items().SetText", [](TListBox& l) { l.Items().SetText(""); }},
+    };
+    for (const Case& c : cases) {
+        TListBox list;
+        list.MultiSelect = true;
+        for (const char* s : {"a", "b", "c", "d"})
+            list.Items().Add(s);
+        list.UserSelect(1);
+        list.UserSelect(3, ssCtrl);
+        c.empty(list);
+        for (const char* s : {"a", "b", "c", "d"})
+            list.Items().Add(s);
+        EXPECT_EQ(list.SelCount(), 0) << c.how;
+        EXPECT_EQ(list.ItemIndex(), -1) << c.how;
+        list.UserSelect(2, ssCtrl);  // a new selection starts from nothing
+        EXPECT_EQ(list.SelCount(), 1) << c.how;
+        EXPECT_TRUE(list.Selected(2)) << c.how;
+    }
+}
+
 TEST(Controls, LabelClickOnlyWhileEnabled) {
     TLabel label;
     int clicks = 0, doubles = 0;
@@ -268,6 +297,27 @@ TEST(Controls, HandlerErrorOfAUserActionEndsInTheErrorBox) {
     box.UserClick();
     ASSERT_EQ(boxes.messages.size(), 2u);
     EXPECT_EQ(boxes.messages[1], "");
+}
+
+// The disabled cell is the picture's whole shape in one grey, light and dark parts alike;
+// the transparent pixels stay transparent.
+TEST(Controls, DisabledCellKeepsTheWholeShapeInGrey) {
+    TBitmap picture;
+    picture.SetSize(3, 2, clWhite);
+    picture.TransparentColor = clWhite;
+    picture.SetPixel(0, 0, 0x203A70);
+    picture.SetPixel(1, 0, 0xF4F4F4);
+    picture.SetPixel(2, 1, 0xC0C0C0);
+    const TBitmap glyph = WithDisabledCell(picture);
+    ASSERT_EQ(glyph.Width, 6);
+    ASSERT_EQ(glyph.Height, 2);
+    EXPECT_EQ(glyph.TransparentColor, clWhite);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(glyph.Pixel(x, y), picture.Pixel(x, y)) << x << "," << y;
+            const bool shape = picture.Pixel(x, y) != clWhite;
+            EXPECT_EQ(glyph.Pixel(3 + x, y), shape ? clGray : clWhite) << x << "," << y;
+        }
 }
 
 TEST(Controls, CanvasBrushCopyReplacesTheTransparentColour) {

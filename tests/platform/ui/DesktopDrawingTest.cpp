@@ -1,8 +1,8 @@
 // What the desktop backend holds and draws, on a private Xvfb server: the lines a list shows
-// after runs and clears, texts with "@" in boxes, labels, hints and menus, the height of an
-// empty list line, control geometry after a resize, menu separators, captions that fit
-// their controls, wrapped message boxes, the file chooser's typed names and a list that
-// grows after it was scrolled to its end.
+// after runs and clears, rows at the item height, texts with "@" in boxes, labels, hints and menus,
+// the height of an empty list line, control geometry after a resize, menu separators, captions that
+// fit their controls, wrapped message boxes, the file chooser's typed names and a list that grows
+// after it was scrolled to its end.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
@@ -188,6 +188,24 @@ TEST_F(DesktopDrawing, EmptyListLineIsAsHighAsATextLine) {
     int text = top(2) - top(1), empty = top(3) - top(2);
     EXPECT_GE(text, 12);
     EXPECT_EQ(empty, text);
+}
+
+// Text lines stand the list's item height apart, whatever the height of its font.
+TEST_F(DesktopDrawing, ListRowsStandTheItemHeightApart) {
+    for (int itemHeight : {14, 20}) {
+        LogForm f;
+        f.lstLog.ItemHeight = itemHeight;
+        for (int i = 0; i < 40; ++i)
+            f.lstLog.Items().Add("Line " + std::to_string(i));
+        f.form.Show();
+        Pump();
+        std::vector<int> pitches = desktop::LinePitches(FltkWindow(f.form), FltkWidget(f.lstLog));
+        ASSERT_GE(pitches.size(), 10u) << itemHeight;
+        for (int pitch : pitches)
+            EXPECT_EQ(pitch, itemHeight);
+        f.form.Hide();
+        Pump();
+    }
 }
 
 // Every text that reaches FLTK reads as the control holds it, "@" and all.

@@ -172,6 +172,49 @@ TEST_F(FormsFixture, ModalFormsEndWithTheirResult) {
     EXPECT_EQ(closes, 3);  // closing a modal form runs OnClose
 }
 
+// While a modal form is up, every other form takes no key command and no menu, also a
+// modal form below another; the form on top takes its own. Afterwards all take them again.
+TEST_F(FormsFixture, FormsBehindAModalFormTakeNoKeysOrMenus) {
+    TfrmTest* main = nullptr;
+    TfrmTest* about = nullptr;
+    TfrmTest* box = nullptr;
+    Application->CreateForm(main);
+    Application->CreateForm(about);
+    Application->CreateForm(box);
+    main->Show();
+    auto refused = [](TfrmTest* form) {
+        trail.clear();
+        bool taken = form->UserKeyDown('O', ssCtrl | ssAlt);
+        form->UserKeyDown('X', ssCtrl);  // no preview either
+        form->mnuOpen.UserClick();
+        return !taken && trail.empty();
+    };
+    std::vector<std::string> seen;
+    Application->ModalHandler = [&](TForm& f) {
+        if (&f == about) {
+            EXPECT_TRUE(refused(main));
+            trail.clear();
+            EXPECT_TRUE(about->UserKeyDown('O', ssCtrl | ssAlt));
+            about->mnuOpen.UserClick();
+            EXPECT_EQ(trail, (std::vector<std::string>{"open", "open"}));
+            box->ShowModal();
+            EXPECT_TRUE(refused(box));  // closed again: hidden
+            EXPECT_FALSE(refused(about));
+        } else {
+            EXPECT_TRUE(refused(main));
+            EXPECT_TRUE(refused(about));
+            EXPECT_FALSE(refused(box));
+        }
+        seen.push_back(f.Caption);
+    };
+    about->Caption = "about";
+    box->Caption = "box";
+    about->ShowModal();
+    EXPECT_EQ(seen, (std::vector<std::string>{"box", "about"}));
+    EXPECT_EQ(Application->ModalForm(), nullptr);
+    EXPECT_FALSE(refused(main));
+}
+
 TEST_F(FormsFixture, DropsArriveOnlyWhileAccepted) {
     TForm form;
     form.Show();

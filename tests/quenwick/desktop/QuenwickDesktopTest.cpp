@@ -1,6 +1,7 @@
 // Quenwick's real windows on a private Xvfb server: after each of several runs the change
-// log shows its last line, a Clear empties it, and the About message and the version summary
-// reach their boxes whole; a second window in the same folder waits for the first run; the
+// log shows its last line, a Clear empties it, a new run highlights no line of the one
+// before, the log's rows stand its item height apart, and the About message and the version
+// summary reach their boxes whole; a second window in the same folder waits for the first run; the
 // smallest window leaves the counts uncovered, check boxes are square, and the real
 // program's windows carry its name as their class.
 #include <gtest/gtest.h>
@@ -123,6 +124,31 @@ TEST_F(QuenwickDesktop, ChangeLogShowsItsLastLineAfterEveryRun) {
     EXPECT_EQ(b->position(), 0);
 }
 
+// A line the user selected after one run is not highlighted in the next run's log, though
+// that log begins with the same lines.
+TEST_F(QuenwickDesktop, NewRunHighlightsNoLineOfTheRunBefore) {
+    TfrmMainNVG& w = *frmMainNVG;
+    w.chkEnableNVG.SetChecked(true);
+    w.chkAll.UserClick();
+    const std::string archive = MakeArchive("again.miz", 0);
+    desktop::ExpectNoHighlightAfterARunAgain(w.lstChanges,
+                                             static_cast<Fl_Browser*>(FltkWidget(w.lstChanges)),
+                                             [&] { w.UserDropFiles({archive}); });
+}
+
+TEST_F(QuenwickDesktop, LogRowsStandTheirItemHeightApart) {
+    TfrmMainNVG& w = *frmMainNVG;
+    w.lstChanges.Clear();  // the 7-Zip search's lines start with other letters
+    for (int i = 0; i < 60; ++i)
+        AddLog(w, "Line " + std::to_string(i));
+    Pump();
+    std::vector<int> pitches = desktop::LinePitches(FltkWindow(w), FltkWidget(w.lstChanges));
+    ASSERT_GE(pitches.size(), 15u);
+    for (int pitch : pitches)
+        EXPECT_EQ(pitch, 14);
+    desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-rows.ppm");
+}
+
 TEST_F(QuenwickDesktop, AboutMessageReachesItsBoxWhole) {
     const std::string expected = AboutMessage(AboutVersionCaption());
     ASSERT_NE(expected.find('@'), std::string::npos);
@@ -218,18 +244,38 @@ TEST_F(QuenwickDesktop, CaptionsFitAndTheModeIsUnderlined) {
     for (TCheckBox* box : w.modules)
         EXPECT_EQ(FltkWidget(*box)->labelsize(), moduleSize) << box->Caption;
 
-    Fl_Widget* ops = FltkWidget(w.lblOpsMode);
-    ASSERT_NE(ops, nullptr);
-    auto pixels = desktop::Grab(FltkWindow(w), ops->x(), ops->y(), ops->w(), ops->h());
-    int widest = 0;
-    for (int y = 0; y < ops->h(); ++y) {
-        int run = 0;
-        for (int x = 0; x < ops->w(); ++x)
-            run += desktop::DarkPixels({pixels[size_t(y) * ops->w() + x]});
-        widest = std::max(widest, run);
+    // The underline: the row with the longest run of ink. It spans the text's ink, give or
+    // take the pixel a letter leaves beside it, and runs no further.
+    for (bool night : {true, false}) {
+        w.chkEnableNVG.SetChecked(night);
+        chkEnableNVGMouseUp(w);
+        Pump();
+        Fl_Widget* ops = FltkWidget(w.lblOpsMode);
+        ASSERT_NE(ops, nullptr);
+        const int W = ops->w(), H = ops->h();
+        auto pixels = desktop::Grab(FltkWindow(w), ops->x(), ops->y(), W, H);
+        auto dark = [&](int x, int y) { return desktop::DarkPixels({pixels[size_t(y) * W + x]}); };
+        int line = -1, lineLeft = 0, lineRight = -1;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W;) {
+                int end = x;
+                while (end < W && dark(end, y))
+                    ++end;
+                if (end - x > lineRight - lineLeft + 1) line = y, lineLeft = x, lineRight = end - 1;
+                x = end + 1;
+            }
+        ASSERT_GE(line, 0) << w.lblOpsMode.Caption;
+        int inkLeft = W, inkRight = -1;
+        for (int y = 0; y < line - 1; ++y)
+            for (int x = 0; x < W; ++x)
+                if (dark(x, y)) inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+        fl_font(ops->labelfont(), ops->labelsize());
+        EXPECT_GE(lineRight - lineLeft + 1, int(fl_width(ops->label())) - 2) << ops->label();
+        EXPECT_GE(lineLeft, inkLeft - 1) << ops->label();
+        EXPECT_LE(lineRight, inkRight + 1) << ops->label();
+        desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-main-" +
+                                                (night ? "night" : "day") + ".ppm");
     }
-    fl_font(ops->labelfont(), ops->labelsize());
-    EXPECT_GE(widest, int(fl_width(ops->label())) - 2);
     desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-main.ppm");
 }
 

@@ -1,21 +1,25 @@
 // Talvora's real windows on a private Xvfb server: controls keep their anchors and the log
-// stays filled when the main window grows, the About window's texts stay inside their
-// labels, the instructions show their rulers whole, the About message reaches its box whole,
-// after runs the log shows its last line and the descriptions their start, a refused run
-// shows no earlier titles, the title lines keep one size, titles and tabs take the memos'
-// font, the saved descriptions break where the memo wraps, and the real program's windows
-// carry its name as their class.
+// stays filled when the main window grows, the log's rows stand its item height apart, the
+// About window's texts stay inside their labels, the instructions show their rulers whole,
+// the About message reaches its box whole, the main window takes no key while About is up,
+// after runs the log shows its last line and the descriptions their start, a new run
+// highlights no line of the one before, a run shows its nine controls disabled with grey
+// pictures, a refused run shows no earlier titles, the title lines keep one size, titles and
+// tabs take the memos' font, the saved descriptions break where the memo wraps, and the real
+// program's windows carry its name as their class.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "FileDialogs.h"
 #include "FileUtils.h"
 #include "FrmAbout.h"
 #include "FrmInstructions.h"
 #include "FrmMainMizCont.h"
 #include "FrmMizDescr.h"
+#include "Glyphs.h"
 #include "ShellTestSupport.h"
 #include "TalvoraIni.h"
 
@@ -23,6 +27,7 @@
 #define Screen X11Screen
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Text_Display.H>
 #undef Screen
 
@@ -151,6 +156,70 @@ TEST_F(TalvoraDesktop, AboutMessageReachesItsBoxWhole) {
               expected);
 }
 
+TEST_F(TalvoraDesktop, LogRowsStandTheirItemHeightApart) {
+    TfrmMainMizCont& m = *frmMainMizCont;
+    m.lstAnalysis.Clear();  // the 7-Zip search's lines start with other letters
+    for (int i = 0; i < 60; ++i)
+        m.lstAnalysis.Items().Add("Line " + std::to_string(i));
+    Pump();
+    Fl_Widget* log = FltkWidget(m.lstAnalysis);
+    std::vector<int> pitches = desktop::LinePitches(FltkWindow(m), log);
+    ASSERT_GE(pitches.size(), 15u);
+    for (int pitch : pitches)
+        EXPECT_EQ(pitch, 14);
+    desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-rows.ppm");
+}
+
+// While the About window or the About message is up, keys sent to the main window do
+// nothing: Ctrl+Alt+O opens no file chooser and Ctrl+Alt+I no instructions. With it closed
+// they work again.
+TEST_F(TalvoraDesktop, MainWindowTakesNoKeyWhileAboutIsUp) {
+    TfrmMainMizCont& m = *frmMainMizCont;
+    int chooser = 0;
+    const FileDialogHooks saved = FileDialogs();
+    FileDialogs().openFile = [&](TOpenDialog&) {
+        ++chooser;
+        return false;
+    };
+    Fl_Window* window = FltkWindow(m);
+    auto press = [&](char key) {  // as the server hands a key to the main window
+        Fl::e_keysym = key;
+        Fl::e_state = FL_CTRL | FL_ALT;
+        Fl::handle(FL_KEYBOARD, window);
+    };
+    struct Case {
+        const char* about;
+        std::function<void()> show;
+    } cases[] = {
+        {"window", [&] { m.lblVarnom.UserClick(); }},
+        {"message", [&] { m.mnuAbout.UserClick(); }},
+    };
+    for (const Case& c : cases) {
+        chooser = 0;
+        bool instructions = false;
+        desktop::OnNextDialog meanwhile([&](Fl_Window* about) {
+            // Shown against the rule, the instructions would wait modally: close them again.
+            desktop::OnNextDialog closeInstructions([&](Fl_Window* shown) {
+                instructions = true;
+                shown->hide();
+            });
+            press('o');
+            press('i');
+            Pump();
+            about->hide();
+        });
+        c.show();
+        Pump();
+        ASSERT_TRUE(meanwhile.Seen()) << c.about;
+        EXPECT_EQ(chooser, 0) << c.about;
+        EXPECT_FALSE(instructions) << c.about;
+        press('o');
+        Pump();
+        EXPECT_EQ(chooser, 1) << c.about;
+    }
+    FileDialogs() = saved;
+}
+
 // Runs one after another: the log shows its last line, the description memo its first.
 TEST_F(TalvoraDesktop, LogAndDescriptionsShowEachRun) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
@@ -200,6 +269,76 @@ TEST_F(TalvoraDesktop, LogAndDescriptionsShowEachRun) {
     Pump();
     EXPECT_EQ(log->size(), 0);
     EXPECT_EQ(log->position(), 0);
+}
+
+// A line the user selected after one run is not highlighted in the next run's log, though
+// that log begins with the same lines.
+TEST_F(TalvoraDesktop, NewRunHighlightsNoLineOfTheRunBefore) {
+    if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
+    TfrmMainMizCont& m = *frmMainMizCont;
+    m.app.sevenZipExe = "/usr/bin/7z";
+    const std::string archive = folder.path() + "again.miz";
+    MakeArchive(archive, {{"mission", FixtureText("mission.txt")},
+                          {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    desktop::ExpectNoHighlightAfterARunAgain(m.lstAnalysis,
+                                             static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis)),
+                                             [&] { m.UserDropFiles({archive}); });
+}
+
+// During a run the nine controls show disabled (Exit among the menu items) and the buttons
+// their grey pictures, the whole shape of each; after the run all are usable again.
+TEST_F(TalvoraDesktop, RunShowsItsNineControlsDisabled) {
+    if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
+    TfrmMainMizCont& m = *frmMainMizCont;
+    m.app.sevenZipExe = "/usr/bin/7z";
+    m.chkReduceSpam.SetChecked(false);  // chkAirbaseInfo shows
+    const std::string archive = folder.path() + "good.miz";
+    MakeArchive(archive, {{"mission", FixtureText("mission.txt")},
+                          {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    Pump();
+    Fl_Double_Window* window = FltkWindow(m);
+    auto* bar = static_cast<Fl_Menu_Bar*>(desktop::FindWidget(
+        window, [](Fl_Widget* w) { return dynamic_cast<Fl_Menu_Bar*>(w) != nullptr; }));
+    ASSERT_NE(bar, nullptr);
+    TControl* const nine[] = {&m.btnClear,      &m.btnSave,        &m.btnOpen,    &m.btnRepeat,
+                              &m.chkReduceSpam, &m.chkAirbaseInfo, &m.chkShowAll, &m.lblVarnom};
+    auto usable = [&] {
+        std::vector<std::string> names;
+        for (TControl* c : nine)
+            if (FltkWidget(*c)->active()) names.push_back(c->Name);
+        const Fl_Menu_Item* exit = bar->find_item("Exit");
+        if (exit && exit->active()) names.push_back("mnuExit");
+        return names;
+    };
+    // The grey of the disabled picture, counted where the Clear button stands.
+    auto grey = [&] {
+        Fl_Widget* b = FltkWidget(m.btnClear);
+        int n = 0;
+        for (std::uint32_t p : desktop::Grab(window, b->x(), b->y(), b->w(), b->h()))
+            n += p == clGray;
+        return n;
+    };
+    const TBitmap glyph = MakeGlyph(GlyphKind::Clear, 18);
+    int shape = 0;
+    for (int y = 0; y < glyph.Height; ++y)
+        for (int x = glyph.Width / 2; x < glyph.Width; ++x)
+            shape += glyph.Pixel(x, y) != ColorToRGB(glyph.TransparentColor);
+    std::vector<std::string> duringRun = {"no run"};
+    int greyDuringRun = -1;
+    m.app.scanMission = [&](TalvoraApp& app) {
+        duringRun = usable();
+        greyDuringRun = grey();
+        desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-run-locked.ppm");
+        RunMissionScan(app);
+    };
+    EXPECT_EQ(usable().size(), 9u);
+    m.UserDropFiles({archive});
+    Pump();
+    EXPECT_EQ(m.barStatus.SimpleText, "Processing 'good.miz' ... done");
+    EXPECT_EQ(duringRun, std::vector<std::string>{});
+    EXPECT_GE(greyDuringRun, shape);
+    EXPECT_EQ(usable().size(), 9u);
+    EXPECT_EQ(grey(), 0);
 }
 
 // A run that stops before its scan leaves no title line of the mission before it on screen.

@@ -14,6 +14,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -94,6 +95,14 @@ inline Xvfb* Server() {
     (void)pointed;
     static bool started = server.Start();
     return started ? &server : nullptr;
+}
+
+// The server for tests that draw with FLTK in this process. A hint popping up under the
+// pointer would cover what such a test measures or pictures.
+inline Xvfb* FltkServer() {
+    Xvfb* server = Server();
+    if (server) Fl_Tooltip::disable();
+    return server;
 }
 
 // Lets FLTK handle what is pending and draw.

@@ -96,7 +96,7 @@ struct LogForm {
 class DesktopDrawing : public testing::Test {
   protected:
     void SetUp() override {
-        if (!desktop::Server()) {
+        if (!desktop::FltkServer()) {
             if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
             GTEST_SKIP() << "no Xvfb";
         }

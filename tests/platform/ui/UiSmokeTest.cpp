@@ -29,7 +29,7 @@ extern char** environ;
 namespace {
 
 using desktop::Pump;
-using desktop::Server;
+using desktop::FltkServer;
 
 void Click(Fl_Window* window, int x, int y) {
     Fl::e_x = x;
@@ -84,7 +84,7 @@ class UiSmoke : public testing::Test {
     std::optional<CapturedDialogs> dialogs;  // after the backend has set its own hooks
 
     void SetUp() override {
-        if (!Server()) {
+        if (!FltkServer()) {
             if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
             GTEST_SKIP() << "no Xvfb";
         }

@@ -52,7 +52,7 @@ std::string Mission(int padding) {
 class QuenwickDesktop : public testing::Test {
   protected:
     void SetUp() override {
-        if (!desktop::Server()) {
+        if (!desktop::FltkServer()) {
             if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
             GTEST_SKIP() << "no Xvfb";
         }
@@ -436,7 +436,7 @@ TEST_F(QuenwickDesktop, CheckBoxesAreSquare) {
 // The real program's windows carry its own name as their X class, so task bars group them
 // under Quenwick.
 TEST(QuenwickProgram, WindowsCarryTheProgramsNameAsTheirClass) {
-    if (!desktop::Server()) GTEST_SKIP() << "no Xvfb";
+    if (!desktop::FltkServer()) GTEST_SKIP() << "no Xvfb";
     EXPECT_EQ(desktop::ClassOfProgramWindow(std::string(BIN_DIR) + "/quenwick",
                                             "Quenwick - Duzazu Zidar Azodararoduz for DCS World"),
               "quenwick/Quenwick");

@@ -41,7 +41,7 @@ namespace {
 class TalvoraDesktop : public testing::Test {
   protected:
     void SetUp() override {
-        if (!desktop::Server()) {
+        if (!desktop::FltkServer()) {
             if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
             GTEST_SKIP() << "no Xvfb";
         }
@@ -561,7 +561,7 @@ TEST_F(TalvoraDesktop, SavedDescriptionsBreakWhereTheMemoWraps) {
 // The real program's windows carry its own name as their X class, so task bars group them
 // under Talvora.
 TEST(TalvoraProgram, WindowsCarryTheProgramsNameAsTheirClass) {
-    if (!desktop::Server()) GTEST_SKIP() << "no Xvfb";
+    if (!desktop::FltkServer()) GTEST_SKIP() << "no Xvfb";
     EXPECT_EQ(desktop::ClassOfProgramWindow(std::string(BIN_DIR) + "/talvora",
                                             "Ruvadid Idorazov Eduzovuvi for DCS World"),
               "talvora/Talvora");

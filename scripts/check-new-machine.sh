@@ -158,6 +158,8 @@ chroot "$root" locale-gen >/dev/null
 chroot "$root" useradd --create-home --shell /bin/bash "$user"
 echo "$user ALL=(ALL:ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
 chmod 440 "$root/etc/sudoers.d/$user"
+# As an installed machine has it: sudo looks its own name up.
+printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n' "$(hostname)" >"$root/etc/hosts"
 
 # A fresh clone of the committed HEAD in the user's home, nothing else beside it.
 git clone -q --no-hardlinks "$repo" "$root$home/checkout"

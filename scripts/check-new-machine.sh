@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Proves the README's commands on a new machine: a minimal Debian root (debootstrap, variant
-# minbase, plus git) with this machine's package sources gets a fresh clone of the committed
-# HEAD, runs the test command in it as root, then starts each program on a private virtual
-# display and waits for its window. Fails when any step fails. Needs root.
+# minbase, plus git, sudo and locales) with this machine's package sources, a German UTF-8
+# locale and a user whom sudo lets install without a password. In a fresh clone of the
+# committed HEAD in that user's home, the user runs the test command with no terminal, then
+# starts each program on a private virtual display while the script waits for its window.
+# Fails when any step fails. Needs root.
 # The bare debootstrap result is kept in $NEW_MACHINE_CACHE (default /var/cache/new-machine-check)
 # for a week; a root that anything ran in is never kept.
 set -euo pipefail
@@ -113,19 +115,20 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-key=$(printf '%s\n' "$suite" minbase git "${sources[@]}" | sha256sum | cut -c1-12)
-tarball=$cache_dir/$suite-minbase-git-$key.tar
+include=git,sudo,locales
+key=$(printf '%s\n' "$suite" minbase "$include" "${sources[@]}" | sha256sum | cut -c1-12)
+tarball=$cache_dir/$suite-minbase-$key.tar
 if [ -f "$tarball" ] && [ -n "$(find "$tarball" -mtime -7)" ]; then
   say "unpacking the bare root from $tarball"
   mkdir "$root"
   tar --numeric-owner -xpf "$tarball" -C "$root"
 else
-  say "debootstrap $suite (minbase, git) from $mirror"
+  say "debootstrap $suite (minbase, $include) from $mirror"
   bootstrap() {
     # A failed try may leave mounts and a half root behind.
     for m in $(mounts_below); do umount "$m" || umount -l "$m"; done
     rm -rf --one-file-system "$root"
-    step --log "$work/debootstrap.log" debootstrap --variant=minbase --include=git \
+    step --log "$work/debootstrap.log" debootstrap --variant=minbase --include="$include" \
       --components="${components// /,}" "$suite" "$root" "$mirror" ||
       { tail -20 "$work/debootstrap.log" >&2 && return 1; }
   }
@@ -134,7 +137,7 @@ else
   mkdir -p "$cache_dir"
   partial=$(mktemp "$cache_dir/.partial.XXXXXX")
   tar --numeric-owner -cf "$partial" -C "$root" .
-  rm -f "$cache_dir/$suite"-minbase-git-*.tar
+  rm -f "$cache_dir/$suite"-minbase-*.tar
   mv "$partial" "$tarball"
   partial=
 fi
@@ -147,20 +150,32 @@ if [ -n "${http_proxy:-}" ]; then echo "Acquire::http::Proxy \"$http_proxy\";" >
 if [ -n "${https_proxy:-}" ]; then echo "Acquire::https::Proxy \"$https_proxy\";" >>"$conf"; fi
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 
-# A fresh clone of the committed HEAD, nothing else beside it.
-git clone -q --no-hardlinks "$repo" "$root/root/checkout"
-git -C "$root/root/checkout" checkout -q --detach "$rev"
+# The user's machine: a German locale and a user whom sudo lets do anything without a password.
+user=maker
+home=/home/$user
+echo "de_DE.UTF-8 UTF-8" >"$root/etc/locale.gen"
+chroot "$root" locale-gen >/dev/null
+chroot "$root" useradd --create-home --shell /bin/bash "$user"
+echo "$user ALL=(ALL:ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
+chmod 440 "$root/etc/sudoers.d/$user"
+# As an installed machine has it: sudo looks its own name up.
+printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n' "$(hostname)" >"$root/etc/hosts"
+
+# A fresh clone of the committed HEAD in the user's home, nothing else beside it.
+git clone -q --no-hardlinks "$repo" "$root$home/checkout"
+git -C "$root$home/checkout" checkout -q --detach "$rev"
+chroot "$root" chown -R "$user:$user" "$home/checkout"
 
 mount -t proc proc "$root/proc"
 mount --bind /sys "$root/sys"
 mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 
-# As a new user would: root, a clean environment, the README's command.
-clean_env=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
-say "SANITIZE=0 FUZZ_SECONDS=0 ./scripts/test.sh in the new root ($rev)"
-step chroot "$root" /usr/bin/env -i "${clean_env[@]}" SANITIZE=0 FUZZ_SECONDS=0 \
-  /root/checkout/scripts/test.sh </dev/null
+# As the user would: a clean environment, the README's command; step gives it no terminal.
+as_user=(chroot "$root" /usr/sbin/runuser -u "$user" -- /usr/bin/env -i HOME="$home" USER="$user"
+  LOGNAME="$user" SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin LANG=de_DE.UTF-8)
+say "SANITIZE=0 FUZZ_SECONDS=0 ./scripts/test.sh as $user in the new root ($rev)"
+step "${as_user[@]}" SANITIZE=0 FUZZ_SECONDS=0 "$home/checkout/scripts/test.sh" </dev/null
 say "test command passed after $((SECONDS - started)) s"
 
 # The test servers of the suite are gone: now the host's X socket folder can come in, for a
@@ -181,8 +196,7 @@ display=:$(head -1 "$work/display")
 see_window() {
   local script=$1 title=$2 pid
   say "$script on display $display"
-  chroot "$root" /usr/bin/env -i "${clean_env[@]}" DISPLAY="$display" \
-    "/root/checkout/scripts/$script" </dev/null &
+  "${as_user[@]}" DISPLAY="$display" "$home/checkout/scripts/$script" </dev/null &
   pid=$!
   for _ in $(seq "$window_wait"); do
     if DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -qF "\"$title\""; then

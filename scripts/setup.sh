@@ -22,21 +22,31 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-as_root=()
+as_root=(env DEBIAN_FRONTEND=noninteractive)
 if [ "$(id -u)" -ne 0 ]; then
   how="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
   if ! command -v sudo >/dev/null; then
     echo "setup.sh: packages are missing and sudo is not installed; as root, run: $how" >&2
     exit 1
   fi
-  # sudo asks for the password on the terminal; its refusal text would only add noise.
-  if ! sudo -v 2>/dev/null; then
-    echo "setup.sh: packages are missing and sudo refused user $(id -un); as root (or with sudo as a user it allows), run: $how" >&2
+  # Asked the way it will install: apt-get itself, as the rule a user has for it may name only
+  # apt-get, without a password unless sudo can ask for one on a terminal. sudo's own refusal
+  # text would only add noise.
+  if (: </dev/tty) 2>/dev/null; then
+    as_root=(sudo)
+    if ! sudo apt-get --version >/dev/null 2>&1; then
+      echo "setup.sh: packages are missing and sudo refused user $(id -un); as root (or with sudo as a user it allows), run: $how" >&2
+      exit 1
+    fi
+  elif sudo -n DEBIAN_FRONTEND=noninteractive apt-get --version >/dev/null 2>&1; then
+    # Without a terminal debconf would try each of its front ends in turn, and say so.
+    as_root=(sudo -n DEBIAN_FRONTEND=noninteractive)
+  elif sudo -n apt-get --version >/dev/null 2>&1; then
+    as_root=(sudo -n)
+  else
+    echo "setup.sh: packages are missing and sudo would not let user $(id -un) run apt-get without a password (no terminal to ask for one); as root (or with sudo as a user it allows), run: $how" >&2
     exit 1
   fi
-  as_root=(sudo)
 fi
-# sudo resets the environment: env carries the setting to apt-get.
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

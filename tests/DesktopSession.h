@@ -303,14 +303,15 @@ inline unsigned long TopWindowTitled(const std::string& title) {
 }
 
 // The WM_CLASS of the window that a program, started on this server, shows under title;
-// the program is ended again. "" when it shows no such window within five seconds.
+// the program is ended again. "" when it shows no such window within thirty seconds: a
+// sanitizer build on a busy machine takes a few to start.
 inline std::string ClassOfProgramWindow(const std::string& program, const std::string& title) {
     std::string path = program;
     char* argv[] = {path.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return "";
     std::string seen;
-    for (int i = 0; i < 100 && seen.empty(); ++i) {
+    for (int i = 0; i < 600 && seen.empty(); ++i) {
         if (unsigned long w = TopWindowTitled(title)) seen = WindowClass(w);
         if (seen.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

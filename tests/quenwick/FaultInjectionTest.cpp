@@ -449,6 +449,9 @@ TEST_F(NvgFaults, SoundArchivesAreUpdatedWhateverTheirEntryBitsDatesAndComments)
         TempDir out;
         SevenZipRun run = RunSevenZipIn(kSevenZip, {"x", "-y", "--", archive}, out.path);
         ASSERT_TRUE(run.started && run.exitKnown && run.exitCode == 0);
+        // 7-Zip gives each file its stored bits: with none, only root could read it.
+        for (const char* name : {"mission", "options"})
+            fs::permissions(out / name, fs::perms::owner_read, fs::perm_options::add);
         EXPECT_NE(ReadFile(out / "mission").find("[\"MountNVG\"] = true"), std::string::npos);
         EXPECT_EQ(ReadFile(out / "options"), options);
         EXPECT_FALSE(fs::exists(dir / "tmp-nvg-7z"));

@@ -174,7 +174,8 @@ TEST(Desktop, MainWindowShowsWithItsCaption) {
 
     const std::string caption = "Ruvadid Idorazov Eduzovuvi for DCS World";
     std::string windowId;
-    for (int i = 0; i < 150 && windowId.empty(); ++i) {
+    // Up to thirty seconds: a sanitizer build on a busy machine takes a few to start.
+    for (int i = 0; i < 300 && windowId.empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         std::string tree =
             Capture({"/usr/bin/xwininfo", "-root", "-tree"}, env, t.path() + "tree.txt");

@@ -202,12 +202,15 @@ inline int InkAboveBottom(Fl_Window* window, Fl_Widget* list) {
 }
 
 // The distances between the tops of the text lines a list shows, read from the ink of a
-// strip at its left; its lines must start with letters of one height.
-inline std::vector<int> LinePitches(Fl_Window* window, Fl_Widget* list) {
-    const int w = 40, h = list->h() - 24;
+// strip at its left as wide as the word its lines start with: what follows the word, such
+// as digits taller than its letters in some fonts, would move a line's top.
+inline std::vector<int> LinePitches(Fl_Window* window, Fl_Widget* list, const char* word = "Line") {
+    auto* browser = dynamic_cast<Fl_Browser*>(list);
+    if (browser) fl_font(browser->textfont(), browser->textsize());
+    const int w = browser ? int(fl_width(word)) : 40, h = list->h() - 24;
     std::vector<std::uint32_t> px = Grab(window, list->x() + 4, list->y() + 4, w, h);
     std::vector<int> tops, pitches;
-    bool above = false;
+    bool above = true;  // a line the strip cuts at its top has no top in it
     for (int y = 0; y < h; ++y) {
         bool ink = DarkPixels({px.begin() + y * w, px.begin() + (y + 1) * w}) > 0;
         if (ink && !above) tops.push_back(y);

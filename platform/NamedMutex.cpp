@@ -45,24 +45,27 @@ int OpenOwnFolder(const std::string& path, bool shared) {
 
 // The user's lock folder with a trailing "/" and open, or "" and -1.
 std::pair<std::string, int> OpenLockFolder() {
-    std::vector<std::pair<std::string, bool>>
-        places;  // and whether others may name things beside it
+    struct Place {
+        std::string path;
+        bool shared;  // others may make names beside it
+    };
+    std::vector<Place> places;
     const char* chosen = std::getenv("MISSION_TOOLS_LOCK_FOLDER");
     if (chosen && *chosen) {
-        places.emplace_back(chosen, false);
+        places.push_back({chosen, false});
     } else {
         const std::string home = HomeOfUser();
         if (!home.empty() && DirectoryExists(home)) {
             mkdir((home + "/.config").c_str(), 0700);
-            places.emplace_back(home + "/.config/mission-tools", false);
+            places.push_back({home + "/.config/mission-tools", false});
         }
         // A home the user may not write to (or one another user's folder took over) is the
         // same for every start of the user, and so is this folder.
-        places.emplace_back("/tmp/mission-tools-" + IntToStr(getuid()), true);
+        places.push_back({"/tmp/mission-tools-" + IntToStr(getuid()), true});
     }
-    for (const auto& [place, shared] : places) {
-        int fd = OpenOwnFolder(place, shared);
-        if (fd >= 0) return {ExcludeTrailingPathDelimiter(place) + "/", fd};
+    for (const Place& place : places) {
+        int fd = OpenOwnFolder(place.path, place.shared);
+        if (fd >= 0) return {ExcludeTrailingPathDelimiter(place.path) + "/", fd};
     }
     return {"", -1};
 }

@@ -123,7 +123,7 @@ TEST(NamedMutex, EveryStartOfOneUserFindsTheSameLock) {
 // place must neither hold it nor make this user's program believe it is already running.
 TEST(NamedMutex, TakenTmpFolderIsNotUsed) {
     if (getuid() != 0) GTEST_SKIP() << "needs a second user: runs as root only";
-    const uid_t user = 65534;
+    const uid_t user = kAnotherUser;
     const passwd* entry = getpwuid(user);
     if (entry && entry->pw_dir && std::filesystem::exists(entry->pw_dir))
         GTEST_SKIP() << "user " << user << " has a home";
@@ -164,18 +164,12 @@ TEST(NamedMutex, TakenTmpFolderIsNotUsed) {
             ASSERT_EQ(chown(folder.c_str(), user, user), 0);
             ASSERT_EQ(chmod(folder.c_str(), c.kind == OwnFolder ? 0700 : 0755), 0);
         }
-        pid_t child = fork();
-        if (child == 0) {
+        EXPECT_TRUE(AsAnotherUser([&] {
             unsetenv("MISSION_TOOLS_LOCK_FOLDER");
-            if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0) _exit(2);
             TNamedMutex m(name);
-            const bool ok = c.used ? m.Held() && UserLockFolder() == folder + "/"
-                                   : !m.Held() && !m.AlreadyExists() && UserLockFolder().empty();
-            _exit(ok ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            return c.used ? m.Held() && UserLockFolder() == folder + "/"
+                          : !m.Held() && !m.AlreadyExists() && UserLockFolder().empty();
+        }));
         if (held >= 0) close(held);
         std::filesystem::remove_all(folder);
         std::filesystem::remove_all(elsewhere);

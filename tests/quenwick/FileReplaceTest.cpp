@@ -148,7 +148,7 @@ TEST(FileReplace, KeepsTheModelsAclAndAttributes) {
 // than others had, by the bits or by the ACL's owning-group entry.
 TEST(FileReplace, AnotherUsersFileGivesTheUsersGroupNoMoreThanOthersHad) {
     if (getuid() != 0) GTEST_SKIP() << "needs a second user: runs as root only";
-    const uid_t owner = 1, user = 65534;  // daemon's file, replaced by nobody
+    const uid_t owner = 1, user = kAnotherUser;  // daemon's file, replaced by nobody
     TempDir dir;
     chmod(dir.path.c_str(), 0777);
     const std::string newer = dir.Write("new", "new contents");
@@ -181,18 +181,13 @@ TEST(FileReplace, AnotherUsersFileGivesTheUsersGroupNoMoreThanOthersHad) {
         ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
         if (!c.acl.empty() && !SetAttribute(target, "system.posix_acl_access", c.acl))
             GTEST_SKIP() << "the file system holds no ACL here";
-        pid_t child = fork();
-        if (child == 0) {
-            if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0) _exit(2);
+        ASSERT_TRUE(AsAnotherUser([&] {
             try {
-                _exit(ReplaceFileAtomically(newer, target, target) ? 0 : 1);
+                return ReplaceFileAtomically(newer, target, target);
             } catch (...) {
-                _exit(3);
+                return false;
             }
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }));
         EXPECT_EQ(ReadFile(target), "new contents");
         struct stat st;
         ASSERT_EQ(stat(target.c_str(), &st), 0);

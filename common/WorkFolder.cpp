@@ -69,6 +69,53 @@ void EmptyFolderAt(int dir) {
     }
 }
 
+bool EndsWithIgnoringCase(const std::string& text, std::string_view end) {
+    return text.size() >= end.size() && SameText(text.substr(text.size() - end.size()), end);
+}
+
+bool IsArchiveCopyName(const std::string& name) {
+    return EndsWithIgnoringCase(name, ".miz") || EndsWithIgnoringCase(name, ".trk");
+}
+
+// A name a run leaves in its work folder: the archive's copy, the entries it takes and the
+// temporary files 7-Zip ("<copy>.tmp", "<copy>.tmp1") and the writes ("." + name +
+// ".tmp-XXXXXX") leave when stopped half-way.
+bool IsLeftByARun(const std::string& name) {
+    if (name == "mission" || name == "dictionary" || IsArchiveCopyName(name)) return true;
+    const size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string::npos || tmp == 0) return false;
+    const std::string before = name.substr(0, tmp), after = name.substr(tmp + 4);
+    if (IsArchiveCopyName(before) && after.find_first_not_of("0123456789") == std::string::npos)
+        return true;
+    return name[0] == '.' && after.size() == 7 && after[0] == '-' && IsLeftByARun(before.substr(1));
+}
+
+// The names in the open folder dir, when it holds nothing but what a run leaves: no folder,
+// at most one archive copy. False when it holds more, or cannot be read.
+bool OnlyWhatARunLeaves(int dir, std::vector<std::string>& names) {
+    const int listFd = dup(dir);
+    if (listFd < 0) return false;
+    DIR* d = fdopendir(listFd);
+    if (!d) {
+        close(listFd);
+        return false;
+    }
+    rewinddir(d);
+    bool only = true;
+    int copies = 0;
+    while (dirent* e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st;
+        if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode) ||
+            !IsLeftByARun(name) || (IsArchiveCopyName(name) && ++copies > 1))
+            only = false;
+        names.push_back(name);
+    }
+    closedir(d);
+    return only;
+}
+
 }  // namespace
 
 std::function<void(const std::string& name)>& WorkFolderEntryHook() {
@@ -81,49 +128,70 @@ WorkFolderHold::~WorkFolderHold() {
 }
 
 WorkFolderHold::WorkFolderHold(WorkFolderHold&& other) noexcept
-    : fd_(other.fd_), folder_(std::move(other.folder_)) {
-    other.fd_ = -1;
+    : fd_(other.fd_),
+      parent_(other.parent_),
+      folder_(std::move(other.folder_)),
+      name_(std::move(other.name_)) {
+    other.fd_ = other.parent_ = -1;
 }
 
 WorkFolderHold& WorkFolderHold::operator=(WorkFolderHold&& other) noexcept {
     if (this != &other) {
-        Reset(other.fd_, std::move(other.folder_));
-        other.fd_ = -1;
+        Reset(other.fd_, std::move(other.folder_), other.parent_, std::move(other.name_));
+        other.fd_ = other.parent_ = -1;
     }
     return *this;
 }
 
-void WorkFolderHold::Reset(int fd, std::string folder) {
+void WorkFolderHold::Reset(int fd, std::string folder, int parent, std::string name) {
     if (fd_ >= 0) close(fd_);  // closing lets go of the lock
+    if (parent_ >= 0) close(parent_);
     fd_ = fd;
+    parent_ = parent;
     folder_ = std::move(folder);
+    name_ = std::move(name);
 }
 
 std::string WorkFolderHold::Inside() const {
     return fd_ >= 0 ? "/proc/self/fd/" + std::to_string(fd_) + "/" : folder_ + "/";
 }
 
-WorkFolderTake TakeWorkFolder(const std::string& workFolder, WorkFolderHold& hold) {
+WorkFolderTake TakeWorkFolder(const FileAt& workFolder, WorkFolderHold& hold,
+                              std::vector<std::string>* leftovers) {
     hold.Reset();
-    const std::string folder = ExcludeTrailingPathDelimiter(workFolder);
-    if (folder.empty()) return WorkFolderTake::Failed;
+    const std::string path = ExcludeTrailingPathDelimiter(workFolder.name);
+    const std::string folder = ExcludeTrailingPathDelimiter(workFolder.shown);
+    const std::string name = ExtractFileName(path);
+    if (name.empty() || name == "." || name == "..") return WorkFolderTake::Failed;
+    // The folder it goes in, opened once: the name is looked up in that folder alone.
+    const std::string parentPath = ExtractFilePath(path);
+    const int parent = openat(workFolder.dir, parentPath.empty() ? "." : parentPath.c_str(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0) return WorkFolderTake::Failed;
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd >= 0) close(fd);
+        }
+    } parentCloser{parent};
+    const char* const at = name.c_str();
     // Another run may remove the folder between our open and our lock; a few rounds settle it.
     for (int round = 0; round < 20; ++round) {
-        if (mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) return WorkFolderTake::Failed;
-        const int at = open(folder.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
-        if (at < 0) {
+        if (mkdirat(parent, at, S_IRWXU) != 0 && errno != EEXIST) return WorkFolderTake::Failed;
+        const int pathFd = openat(parent, at, O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
+        if (pathFd < 0) {
             if (errno == ENOENT) continue;
             // A link or a file in its place is left as it is: it may be the user's own.
             return errno == ELOOP || errno == ENOTDIR ? WorkFolderTake::Foreign
                                                       : WorkFolderTake::Failed;
         }
         struct stat st;
-        if (fstat(at, &st) != 0 || !OwnPrivateFolder(st)) {
-            close(at);
+        if (fstat(pathFd, &st) != 0 || !OwnPrivateFolder(st)) {
+            close(pathFd);
             return WorkFolderTake::Foreign;
         }
-        const int fd = OpenOwnedFolder(at);
-        close(at);
+        const int fd = OpenOwnedFolder(pathFd);
+        close(pathFd);
         if (fd < 0) return WorkFolderTake::Failed;
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
@@ -131,23 +199,32 @@ WorkFolderTake TakeWorkFolder(const std::string& workFolder, WorkFolderHold& hol
             return err == EWOULDBLOCK ? WorkFolderTake::Busy : WorkFolderTake::Failed;
         }
         struct stat locked, named;
-        if (fstat(fd, &locked) != 0 || lstat(folder.c_str(), &named) != 0 ||
+        if (fstat(fd, &locked) != 0 || fstatat(parent, at, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
             !SameFile(locked, named)) {
             close(fd);  // the run before us removed it meanwhile
             continue;
         }
+        // One of the user's own folders that another user renamed to this name holds more
+        // than a run leaves there: it is not emptied.
+        std::vector<std::string> found;
+        if (!OnlyWhatARunLeaves(fd, found)) {
+            close(fd);
+            return WorkFolderTake::Foreign;
+        }
         fchmod(fd, S_IRWXU);  // an earlier run's folder, too, is the user's alone from now on
         // Emptied, not deleted and made again: deleting would drop the lock.
         EmptyFolderAt(fd);
-        hold.Reset(fd, folder);
+        if (leftovers) *leftovers = std::move(found);
+        hold.Reset(fd, folder, dup(parent), name);
         return WorkFolderTake::Ready;
     }
     return WorkFolderTake::Failed;
 }
 
-bool TakeWorkFolderLogged(const std::string& folder, WorkFolderHold& hold, const LogFn& log,
-                          std::string_view failedLine) {
-    switch (TakeWorkFolder(folder, hold)) {
+bool TakeWorkFolderLogged(const FileAt& workFolder, WorkFolderHold& hold, const LogFn& log,
+                          std::string_view failedLine, std::vector<std::string>* leftovers) {
+    const std::string& folder = workFolder.shown;
+    switch (TakeWorkFolder(workFolder, hold, leftovers)) {
         case WorkFolderTake::Ready:
             return true;
         case WorkFolderTake::Busy:
@@ -170,9 +247,10 @@ void RemoveWorkFolder(WorkFolderHold& hold) {
     if (!hold.Held()) return;
     EmptyFolderAt(hold.Fd());
     struct stat locked, named;
-    if (fstat(hold.Fd(), &locked) == 0 && lstat(hold.Folder().c_str(), &named) == 0 &&
+    if (fstat(hold.Fd(), &locked) == 0 &&
+        fstatat(hold.ParentFd(), hold.Name().c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
         SameFile(locked, named))
-        rmdir(hold.Folder().c_str());
+        unlinkat(hold.ParentFd(), hold.Name().c_str(), AT_REMOVEDIR);
     hold.Reset();
 }
 

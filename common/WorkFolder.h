@@ -1,9 +1,10 @@
 // The work folder beside an archive (tmp-overview-7z, tmp-nvg-7z) belongs to one run at a
 // time: the run holds an exclusive lock on the folder itself from taking it until it has
 // removed or left it, so two windows or two programs in one folder never use or pack what
-// the other left or changed. Only a folder of the user's own that no one else may write is
-// taken, and the run works in the folder it opened, never through its name again: in a
-// folder other users may write, none of them can hand it a folder, swap it or change it.
+// the other left or changed. Only a folder of the user's own that no one else may write, and
+// that holds nothing but what a run leaves, is taken; the run works in the folder it opened,
+// never through its name again: in a folder other users may write, none of them can hand it
+// a folder, swap it or change it, nor pass one of the user's other folders off as it.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FileUtils.h"
 #include "SevenZip.h"
 
 // A run's hold on its work folder. Moving hands it on; destroying it lets go of the lock
@@ -30,28 +32,39 @@ class WorkFolderHold {
     // The held folder itself, as a prefix for the names in it ("/proc/self/fd/N/"): it leads
     // to that folder whatever its name leads to meanwhile.
     std::string Inside() const;
+    // A file in the held folder, shown by the folder's name.
+    FileAt File(const std::string& name) const { return {fd_, name, folder_ + "/" + name}; }
 
-    // Takes over an open, locked folder; lets go of one held before.
-    void Reset(int fd = -1, std::string folder = "");
+    // Takes over an open, locked folder, named name in the open folder parent (also taken
+    // over); lets go of one held before.
+    void Reset(int fd = -1, std::string folder = "", int parent = -1, std::string name = "");
+    int ParentFd() const { return parent_; }
+    const std::string& Name() const { return name_; }
 
   private:
     int fd_ = -1;
+    int parent_ = -1;
     std::string folder_;
+    std::string name_;
 };
 
 enum class WorkFolderTake { Ready, Busy, Foreign, Failed };
 
 // Creates the folder (mode 0700) or opens the one an earlier run of the same user left,
 // locks it without waiting, checks that its name still leads to the locked folder, makes it
-// the user's alone and empties it. Busy: another run holds it. Foreign: the name stands for a
-// file, a link, another user's folder or one others may write. Neither touches anything.
-// Failed: it could not be made, opened or locked.
-WorkFolderTake TakeWorkFolder(const std::string& folder, WorkFolderHold& hold);
+// the user's alone and empties it; the names it held go to leftovers when given. Busy: another
+// run holds it. Foreign: the name stands for a file, a link, another user's folder, one others
+// may write, or a folder that holds more than a run leaves there (one archive copy, "mission",
+// "dictionary" and the temporary files of 7-Zip and of the writes, no folder). Neither touches
+// anything. Failed: it could not be made, opened or locked.
+WorkFolderTake TakeWorkFolder(const FileAt& folder, WorkFolderHold& hold,
+                              std::vector<std::string>* leftovers = nullptr);
 // TakeWorkFolder as the extractions use it: true when the folder is ready. A folder another
-// run holds, and a name that is not the user's own folder, log a line saying so; any other
-// failure logs failedLine.
-bool TakeWorkFolderLogged(const std::string& folder, WorkFolderHold& hold, const LogFn& log,
-                          std::string_view failedLine);
+// run holds, and a name that is not the user's own work folder, log a line saying so; any
+// other failure logs failedLine.
+bool TakeWorkFolderLogged(const FileAt& folder, WorkFolderHold& hold, const LogFn& log,
+                          std::string_view failedLine,
+                          std::vector<std::string>* leftovers = nullptr);
 // Deletes the held folder with everything in it, still holding it, then lets go. Nothing
 // happens without a hold.
 void RemoveWorkFolder(WorkFolderHold& hold);

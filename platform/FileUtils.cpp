@@ -19,7 +19,7 @@ namespace {
 
 std::string NoTrailingSlash(const std::string& path) {
     std::string p = path;
-    while (p.size() > 1 && (p.back() == '/' || p.back() == '\\'))
+    while (p.size() > 1 && p.back() == '/')  // a backslash is part of a name here
         p.pop_back();
     return p;
 }
@@ -198,30 +198,80 @@ bool ReadSized(std::string& out, Read read) {
 
 }  // namespace
 
-ExtendedAttributes ReadExtendedAttributes(const std::string& path) {
+ExtendedAttributes ReadExtendedAttributes(int fd) {
     ExtendedAttributes result;
+    // A path descriptor (O_PATH) takes no attribute calls; its /proc name leads to that very
+    // file all the same.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    bool byName = false;
+    auto list = [&](char* buf, size_t size) {
+        ssize_t got = byName ? listxattr(self.c_str(), buf, size) : flistxattr(fd, buf, size);
+        if (got < 0 && errno == EBADF && !byName) {
+            byName = true;
+            got = listxattr(self.c_str(), buf, size);
+        }
+        return got;
+    };
     std::string names;
-    if (!ReadSized(names,
-                   [&](char* buf, size_t size) { return listxattr(path.c_str(), buf, size); }))
-        return result;
+    if (!ReadSized(names, list)) return result;
     for (size_t at = 0; at < names.size();) {
         const std::string name = names.c_str() + at;
         at += name.size() + 1;
         std::string value;
         if (!name.empty() && ReadSized(value, [&](char* buf, size_t size) {
-                return getxattr(path.c_str(), name.c_str(), buf, size);
+                return byName ? getxattr(self.c_str(), name.c_str(), buf, size)
+                              : fgetxattr(fd, name.c_str(), buf, size);
             }))
             result.emplace_back(name, std::move(value));
     }
     return result;
 }
 
-SafeFileWriter::SafeFileWriter(const std::string& path, bool toDisk)
-    : path_(path), toDisk_(toDisk) {
-    std::string folder, name;
-    SplitPath(path, folder, name);
+int OpenForReading(const FileAt& file) {
+    // Without O_NONBLOCK a named pipe in the file's place would hold the open for ever.
+    return openat(file.dir, file.name.c_str(),
+                  O_RDONLY | O_NONBLOCK | O_CLOEXEC | (file.InHeldFolder() ? O_NOFOLLOW : 0));
+}
+
+FolderHold::~FolderHold() {
+    Reset();
+}
+
+FolderHold::FolderHold(FolderHold&& other) noexcept : fd_(other.fd_), error_(other.error_) {
+    other.fd_ = -1;
+}
+
+FolderHold& FolderHold::operator=(FolderHold&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        fd_ = other.fd_;
+        error_ = other.error_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+void FolderHold::Reset() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    error_ = 0;
+}
+
+bool FolderHold::Open(const std::string& folder) {
+    Reset();
+    fd_ = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) error_ = errno;
+    return fd_ >= 0;
+}
+
+SafeFileWriter::SafeFileWriter(const FileAt& file, bool toDisk)
+    : path_(file.shown), toDisk_(toDisk) {
+    std::string folder;
+    SplitPath(file.name, folder, name_);
+    const std::string& name = name_;
     if (name.empty() || name == "." || name == "..") Fail("Cannot create file", EISDIR);
-    dir_ = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // In a held folder "." is that folder itself, whatever its name leads to now.
+    dir_ = openat(file.dir, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_ < 0) Fail("Cannot create file", errno);
 
     struct stat st;
@@ -366,8 +416,7 @@ void SafeFileWriter::CommitNew() {
 
 void SafeFileWriter::MoveIntoPlace(bool replace) {
     Close();
-    std::string folder, name;
-    SplitPath(path_, folder, name);
+    const std::string& name = name_;
     int moved = replace ? renameat(dir_, tempName_.c_str(), dir_, name.c_str())
                         : renameat2(dir_, tempName_.c_str(), dir_, name.c_str(), RENAME_NOREPLACE);
     // A file system without the no-replace rename still makes a new hard link only where
@@ -383,15 +432,15 @@ void SafeFileWriter::MoveIntoPlace(bool replace) {
     Discard();
 }
 
-void WriteFileSafely(const std::string& path, std::string_view bytes) {
-    SafeFileWriter file(path);
-    file.Write(bytes);
-    file.Commit();
+void WriteFileSafely(const FileAt& file, std::string_view bytes) {
+    SafeFileWriter out(file);
+    out.Write(bytes);
+    out.Commit();
 }
 
-struct stat CopyContents(const std::string& from, SafeFileWriter& out) {
-    // Without O_NONBLOCK a named pipe in the file's place would hold the open for ever.
-    int in = open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+struct stat CopyContents(const FileAt& source, SafeFileWriter& out) {
+    const std::string& from = source.shown;
+    int in = OpenForReading(source);
     if (in < 0) throw EInOutError("Cannot open '" + from + "': " + SysErrorMessage(errno));
     struct Closer {
         int fd;
@@ -411,8 +460,7 @@ struct stat CopyContents(const std::string& from, SafeFileWriter& out) {
     return st;
 }
 
-void CopyFile(const std::string& from, const std::string& to, bool overwrite, bool keepDates,
-              bool toDisk) {
+void CopyFile(const FileAt& from, const FileAt& to, bool overwrite, bool keepDates, bool toDisk) {
     SafeFileWriter out(to, toDisk);
     const struct stat st = CopyContents(from, out);
     if (keepDates)
@@ -422,9 +470,9 @@ void CopyFile(const std::string& from, const std::string& to, bool overwrite, bo
     overwrite ? out.Commit() : out.CommitNew();
 }
 
-FileStamp StampOf(const std::string& path) {
+FileStamp StampOf(const FileAt& file) {
     struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return {};
+    if (fstatat(file.dir, file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
     return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
@@ -450,10 +498,10 @@ bool FileDateTime(const std::string& path, TDateTime& value) {
     return true;
 }
 
-ArchiveFileCheck CheckArchiveFile(const std::string& path) {
+ArchiveFileCheck CheckArchiveFile(const FileAt& file) {
     ArchiveFileCheck check;
     // A named pipe is refused below instead of holding the open for ever.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = OpenForReading(file);
     if (fd < 0) {
         check.error = errno;
         return check;

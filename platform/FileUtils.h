@@ -2,6 +2,7 @@
 // the steps that change the disk, the current folder and file dates.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -15,6 +16,51 @@
 class EInOutError : public Exception {
   public:
     using Exception::Exception;
+};
+
+// A file by the folder it is in and its name there, with the path the user knows it by, for
+// messages. In a held folder (an open descriptor) the name is never followed when it is a link,
+// and the folder stays the one that was opened whatever its name leads to meanwhile. A plain
+// path converts to one in the current folder (AT_FDCWD) and is followed as the system's calls
+// follow it.
+struct FileAt {
+    int dir = AT_FDCWD;
+    std::string name;
+    std::string shown;
+
+    FileAt(const std::string& path) : name(path), shown(path) {}
+    FileAt(const char* path) : FileAt(std::string(path)) {}
+    FileAt(int folder, std::string fileName, std::string shownPath)
+        : dir(folder), name(std::move(fileName)), shown(std::move(shownPath)) {}
+    bool InHeldFolder() const { return dir != AT_FDCWD; }
+};
+
+// A folder opened once from its path and held until reset or destroyed: the files in it are
+// then reached through it, whatever its name leads to meanwhile. Moving hands it on.
+class FolderHold {
+  public:
+    FolderHold() = default;
+    ~FolderHold();
+    FolderHold(FolderHold&& other) noexcept;
+    FolderHold& operator=(FolderHold&& other) noexcept;
+    FolderHold(const FolderHold&) = delete;
+    FolderHold& operator=(const FolderHold&) = delete;
+
+    // Opens the folder the path leads to now ("" is the current folder). False, with Error()
+    // the system's reason and nothing held, when it cannot.
+    bool Open(const std::string& folder);
+    void Reset();
+    bool Held() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
+    int Error() const { return error_; }
+    // A file in the held folder, shown as shownPath.
+    FileAt File(std::string name, std::string shownPath) const {
+        return {fd_, std::move(name), std::move(shownPath)};
+    }
+
+  private:
+    int fd_ = -1;
+    int error_ = 0;
 };
 
 // Deletes a folder and everything in it, clearing read-only bits first. Symbolic links are
@@ -32,10 +78,15 @@ bool RenameFile(const std::string& from, const std::string& to);
 // read; the message names the file and the system's reason.
 std::string ReadFileBytes(const std::string& path);
 
-// A file's extended attributes as (name, value), its access ACL ("system.posix_acl_access")
-// among them, read through a link as stat reads. Empty where the file system holds none.
+// The extended attributes of the open file fd (a path descriptor too) as (name, value), its access
+// ACL
+// ("system.posix_acl_access") among them. Empty where the file system holds none.
 using ExtendedAttributes = std::vector<std::pair<std::string, std::string>>;
-ExtendedAttributes ReadExtendedAttributes(const std::string& path);
+ExtendedAttributes ReadExtendedAttributes(int fd);
+
+// Opens the file for reading, never waiting on a named pipe (a held folder's link is refused);
+// -1 with errno set when it cannot.
+int OpenForReading(const FileAt& file);
 
 // Writes one file so that it is always either the old file or the new one, whole: the bytes
 // go to a new file beside the target (created exclusively, never through a link), reach the
@@ -49,7 +100,7 @@ class SafeFileWriter {
   public:
     // Without toDisk the new file is not flushed before the rename: for a scratch file of the
     // program's own work folder, which a crash would make worthless anyway.
-    explicit SafeFileWriter(const std::string& path, bool toDisk = true);
+    explicit SafeFileWriter(const FileAt& file, bool toDisk = true);
     ~SafeFileWriter();  // a file never committed is removed
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -79,7 +130,8 @@ class SafeFileWriter {
     const std::string& Path() const { return path_; }
 
   private:
-    std::string path_;
+    std::string path_;      // as shown in messages
+    std::string name_;      // in dir_
     std::string tempName_;  // in the target's folder
     int dir_ = -1;
     int fd_ = -1;
@@ -101,19 +153,19 @@ class SafeFileWriter {
 };
 
 // The whole file in one step, as SafeFileWriter writes it.
-void WriteFileSafely(const std::string& path, std::string_view bytes);
+void WriteFileSafely(const FileAt& file, std::string_view bytes);
 
 // Writes the whole of the regular file from into out (not yet committed) and returns from's
 // status. Raises EInOutError naming from when it is no file or cannot be read.
-struct stat CopyContents(const std::string& from, SafeFileWriter& out);
+struct stat CopyContents(const FileAt& from, SafeFileWriter& out);
 
 // Copies a regular file with its contents and permission bits, written as SafeFileWriter
 // writes. Without overwrite an existing target is an error. With keepDates the copy keeps the
 // source's dates and its bits as they stand, as the system's file copy does; otherwise it gets
 // the bits the process's mask allows. Without toDisk the copy is not flushed to disk: for a
 // scratch copy that is thrown away. Raises EInOutError naming the file that failed.
-void CopyFile(const std::string& from, const std::string& to, bool overwrite,
-              bool keepDates = false, bool toDisk = true);
+void CopyFile(const FileAt& from, const FileAt& to, bool overwrite, bool keepDates = false,
+              bool toDisk = true);
 
 // What tells one state of a file from another: the file itself (device and inode), its size,
 // its last write and its last change of any kind. Another program's save changes at least one
@@ -131,7 +183,7 @@ struct FileStamp {
     }
 };
 // The stamp of the name itself (a link is not followed); all zero when there is none.
-FileStamp StampOf(const std::string& path);
+FileStamp StampOf(const FileAt& file);
 
 // The process's current folder, without a trailing separator.
 std::string GetCurrentDir();
@@ -152,7 +204,7 @@ struct ArchiveFileCheck {
     int error = 0;       // the system's reason when it cannot be opened
     TDateTime date = 0;  // the local last-write time to two seconds; set for DateOutOfRange too
 };
-ArchiveFileCheck CheckArchiveFile(const std::string& path);
+ArchiveFileCheck CheckArchiveFile(const FileAt& file);
 
 // The run-time library's default date and time text: short date, a blank and the long
 // time; the time is left out at exactly midnight.

@@ -144,6 +144,6 @@ void TStringList::LoadFromFile(const std::string& path) {
     Assign(ReadFileBytes(path));
 }
 
-void TStringList::SaveToFile(const std::string& path) const {
-    WriteFileSafely(path, Text());
+void TStringList::SaveToFile(const FileAt& file) const {
+    WriteFileSafely(file, Text());
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "FileUtils.h"
+
 class TStringList {
   public:
     int Count() const { return static_cast<int>(lines_.size()); }
@@ -34,7 +36,7 @@ class TStringList {
     // Raise Exception when the file cannot be read or written. Saving writes no mark and
     // replaces the file whole or not at all (WriteFileSafely).
     void LoadFromFile(const std::string& path);
-    void SaveToFile(const std::string& path) const;
+    void SaveToFile(const FileAt& file) const;
 
     void Reserve(size_t bytes, size_t lines);
 

@@ -1,6 +1,7 @@
 // Intake, the processing run and the extraction.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <exception>
@@ -87,6 +88,7 @@ void WMDropFiles(TfrmMainNVG& w, const std::vector<std::string>& files) {
         return;
     }
     w.archivePath = dropped.path;
+    TakePlace(w.place, w.archivePath);
     w.missionPath = FolderOf(w.archivePath);
     w.dlgOpenMission.InitialDir = w.missionPath;
     if (ArchiveExtension(w.archivePath) == ".miz") {
@@ -100,6 +102,7 @@ void WMDropFiles(TfrmMainNVG& w, const std::vector<std::string>& files) {
 void btnOpenClick(TfrmMainNVG& w) {
     if (w.running || !w.dlgOpenMission.Execute()) return;
     w.archivePath = w.dlgOpenMission.FileName;
+    TakePlace(w.place, w.archivePath);
     w.missionPath = FolderOf(w.archivePath);
     ProcessArchive(w, w.archivePath);
 }
@@ -120,31 +123,36 @@ std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
     w.keepWorkFolder = false;
     if (ArchiveExtension(path) != ".miz") return result;
 
-    // Everything by absolute path in the archive's own folder; the process's current
+    // Everything in the archive's own folder, held since its intake; the process's current
     // folder is never changed.
+    const ArchivePlace& place = PlaceFor(w.place, path);
     path = AbsolutePath(path);
-    const ArchiveFileCheck check = CheckArchiveFile(path);
+    const ArchiveFileCheck check = CheckArchive(place);
     if (ArchiveMissing(check)) {
         AddLog(w, "Ooops :( " + ArchiveCheckProblem(path, check) + " :(");
         return result;
     }
     w.workFolder = FolderOf(path) + kNvgWorkFolderName + "/";
-    if (!TakeWorkFolderLogged(w.workFolder, w.workHold, LogTo(w),
-                              "*** Error: Working directory creation failure"))
+    std::vector<std::string> leftovers;
+    if (!TakeWorkFolderLogged(place.folder.File(kNvgWorkFolderName, w.workFolder), w.workHold,
+                              LogTo(w), "*** Error: Working directory creation failure",
+                              &leftovers))
         return result;
+    if (std::find(leftovers.begin(), leftovers.end(), "mission") != leftovers.end())
+        AddLog(w,
+               " - the changed 'mission' an earlier run kept in '" + w.workFolder + "' is removed");
     try {
-        // The file the user chose, links resolved: the one that is read now and replaced at
-        // the end, and only while it is still in the state recorded here.
-        char real[PATH_MAX];
-        w.archiveFile = realpath(path.c_str(), real) ? std::string(real) : path;
-        w.archiveStamp = StampOf(w.archiveFile);
+        // The archive file (a link the user chose resolved at intake) is read now and replaced
+        // at the end, and only while it is still in the state recorded here.
+        w.archiveStamp = StampOf(place.Archive());
         // Everything in the folder the run holds, never by its name, which another user may
         // make lead elsewhere meanwhile.
-        const std::string copy = w.workHold.Inside() + name;
-        CopyFile(w.archiveFile, copy, false, false, false);  // scratch: no flush to disk
+        const FileAt copy = w.workHold.File(name);
+        CopyFile(place.Archive(), copy, false, false, false);  // scratch: no flush to disk
         // The copy is ours to update, whatever protection the archive has.
         struct stat st;
-        if (stat(copy.c_str(), &st) == 0) chmod(copy.c_str(), (st.st_mode & 07777) | S_IWUSR);
+        if (fstatat(copy.dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            fchmodat(copy.dir, name.c_str(), (st.st_mode & 07777) | S_IWUSR, 0);
         w.archiveName = name;
         const FileStamp before = StampOf(copy);
         // Only the archive's own mission is taken, by its full path; an archive in which

@@ -1,14 +1,15 @@
 #include "FileReplace.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
-#include "FileUtils.h"
-
-bool IsReadOnlyFile(const std::string& path) {
+bool IsReadOnlyFile(const FileAt& file) {
     struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+    return fstatat(file.dir, file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
 }
 
 std::function<void(const std::string&)>& CopyCompleteHook() {
@@ -16,18 +17,32 @@ std::function<void(const std::string&)>& CopyCompleteHook() {
     return hook;
 }
 
-bool ReplaceFileAtomically(const std::string& from, const std::string& to, const std::string& like,
+bool ReplaceFileAtomically(const FileAt& from, const FileAt& to, const FileAt& like,
                            const std::function<bool()>& stillValid) {
+    // The bits and the attributes come from the one file opened here, never from a name that
+    // may lead elsewhere by the time the second is read. Opened for its status only: a file
+    // the user may write but not read is a model all the same.
+    const int likeFd = openat(like.dir, like.name.c_str(),
+                              O_PATH | O_CLOEXEC | (like.InHeldFolder() ? O_NOFOLLOW : 0));
     struct stat model;
-    if (stat(like.c_str(), &model) != 0)
-        throw EInOutError("Cannot open '" + like + "': " + SysErrorMessage(errno));
+    int err = 0;
+    if (likeFd < 0 || fstat(likeFd, &model) != 0)
+        err = errno;
+    else if (S_ISLNK(model.st_mode))
+        err = ELOOP;  // a link put in the file's place
+    if (err != 0) {
+        if (likeFd >= 0) close(likeFd);
+        throw EInOutError("Cannot open '" + like.shown + "': " + SysErrorMessage(err));
+    }
+    ExtendedAttributes attributes = ReadExtendedAttributes(likeFd);
+    close(likeFd);
     SafeFileWriter out(to);
     const struct stat st = CopyContents(from, out);
     out.SetModeAndTimes(model.st_mode, st.st_atim, st.st_mtim);
     out.SetOwner(model.st_uid, model.st_gid);
-    out.SetAttributes(ReadExtendedAttributes(like));
+    out.SetAttributes(std::move(attributes));
     out.Close();
-    if (CopyCompleteHook()) CopyCompleteHook()(to);
+    if (CopyCompleteHook()) CopyCompleteHook()(to.shown);
     if (stillValid && !stillValid()) return false;  // the writer removes its copy
     out.Commit();
     return true;

@@ -332,7 +332,8 @@ void btnSaveClick(TfrmMainNVG& w) {
     AddLog(w, "");
     w.lstChanges.SetItemIndex(w.lstChanges.Items().Count() - 1);
     try {
-        w.lstChanges.Items().SaveToFile(file);
+        // Into the archive's folder as it was taken in, whatever its name leads to by now.
+        w.lstChanges.Items().SaveToFile(PlaceFor(w.place, w.archivePath).Beside(file));
     } catch (...) {
         // The log must not claim a save that failed; the error box says why.
         while (w.lstChanges.Items().Count() > linesBefore)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ArchivePlace.h"
 #include "Buttons.h"
 #include "ExtCtrls.h"
 #include "FileDialogs.h"
@@ -80,9 +81,11 @@ class TfrmMainNVG : public TForm {
     std::string sevenZipExe;  // the 7-Zip program, "" when none was found
     std::string archiveName;
     std::vector<std::string> sevenZipArgs;
-    // The archive file the run read (links resolved) and its state then; it is replaced only
-    // while it is still in that state, else the work folder is kept.
-    std::string archiveFile;
+    // Where the archive taken in stands, its folders held from its intake to the next one:
+    // the run, the backup, the replacement and the change log act only through them. The
+    // archive is replaced only while it is still in the state the run read, else the work
+    // folder is kept.
+    ArchivePlace place;
     FileStamp archiveStamp;
     bool keepWorkFolder = false;
     // The run's own work folder, held from its extraction to its end, and the archive copy

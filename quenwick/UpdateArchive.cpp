@@ -22,7 +22,7 @@ void LogExitCodeBlock(TfrmMainNVG& w, int code) {
     AddLog(w, std::string(60, '^'));
 }
 
-// The rewritten mission could not be packed: the work folder keeps it for the user.
+// The rewritten mission did not reach the archive: the work folder keeps it for the user.
 void KeepChangedMission(TfrmMainNVG& w) {
     AddLog(w, " - the changed 'mission' stays in '" + w.workFolder + "'");
     w.keepWorkFolder = true;
@@ -41,6 +41,85 @@ bool HoldsEveryEntry(TfrmMainNVG& w) {
     return std::includes(after.begin(), after.end(), before.begin(), before.end());
 }
 
+// Packs the rewritten mission into the run's copy of the archive, makes the backup and puts
+// the copy in the archive's place; false, with the log saying why, when the archive stays.
+bool PackAndReplace(TfrmMainNVG& w, const std::string& path) {
+    // 7-Zip makes a new archive where none stands; only the very copy the mission came from
+    // may be packed, never one that something else left or changed.
+    // Packed in the folder the run holds, never by its name, which another user may make
+    // lead elsewhere meanwhile.
+    const FileAt copy = w.workHold.File(w.archiveName);
+    if (!(StampOf(copy) == w.workCopyStamp)) {
+        AddLog(w, ":( The copy of '" + w.archiveName + "' in '" + w.workFolder +
+                      "' is gone or was changed; the archive is left as it is :(");
+        return false;
+    }
+    w.sevenZipArgs = SevenZipUpdateArgs(w.archiveName);
+    SevenZipRun run = RunSevenZipAt(w.sevenZipExe, w.sevenZipArgs, w.workHold.Fd());
+    if (!run.started) {
+        AddLog(w, "*** Error CreateProcess: could not start 7-Zip archiving :(");
+        return false;
+    }
+    if (!run.exitKnown) {
+        AddLog(w, ":( GetExitCodeProcess failure :(");
+        return false;
+    }
+    if (run.exitCode != 0) {
+        LogExitCodeBlock(w, run.exitCode);
+        return false;
+    }
+    if (!HoldsEveryEntry(w)) {
+        AddLog(w, ":( The updated copy of '" + w.archiveName +
+                      "' lacks entries of the archive; the archive is left as it is :(");
+        return false;
+    }
+
+    try {
+        // Only the archive in the folder taken in is read for its bits and replaced, and the
+        // backup goes beside it there, whatever the folder's name leads to by now.
+        const ArchivePlace& place = w.place;
+        const FileAt archive = place.Archive();
+        // Another program may have saved the archive meanwhile; its version is not ours to
+        // overwrite, and the rewritten mission stays for the user.
+        auto unchanged = [&] {
+            if (StampOf(archive) == w.archiveStamp) return true;
+            AddLog(w, ":( '" + ExtractFileName(path) +
+                          "' was changed by another program meanwhile; it is left as it is :(");
+            return false;
+        };
+        if (!unchanged()) return false;
+        if (w.chkBackupMiz.Checked()) {
+            const ArchiveFileCheck check = CheckArchive(place);
+            if (check.kind != ArchiveFileCheck::Ready)
+                throw EInOutError(ArchiveCheckProblem(path, check));
+            w.backupFile = BackupFileName(path, check.date);
+            const FileAt backup = place.Beside(w.backupFile);
+            // A backup the user made read-only is kept; the archive then stays as it was.
+            if (IsReadOnlyFile(backup)) {
+                AddLog(w, "Error deleting existing backup file :(");
+                AddLog(w, " - ReadOnly file ? ");
+                MessageDlg("Error deleting existing backup file :(\n'" +
+                               ExtractFileName(w.backupFile) + "'\n - ? ReadOnly attribute\n" +
+                               SysErrorMessage(EACCES),
+                           TMsgDlgType::mtError, 0);
+                return false;
+            }
+            // The old backup of that name stays until the new one is complete; a copy taken
+            // while another program saved the archive is no backup of it and is dropped.
+            if (!ReplaceFileAtomically(archive, backup, archive, unchanged)) return false;
+            AddLog(w, "Saved original .miz archive as '" + ExtractFileName(w.backupFile) + "'.");
+        }
+        // The updated archive is whole beside the archive before the last check, so that only
+        // the rename follows it; it takes the archive's own bits, owner and group.
+        return ReplaceFileAtomically(copy, archive, archive, unchanged);
+    } catch (const std::exception& e) {
+        AddLog(w, "Error during archive update :(");
+        AddLog(w, " - " + std::string(e.what()));  // the system's own reason
+        LogExitCodeBlock(w, 0);
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string BackupFileName(const std::string& archivePath, double archiveDateTime) {
@@ -54,82 +133,8 @@ std::string BackupFileName(const std::string& archivePath, double archiveDateTim
 
 bool UpdateArchive(TfrmMainNVG& w, std::string path) {
     if (!w.missionExtracted) return false;
-    // 7-Zip makes a new archive where none stands; only the very copy the mission came from
-    // may be packed, never one that something else left or changed.
-    // Packed in the folder the run holds, never by its name, which another user may make
-    // lead elsewhere meanwhile.
-    const std::string copy = w.workHold.Inside() + w.archiveName;
-    if (!(StampOf(copy) == w.workCopyStamp)) {
-        AddLog(w, ":( The copy of '" + w.archiveName + "' in '" + w.workFolder +
-                      "' is gone or was changed; the archive is left as it is :(");
-        KeepChangedMission(w);
-        return false;
-    }
-    w.sevenZipArgs = SevenZipUpdateArgs(w.archiveName);
-    SevenZipRun run = RunSevenZipAt(w.sevenZipExe, w.sevenZipArgs, w.workHold.Fd());
-    if (!run.started) {
-        AddLog(w, "*** Error CreateProcess: could not start 7-Zip archiving :(");
-        KeepChangedMission(w);
-        return false;
-    }
-    if (!run.exitKnown) {
-        AddLog(w, ":( GetExitCodeProcess failure :(");
-        KeepChangedMission(w);
-        return false;
-    }
-    if (run.exitCode != 0) {
-        LogExitCodeBlock(w, run.exitCode);
-        KeepChangedMission(w);
-        return false;
-    }
-    if (!HoldsEveryEntry(w)) {
-        AddLog(w, ":( The updated copy of '" + w.archiveName +
-                      "' lacks entries of the archive; the archive is left as it is :(");
-        KeepChangedMission(w);
-        return false;
-    }
-
-    bool result = false;
-    try {
-        // Another program may have saved the archive meanwhile; its version is not ours to
-        // overwrite, and the rewritten mission stays for the user.
-        auto unchanged = [&] {
-            if (StampOf(w.archiveFile) == w.archiveStamp) return true;
-            AddLog(w, ":( '" + ExtractFileName(path) +
-                          "' was changed by another program meanwhile; it is left as it is :(");
-            KeepChangedMission(w);
-            return false;
-        };
-        if (!unchanged()) return false;
-        if (w.chkBackupMiz.Checked()) {
-            const ArchiveFileCheck check = CheckArchiveFile(path);
-            if (check.kind != ArchiveFileCheck::Ready)
-                throw EInOutError(ArchiveCheckProblem(path, check));
-            w.backupFile = BackupFileName(path, check.date);
-            // A backup the user made read-only is kept; the archive then stays as it was.
-            if (IsReadOnlyFile(w.backupFile)) {
-                AddLog(w, "Error deleting existing backup file :(");
-                AddLog(w, " - ReadOnly file ? ");
-                MessageDlg("Error deleting existing backup file :(\n'" +
-                               ExtractFileName(w.backupFile) + "'\n - ? ReadOnly attribute\n" +
-                               SysErrorMessage(EACCES),
-                           TMsgDlgType::mtError, 0);
-                return false;
-            }
-            // The old backup of that name stays until the new one is complete; a copy taken
-            // while another program saved the archive is no backup of it and is dropped.
-            if (!ReplaceFileAtomically(w.archiveFile, w.backupFile, w.archiveFile, unchanged))
-                return false;
-            AddLog(w, "Saved original .miz archive as '" + ExtractFileName(w.backupFile) + "'.");
-        }
-        // The updated archive is whole beside the archive before the last check, so that only
-        // the rename follows it; it takes the archive's own bits, owner and group.
-        if (!ReplaceFileAtomically(copy, w.archiveFile, w.archiveFile, unchanged)) return false;
-        result = true;
-    } catch (const std::exception& e) {
-        AddLog(w, "Error during archive update :(");
-        AddLog(w, " - " + std::string(e.what()));  // the system's own reason
-        LogExitCodeBlock(w, 0);
-    }
-    return result;
+    // Whenever the archive is not replaced, the rewritten mission stays for the user.
+    const bool updated = PackAndReplace(w, path);
+    if (!updated) KeepChangedMission(w);
+    return updated;
 }

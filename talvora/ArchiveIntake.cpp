@@ -19,6 +19,7 @@ bool RefusedDuringRun(const TalvoraApp& app) {
 void TakeArchivePath(TalvoraApp& app, const std::string& path) {
     app.archivePath = path;
     app.missionPath = FolderOf(path);
+    TakePlace(app.place, path);
 }
 
 void DropFiles(TalvoraApp& app, const std::vector<std::string>& files) {

@@ -19,11 +19,17 @@ LogFn LogTo(TalvoraApp& app) {
     return [&app](std::string_view line) { app.scan.AddLog(line); };
 }
 
+// Back in the archive's folder as it was taken in; the work folder in it goes next.
+void ReturnToArchiveFolder(TalvoraApp& app) {
+    if (!app.place.folder.Held() || fchdir(app.place.folder.Fd()) != 0)
+        SetCurrentDir(app.missionPath);
+}
+
 // The run cannot go on: say so, give the controls back, keep the work folder for a look at
 // what went wrong (the box says so) and let go of it.
 void StopRunWithError(TalvoraApp& app, const std::string& fileName, const std::string& what) {
     if (app.lockControls) app.lockControls(false);
-    SetCurrentDir(app.missionPath);
+    ReturnToArchiveFolder(app);
     app.workHold.Reset();
     if (app.busyCursor) app.busyCursor(false);
     MessageDlg("Processing of '" + fileName + "' stopped with an error:\n" + what +
@@ -53,8 +59,8 @@ void ClearResults(TalvoraApp& app, bool keepTitles) {
     s.totalUnits = 0;
 }
 
-ArchiveFileCheck LockCheckArchive(const std::string& path) {
-    return CheckArchiveFile(path);
+ArchiveFileCheck LockCheckArchive(TalvoraApp& app, const std::string& path) {
+    return CheckArchive(PlaceFor(app.place, path));
 }
 
 std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
@@ -63,14 +69,16 @@ std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
     std::string result = "invalid";
     if (!(ext == ".miz" || (app.acceptTrk && ext == ".trk"))) return result;
 
+    // The archive's folder as it was taken in, whatever its name leads to meanwhile.
+    const ArchivePlace& place = PlaceFor(app.place, path);
     app.workFolder = app.missionPath + kWorkFolderName + "/";
-    if (!TakeWorkFolderLogged(app.workFolder, app.workHold, LogTo(app),
-                              "Error: Working directory creation failure"))
+    if (!TakeWorkFolderLogged(place.folder.File(kWorkFolderName, app.workFolder), app.workHold,
+                              LogTo(app), "Error: Working directory creation failure"))
         return result;
     try {
         // Everything in the folder the run holds, never by its name, which another user may
         // make lead elsewhere meanwhile. A scratch copy: not worth a flush to disk.
-        CopyFile(path, app.workHold.Inside() + name, false, false, false);
+        CopyFile(place.Archive(), app.workHold.File(name), false, false, false);
         if (fchdir(app.workHold.Fd()) != 0)
             throw EInOutError("Cannot change to folder '" + app.workFolder + "'");
         app.archiveName = name;
@@ -116,7 +124,7 @@ void ProcessArchive(TalvoraApp& app, std::string path) {
     const std::string fileName = ExtractFileName(path);
     if (app.setRepeatHint) app.setRepeatHint("Repeat archive '" + fileName + "'");
 
-    const ArchiveFileCheck check = LockCheckArchive(path);
+    const ArchiveFileCheck check = LockCheckArchive(app, path);
     if (check.kind == ArchiveFileCheck::Ready || check.kind == ArchiveFileCheck::DateOutOfRange) {
         // Only the Descriptions window shows the date; a year the packed form cannot hold
         // is shown as it is.
@@ -141,7 +149,7 @@ void ProcessArchive(TalvoraApp& app, std::string path) {
         if (s.ui.barStatus)
             s.ui.barStatus->SimpleText = StoppedRunStatus(fileName, app.missionFile);
         if (app.workHold.Held()) {
-            SetCurrentDir(app.missionPath);  // out of the folder before it goes
+            ReturnToArchiveFolder(app);  // out of the folder before it goes
             RemoveWorkFolder(app.workHold);
         }
     } else {
@@ -167,7 +175,7 @@ void ProcessArchive(TalvoraApp& app, std::string path) {
         }
         if (app.lockControls) app.lockControls(false);
         if (s.ui.barStatus) s.ui.barStatus->SimpleText += " done";
-        SetCurrentDir(app.missionPath);
+        ReturnToArchiveFolder(app);
         Log(app, "");
         RemoveWorkFolder(app.workHold);
         Log(app, "");

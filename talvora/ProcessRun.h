@@ -11,9 +11,10 @@
 // keepTitles (the Clear button), the three title lines of the Mission Descriptions window.
 void ClearResults(TalvoraApp& app, bool keepTitles = false);
 
-// Opens the archive for reading and reads its last-write time, to two seconds: Ready, or why
+// Opens the archive for reading, in its folder as app holds it for path (taken in now unless
+// it is the one taken in last), and reads its last-write time, to two seconds: Ready, or why
 // not (it cannot be opened, is held, is no regular file or its date is outside 1980 to 2107).
-ArchiveFileCheck LockCheckArchive(const std::string& path);
+ArchiveFileCheck LockCheckArchive(TalvoraApp& app, const std::string& path);
 
 // Extracts the archive into the work folder: "mission", "" or "invalid".
 std::string ExtractArchive(TalvoraApp& app, const std::string& path);

@@ -1,11 +1,10 @@
 #include "SaveResults.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
 #include <list>
 
 #include "FileUtils.h"
-
-namespace fs = std::filesystem;
 
 SaveNames SaveNamesFor(const std::string& archivePath) {
     return {ChangeFileExt(archivePath, ".log"), ChangeFileExt(archivePath, ".csv"),
@@ -36,13 +35,13 @@ TStringList DescriptionText(const ScanView& ui) {
     return text;
 }
 
-bool IsSameFileAs(const std::string& target, const std::string& archivePath) {
-    if (archivePath.empty()) return false;
-    std::error_code ec;
-    if (fs::exists(target, ec) && fs::exists(archivePath, ec))
-        return fs::equivalent(target, archivePath, ec);
-    return fs::absolute(target, ec).lexically_normal() ==
-           fs::absolute(archivePath, ec).lexically_normal();
+bool IsSameFileAs(const std::string& target, const ArchivePlace& archive) {
+    const std::string name = ExtractFileName(target);
+    if (name == archive.name) return true;
+    struct stat a, b;
+    return fstatat(archive.folder.Fd(), name.c_str(), &a, 0) == 0 &&
+           fstatat(archive.fileFolder.Fd(), archive.fileName.c_str(), &b, 0) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 void SaveResults(TalvoraApp& app) {
@@ -53,6 +52,8 @@ void SaveResults(TalvoraApp& app) {
         return;
     }
     const SaveNames names = SaveNamesFor(app.archivePath);
+    // Into the archive's folder as it was taken in, whatever its name leads to by now.
+    const ArchivePlace& place = PlaceFor(app.place, app.archivePath);
     s.AddLog("Saving Overview to     '" + names.csv + "'.");
     s.AddLog("Saving Log to          '" + names.log + "'.");
     s.AddLog("Saving Descriptions to '" + names.txt + "'.");
@@ -62,11 +63,11 @@ void SaveResults(TalvoraApp& app) {
     std::list<SafeFileWriter> files;
     auto prepare = [&](const std::string& name, const TStringList& lines) {
         // The archive is the user's own file: a result is never written over it.
-        if (IsSameFileAs(name, app.archivePath)) {
+        if (IsSameFileAs(name, place)) {
             s.AddLog("Not saved: '" + name + "' is the archive itself :(");
             return;
         }
-        SafeFileWriter& file = files.emplace_back(name);
+        SafeFileWriter& file = files.emplace_back(place.Beside(name));
         file.Write(lines.Text());
         file.Close();
     };

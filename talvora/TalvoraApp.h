@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AirbaseData.h"
+#include "ArchivePlace.h"
 #include "ScanState.h"
 #include "WorkFolder.h"
 
@@ -17,6 +18,9 @@ struct TalvoraApp {
 
     std::string missionPath;  // folder of the last archive, with a trailing separator
     std::string archivePath;  // the last archive taken in
+    // Its folders, held from its intake to the next one: the run and the saves act through
+    // them, never through the path again.
+    ArchivePlace place;
     bool acceptTrk = false;   // Shift+Alt+V: ".trk" archives go in like ".miz"
     std::string sevenZipExe;  // the 7-Zip program, "" when none was found
     std::string workFolder;   // missionPath + "tmp-overview-7z/"

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -37,16 +38,22 @@ TEST(WorkFolder, TakingEmptiesWhatAnEarlierRunLeftAndNeverFollowsALink) {
     TempFolder t;
     const std::string keep = t.Write("outside/keep.txt", "keep");
     const std::string work = t.path() + "tmp-nvg-7z";
-    t.Write("tmp-nvg-7z/old.miz", "old");
-    t.Write("tmp-nvg-7z/sub/mission", "old");
-    fs::create_directory_symlink(t.path() + "outside", work + "/link");
-    chmod((work + "/sub").c_str(), 0);
+    // All an earlier run leaves: the archive's copy, the entries it took (a link among them,
+    // as an archive may hold one) and the temporary files of 7-Zip and of the writes.
+    for (const char* name : {"old.MIZ", "mission", "old.MIZ.tmp", ".mission.tmp-a1B2c3"})
+        t.Write(std::string("tmp-nvg-7z/") + name, "old");
+    fs::create_directory_symlink(t.path() + "outside", work + "/dictionary");
+    chmod((work + "/mission").c_str(), 0);
     struct stat before, after;
     ASSERT_EQ(stat(work.c_str(), &before), 0);
     WorkFolderHold hold;
-    ASSERT_EQ(TakeWorkFolder(work + "/", hold), WorkFolderTake::Ready);
+    std::vector<std::string> leftovers;
+    ASSERT_EQ(TakeWorkFolder(work + "/", hold, &leftovers), WorkFolderTake::Ready);
     EXPECT_TRUE(hold.Held());
     EXPECT_TRUE(fs::is_empty(work));
+    std::sort(leftovers.begin(), leftovers.end());
+    EXPECT_EQ(leftovers, (std::vector<std::string>{".mission.tmp-a1B2c3", "dictionary", "mission",
+                                                   "old.MIZ", "old.MIZ.tmp"}));
     EXPECT_TRUE(fs::exists(keep));
     ASSERT_EQ(stat(work.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);   // emptied in place: deleting would drop the lock
@@ -100,8 +107,57 @@ TEST(WorkFolder, ANameThatIsNotTheUsersOwnPrivateFolderIsLeftAlone) {
     }
 }
 
-// Emptying acts on what it opened: a folder in the work folder swapped for a link meanwhile
-// never passes a change of mode, nor the emptying, on to the link's target.
+// Another user renames one of the user's own folders to the work folder's name (a team folder
+// lets anyone rename what stands in it). A folder holding anything a run does not leave there
+// is refused and left whole, so a run never empties the user's own work.
+TEST(WorkFolder, AFolderHoldingMoreThanARunLeavesIsLeftWhole) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // a name ending in "/" is a folder
+    };
+    const Case cases[] = {
+        {"the user's notes", {"thesis.tex"}},
+        {"a folder", {"chapters/"}},
+        {"a folder beside what a run leaves", {"mission", "raid.miz", "figures/"}},
+        {"a folder named like an entry", {"mission/"}},
+        {"two archives", {"raid.miz", "strike.miz"}},
+        {"a file named like a temporary file of another", {"notes.tmp"}},
+        {"a hidden file", {".profile"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder t;
+        const std::string work = t.path() + "tmp-nvg-7z";
+        ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
+        for (const std::string& name : c.files) {
+            if (name.back() == '/')
+                t.Write("tmp-nvg-7z/" + name + "inside", "the user's");
+            else
+                t.Write("tmp-nvg-7z/" + name, "the user's");
+        }
+        auto tree = [&] {
+            std::vector<std::string> listed;
+            for (const auto& e : fs::recursive_directory_iterator(work))
+                listed.push_back(e.path().string() + "=" +
+                                 (e.is_regular_file() ? ReadFile(e.path()) : "folder"));
+            std::sort(listed.begin(), listed.end());
+            return listed;
+        };
+        const std::vector<std::string> before = tree();
+        WorkFolderHold hold;
+        std::vector<std::string> log;
+        EXPECT_FALSE(TakeWorkFolderLogged(
+            work, hold, [&](std::string_view line) { log.emplace_back(line); }, "failed"));
+        EXPECT_EQ(log, (std::vector<std::string>{
+                           "Ooops :( Not a work folder of yours alone: '" + work + "' :(",
+                           " - it is left as it is; move it away and try again"}));
+        EXPECT_FALSE(hold.Held());
+        EXPECT_EQ(tree(), before);
+    }
+}
+
+// Emptying acts on what it opened: a folder the run made in its work folder, swapped for a link
+// meanwhile, never passes a change of mode, nor the emptying, on to the link's target.
 TEST(WorkFolder, EmptyingNeverFollowsALinkSwappedInMeanwhile) {
     TempFolder t;
     const std::string victim = t.Write("private", "the user's private file");
@@ -112,17 +168,17 @@ TEST(WorkFolder, EmptyingNeverFollowsALinkSwappedInMeanwhile) {
     const std::string work = t.path() + "tmp-overview-7z";
     for (const std::string& target : {victim, victimDir}) {
         SCOPED_TRACE(target);
-        t.Write("tmp-overview-7z/swapped/inner", "left by an earlier run");
+        WorkFolderHold hold;
+        ASSERT_EQ(TakeWorkFolder(work, hold), WorkFolderTake::Ready);
+        t.Write("tmp-overview-7z/swapped/inner", "made by the run");
         ASSERT_EQ(chmod((work + "/swapped").c_str(), 06777), 0);
         WorkFolderEntryHook() = [&](const std::string& name) {
             if (name != "swapped") return;
             fs::rename(work + "/swapped", t.path() + "moved");
             fs::create_symlink(target, work + "/swapped");
         };
-        WorkFolderHold hold;
-        const WorkFolderTake take = TakeWorkFolder(work, hold);
+        RemoveWorkFolder(hold);
         WorkFolderEntryHook() = nullptr;
-        EXPECT_EQ(take, WorkFolderTake::Ready);
         struct stat st;
         ASSERT_EQ(stat(victim.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -131,7 +187,6 @@ TEST(WorkFolder, EmptyingNeverFollowsALinkSwappedInMeanwhile) {
         EXPECT_EQ(ReadFile(victim), "the user's private file");
         EXPECT_EQ(ReadFile(victimDir + "/kept"), "kept");
         EXPECT_TRUE(fs::is_empty(t.path() + "moved"));  // the folder it opened was emptied
-        RemoveWorkFolder(hold);
         fs::remove_all(work);
         fs::remove_all(t.path() + "moved");
     }
@@ -157,9 +212,9 @@ TEST(WorkFolder, AHeldFolderIsBusyForEveryOtherRunUntilItIsGone) {
     EXPECT_EQ(TakeWorkFolder(work, second), WorkFolderTake::Ready);
 
     // A hold that is let go of keeps the folder as it is and frees it.
-    t.Write("tmp-overview-7z/kept", "work to keep");
+    t.Write("tmp-overview-7z/mission", "work to keep");
     second.Reset();
-    EXPECT_EQ(ReadFile(work + "/kept"), "work to keep");
+    EXPECT_EQ(ReadFile(work + "/mission"), "work to keep");
     EXPECT_EQ(TakeWorkFolder(work, first), WorkFolderTake::Ready);
 }
 

@@ -121,7 +121,8 @@ const std::vector<std::string> kWentWrong = {"Outch: Something went wrong :(",
 // The mission was rewritten but could not be packed: it stays for the user.
 const std::vector<std::string> kMissionKept = {" - the changed 'mission' stays in '*/tmp-nvg-7z/'",
                                                "Archive update failed :("};
-// A failed backup or replacement, with the system's own reason for it.
+// A failed backup or replacement, with the system's own reason for it; the rewritten mission
+// stays for the user.
 std::vector<std::string> UpdateFailed(const std::string& reason) {
     return {"Error during archive update :(",
             " - *" + reason,
@@ -131,7 +132,8 @@ std::vector<std::string> UpdateFailed(const std::string& reason) {
             " - ? readonly .miz archive",
             " - ? locked files",
             std::string(60, '^'),
-            "Archive update failed :("};
+            kMissionKept[0],
+            kMissionKept[1]};
 }
 
 std::vector<std::string> Then(std::vector<std::string> first,

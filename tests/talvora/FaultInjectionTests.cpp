@@ -111,6 +111,7 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
              return f.Archive("m.miz");
          },
          wentWrong, 1},
+        // The run works in the folder it holds; only 7-Zip meets the name's length.
         {"work folder name too long for the system",
          [](Faults& f) {
              // The archive's path fits; the work folder's does not.
@@ -119,7 +120,7 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
              fs::rename(f.Archive("m.miz"), archive);
              return archive;
          },
-         with({"Error: Working directory creation failure"}, cancelled), 0},
+         with({"Ooops :( 7-Zip exit code = 2 :("}, wentWrong), 1},
         {"copy into the work folder fails half-way", [](Faults& f) { return f.Archive("m.miz"); },
          with({":( Unsolicited error during processing :("}, cancelled), 0, 64},
         {"read-only archive",
@@ -222,9 +223,10 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
             EXPECT_EQ(ui.Log(), c.log);
             EXPECT_EQ(scans, 0);
         }
-        // Every run ends out of its work folder, which is gone, with no copy of the archive.
-        EXPECT_EQ(fs::current_path().string() + "/", t.path());
-        EXPECT_FALSE(fs::is_directory(t.path() + "tmp-overview-7z"));
+        // Every run ends in the archive's folder, out of its work folder, which is gone, with
+        // no copy of the archive.
+        EXPECT_EQ(fs::current_path().string() + "/", ExtractFilePath(archive));
+        EXPECT_FALSE(fs::is_directory("tmp-overview-7z"));  // a path too long to name whole
         EXPECT_EQ(ReadFile(archive), before);
         EXPECT_FALSE(ui.locked);
         EXPECT_FALSE(ui.busy);

@@ -207,17 +207,18 @@ TEST_F(RunFixture, RunStartsFromAnEmptyResult) {
 
 TEST(LockCheck, DateToTwoSecondsAndRefusals) {
     TempFolder t;
+    TalvoraApp app;
     std::string f = t.Write("a.miz", "x");
     SetFileTime(f, LocalTime(2024, 3, 5, 13, 7, 9));
-    const ArchiveFileCheck ready = LockCheckArchive(f);
+    const ArchiveFileCheck ready = LockCheckArchive(app, f);
     ASSERT_EQ(ready.kind, ArchiveFileCheck::Ready);
     EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", ready.date), "2024-03-05 13:07:08");
 
-    EXPECT_NE(LockCheckArchive(t.path() + "missing.miz").kind, ArchiveFileCheck::Ready);
+    EXPECT_NE(LockCheckArchive(app, t.path() + "missing.miz").kind, ArchiveFileCheck::Ready);
     fs::create_directory(t.path() + "folder.miz");
-    EXPECT_NE(LockCheckArchive(t.path() + "folder.miz").kind, ArchiveFileCheck::Ready);
+    EXPECT_NE(LockCheckArchive(app, t.path() + "folder.miz").kind, ArchiveFileCheck::Ready);
     SetFileTime(f, LocalTime(1975, 3, 5, 13, 7, 9));
-    EXPECT_NE(LockCheckArchive(f).kind, ArchiveFileCheck::Ready);
+    EXPECT_NE(LockCheckArchive(app, f).kind, ArchiveFileCheck::Ready);
 }
 
 TEST_F(RunFixture, IntakeTable) {

@@ -1,0 +1,34 @@
+// Where an archive taken in stands. Its path is resolved once, when it is taken in: the folder
+// it names is opened and held, and so is the folder of the file the name leads to where the
+// name is a link. Everything later (the work folder, the archive's reads and its replacement,
+// the backup and every saved result) acts through those folders, so another user who renames
+// a folder or puts a link in its place meanwhile redirects nothing.
+#pragma once
+
+#include <string>
+
+#include "FileUtils.h"
+
+struct ArchivePlace {
+    std::string path;       // as taken in
+    FolderHold folder;      // the folder path names
+    std::string name;       // path's file name
+    FolderHold fileFolder;  // the folder of the file the name leads to
+    std::string fileName;
+    std::string filePath;  // that file's full path, as messages show it
+
+    bool Holds(const std::string& taken) const { return !path.empty() && taken == path; }
+    // The archive file itself, never through a link.
+    FileAt Archive() const { return fileFolder.File(fileName, filePath); }
+    // A file that goes beside path, in its held folder; shownPath is its full path. Raises
+    // EInOutError naming it when the folder could not be opened.
+    FileAt Beside(const std::string& shownPath) const;
+};
+
+// Resolves path now and holds its folders; what cannot be opened stays unheld, and the steps
+// that need it fail with the system's reason.
+void TakePlace(ArchivePlace& place, const std::string& path);
+// place, taken for path unless it holds that path already.
+ArchivePlace& PlaceFor(ArchivePlace& place, const std::string& path);
+// CheckArchiveFile on the archive file, or its folder's failure to open.
+ArchiveFileCheck CheckArchive(const ArchivePlace& place);

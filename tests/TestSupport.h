@@ -170,10 +170,11 @@ inline bool AsAnotherUser(const std::function<bool()>& act) {
            WEXITSTATUS(status) == 0;
 }
 
-// What may stand where a run's work folder goes and is no folder of the user's alone: the
-// user's own file or link, the user's folder that others may write and, made by another user in
-// a folder anyone may write, that user's folder. Each holds or leads to a file "theirs"; make
-// answers false for another user's folder when the test is not root.
+// What may stand where a run's work folder goes and is no work folder of the user's alone: the
+// user's own file or link, the user's folder that others may write, one of the user's own
+// folders holding their work (another user may rename it to that name in a team folder) and,
+// made by another user in a folder anyone may write, that user's folder. Each holds or leads to a
+// file "theirs"; make answers false for another user's folder when the test is not root.
 struct ForeignWorkFolder {
     const char* what;
     std::function<bool(const std::string& work)> make;
@@ -185,6 +186,46 @@ inline bool WriteNewFile(const std::string& path, const std::string& content) {
     const bool written =
         write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
     return close(fd) == 0 && written;
+}
+
+// Another member of a team folder (anyone may add and rename in it, no sticky bit) moves
+// folder aside to folder + ".moved" and puts a link to theirs in its place: as kAnotherUser
+// when the test is root, else as the user; true when it is done.
+inline bool SwapFolderForLink(const std::string& folder, const std::string& theirs) {
+    auto swap = [&] {
+        return rename(folder.c_str(), (folder + ".moved").c_str()) == 0 &&
+               symlink(theirs.c_str(), folder.c_str()) == 0;
+    };
+    return geteuid() == 0 ? AsAnotherUser(swap) : swap();
+}
+
+// The folder of another member in a team folder: made by kAnotherUser when the test is root,
+// holding the given files; true when it is made.
+inline bool MakeTheirFolder(const std::string& folder,
+                            const std::vector<std::pair<std::string, std::string>>& files) {
+    auto make = [&] {
+        if (mkdir(folder.c_str(), 0775) != 0) return false;
+        for (const auto& [name, content] : files)
+            if (!WriteNewFile(folder + "/" + name, content)) return false;
+        return true;
+    };
+    return geteuid() == 0 ? AsAnotherUser(make) : make();
+}
+
+// The names in a folder with their bytes ("folder" for a subfolder), sorted.
+inline std::vector<std::string> FolderListing(const std::string& folder) {
+    std::vector<std::string> listed;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::ifstream in(it->path(), std::ios::binary);
+        std::ostringstream bytes;
+        if (it->is_regular_file()) bytes << in.rdbuf();
+        listed.push_back(it->path().filename().string() + "=" +
+                         (it->is_directory() ? "folder" : bytes.str()));
+    }
+    std::sort(listed.begin(), listed.end());
+    return listed;
 }
 
 inline std::vector<ForeignWorkFolder> ForeignWorkFolders() {
@@ -220,6 +261,11 @@ inline std::vector<ForeignWorkFolder> ForeignWorkFolders() {
              return symlink((work + ".none").c_str(), work.c_str()) == 0;
          }},
         {"the user's folder that the group may write", folder(0770)},
+        {"one of the user's own folders, holding their work", folder(0700)},
+        {"one of the user's own folders, holding a folder of their work",
+         [folder](const std::string& work) {
+             return folder(0700)(work) && mkdir((work + "/chapters").c_str(), 0700) == 0;
+         }},
         {"the user's folder that anyone may write", folder(0777)},
         {"the user's folder that anyone may write, sticky", folder(01777)},
         {"another user's folder", othersFolder(0755)},

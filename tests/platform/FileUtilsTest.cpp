@@ -84,6 +84,25 @@ TEST(FileUtils, CurrentFolder) {
     EXPECT_TRUE(SetCurrentDir(before));
 }
 
+// A backslash is part of a name here, also at its end: "a\\" is its own folder, not "a".
+TEST(FileUtils, ATrailingBackslashIsPartOfTheFoldersName) {
+    TempDir tmp;
+    const std::string before = GetCurrentDir();
+    ASSERT_TRUE(CreateDir(tmp / "a"));
+    EXPECT_TRUE(CreateDir(tmp / "a\\"));
+    EXPECT_TRUE(DirectoryExists(tmp / "a\\"));
+    EXPECT_TRUE(ForceDirectories(tmp / "b\\"));
+    EXPECT_TRUE(DirectoryExists(tmp / "b\\"));
+    EXPECT_FALSE(DirectoryExists(tmp / "b"));
+    ASSERT_TRUE(SetCurrentDir(tmp / "a\\"));
+    EXPECT_EQ(ExtractFileName(GetCurrentDir()), "a\\");
+    ASSERT_TRUE(SetCurrentDir(before));
+    EXPECT_TRUE(RemoveDir(tmp / "a\\"));
+    EXPECT_TRUE(DirectoryExists(tmp / "a"));
+    EXPECT_TRUE(DeleteDirectoryTree(tmp / "b\\"));
+    EXPECT_FALSE(DirectoryExists(tmp / "b\\"));
+}
+
 TEST(FileUtils, FileDatesToTwoSeconds) {
     TempDir tmp;
     std::string f = tmp / "a.miz";

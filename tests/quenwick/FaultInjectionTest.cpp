@@ -888,3 +888,88 @@ TEST_F(NvgFaults, TwoWindowsInOneFolderNeverShareTheWorkFolder) {
         fs::create_directory(dir.path);
     }
 }
+
+// In a team folder another member moves the archive's folder aside and puts a link to a folder
+// of theirs, holding an archive of the same name, in its place: while the mission is rewritten,
+// while 7-Zip packs, while the backup is written and once the update is whole beside the
+// archive. The run reads, updates and backs up the archive in the folder it was given alone,
+// with the archive's own bits, and saves its change log there; theirs stays as it was.
+TEST_F(NvgFaults, TheArchivesFolderSwappedForALinkMeanwhileSendsNothingElsewhere) {
+    enum Moment { Rewriting, Packing, BackingUp, Replacing };
+    const std::pair<Moment, const char*> moments[] = {{Rewriting, "while the mission is rewritten"},
+                                                      {Packing, "while 7-Zip packs"},
+                                                      {BackingUp, "while the backup is written"},
+                                                      {Replacing, "once the update is whole"}};
+    for (const auto& [moment, what] : moments) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(chmod(dir.path.c_str(), 0777), 0);
+        const std::string mine = dir / "mine", theirs = dir / "theirs", moved = mine + ".moved";
+        ASSERT_EQ(mkdir(mine.c_str(), 0755), 0);
+        const std::string archive = mine + "/raid.miz";
+        MakeArchive(archive, {{"mission", Mission(2500)}});
+        ASSERT_EQ(chmod(archive.c_str(), 0600), 0);
+        ASSERT_TRUE(SetFileTime(archive, LocalTime(2024, 2, 3, 9, 5, 6)));
+        const std::string original = ReadFileBytes(archive);
+        ASSERT_TRUE(MakeTheirFolder(theirs, {{"raid.miz", "their archive"}}));
+        const std::vector<std::string> theirsBefore = FolderListing(theirs);
+
+        bool swapped = false;
+        auto swap = [&] {
+            if (!swapped) swapped = SwapFolderForLink(mine, theirs);
+        };
+        if (moment == Rewriting) Application->Backend.processMessages = swap;
+        if (moment == Packing) {
+            // 7-Zip's own process can only act as the user; another user acts through setpriv.
+            const std::string as =
+                geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+            w.sevenZipExe = Fake("$real \"$@\" >/dev/null",
+                                 "$real \"$@\" >/dev/null && " + as +
+                                     "sh -c 'mv \"$0\" \"$0.moved\" && ln -s \"$1\" \"$0\"' " +
+                                     mine + " " + theirs);
+        }
+        if (moment == BackingUp || moment == Replacing)
+            CopyCompleteHook() = [&](const std::string& to) {
+                if (to == (moment == BackingUp ? mine + "/raid.20240203_090506" : archive)) swap();
+            };
+        WMDropFiles(w, {archive});
+        CopyCompleteHook() = nullptr;
+        Application->Backend.processMessages = nullptr;
+        w.sevenZipExe = kSevenZip;
+        if (moment == Packing) swapped = fs::is_symlink(mine);
+        ASSERT_TRUE(swapped);
+        btnSaveClick(w);
+
+        EXPECT_TRUE(Logged({"Updated .miz file with modified 'mission' :)"}))
+            << ::testing::PrintToString(Log());
+        TempDir out;
+        SevenZipRun run =
+            RunSevenZipIn(kSevenZip, {"x", "-y", "--", moved + "/raid.miz"}, out.path);
+        ASSERT_TRUE(run.started && run.exitKnown && run.exitCode == 0);
+        EXPECT_NE(ReadFile(out / "mission").find("[\"MountNVG\"] = true"), std::string::npos);
+        struct stat st;
+        ASSERT_EQ(stat((moved + "/raid.miz").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(st.st_uid, geteuid());
+        EXPECT_EQ(ReadFileBytes(moved + "/raid.20240203_090506"), original);
+        EXPECT_TRUE(fs::exists(moved + "/raid - quenwick.log"));
+        EXPECT_EQ(FolderListing(theirs), theirsBefore);
+        RemoveTempFolder(dir.path);
+        fs::create_directory(dir.path);
+    }
+}
+
+// A changed mission an earlier run kept (7-Zip could not pack it) goes when the next run takes
+// the work folder, and the log says so.
+TEST_F(NvgFaults, AKeptMissionRemovedByTheNextRunIsLogged) {
+    w.sevenZipExe = Fake("$real \"$@\" >/dev/null", "exit 2");
+    const std::string archive = Archive();
+    WMDropFiles(w, {archive});
+    ASSERT_TRUE(Logged(kMissionKept)) << ::testing::PrintToString(Log());
+    const std::string removed =
+        " - the changed 'mission' an earlier run kept in '" + w.workFolder + "' is removed";
+    EXPECT_FALSE(Logged({removed}));
+    w.sevenZipExe = kSevenZip;
+    WMDropFiles(w, {archive});
+    EXPECT_TRUE(Logged({removed})) << ::testing::PrintToString(Log());
+    EXPECT_TRUE(Logged({"Updated .miz file with modified 'mission' :)"}));
+}

@@ -446,3 +446,45 @@ TEST(FaultsAtClose, SettingsThatCannotBeWrittenDoNotKeepTheProgramOpen) {
     frmMizDescr = nullptr;
     SetTalvoraIniPath("");
 }
+
+// In a team folder another member moves the archive's folder aside and puts a link to a folder
+// of theirs in its place: during the scan, or between the run and Save. The run and the save
+// stay in the folder the archive was taken in from; theirs gets nothing.
+TEST_F(Faults, TheArchivesFolderSwappedForALinkMeanwhileSendsNothingElsewhere) {
+    for (bool duringScan : {true, false}) {
+        SCOPED_TRACE(duringScan ? "during the scan" : "between the run and Save");
+        fs::current_path(t.path());
+        ASSERT_EQ(chmod(t.path().c_str(), 0777), 0);
+        const std::string mine = t.path() + "mine", theirs = t.path() + "theirs";
+        const std::string moved = mine + ".moved";
+        ASSERT_EQ(mkdir(mine.c_str(), 0755), 0);
+        const std::string archive = mine + "/m.miz";
+        MakeArchive(archive, {{"mission", kMission}});
+        ASSERT_TRUE(MakeTheirFolder(theirs, {{"m.log", "their log"}, {"m.txt", "their text"}}));
+        const std::vector<std::string> theirsBefore = FolderListing(theirs);
+        const auto scan = app.scanMission;
+        if (duringScan)
+            app.scanMission = [&](TalvoraApp& a) {
+                ASSERT_TRUE(SwapFolderForLink(mine, theirs));
+                scan(a);
+            };
+        DropFiles(app, {archive});
+        app.scanMission = scan;
+        if (!duringScan) {
+            ASSERT_TRUE(SwapFolderForLink(mine, theirs));
+        }
+        SaveResults(app);
+
+        EXPECT_EQ(scans, 1);
+        EXPECT_FALSE(fs::exists(moved + "/tmp-overview-7z"));
+        for (const char* name : {"m.log", "m.csv", "m.txt"})
+            EXPECT_TRUE(fs::is_regular_file(moved + "/" + name)) << name;
+        EXPECT_NE(ReadFile(moved + "/m.log").find("scanned"), std::string::npos);
+        EXPECT_EQ(FolderListing(theirs), theirsBefore);
+        scans = 0;
+        fs::current_path(t.path());
+        fs::remove_all(mine);
+        fs::remove_all(moved);
+        RemoveTempFolder(theirs);
+    }
+}

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <locale.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
+#include "LocaleSupport.h"
 #include "SysUtils.h"
 #include "TStringList.h"
 
@@ -133,7 +132,7 @@ TEST(Dates, FormatDateTimeSubset) {
 }
 
 // The month names and the time separator follow the user's LC_TIME, in UTF-8 whatever the
-// locale's own character set; a locale that is not installed is left out.
+// locale's own character set.
 TEST(Dates, TheUsersLocaleGivesMonthNamesAndTimeSeparator) {
     struct Case {
         const char* locale;
@@ -144,23 +143,16 @@ TEST(Dates, TheUsersLocaleGivesMonthNamesAndTimeSeparator) {
         {"de_DE.ISO-8859-1", " 2021-M\xC3\xA4r-07 / 14:05:09 | M\xC3\xA4rz"},
         {"fi_FI.UTF-8", " 2021-maalis-07 / 14.05.09 | maaliskuu"},
     };
-    const TFormatSettings saved = FormatSettings();
-    const char* before = getenv("LC_ALL");
-    const std::string previous = before ? before : "";
+    std::vector<std::string> names;
+    for (const Case& c : cases)
+        names.push_back(c.locale);
+    BuiltLocales built(names);
+    if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
     const TDateTime t = EncodeDateTime(2021, 3, 7, 14, 5, 9);
     for (const Case& c : cases) {
-        locale_t installed = newlocale(LC_TIME_MASK, c.locale, static_cast<locale_t>(0));
-        if (!installed) continue;
-        freelocale(installed);
-        setenv("LC_ALL", c.locale, 1);
-        LoadUserFormatSettings();
+        UserLocale user(c.locale);
         EXPECT_EQ(FormatDateTime(" yyyy-mmm-dd '/' hh:mm:ss | mmmm", t), c.expected) << c.locale;
     }
-    if (before)
-        setenv("LC_ALL", previous.c_str(), 1);
-    else
-        unsetenv("LC_ALL");
-    FormatSettings() = saved;
 }
 
 // Only "/" separates; a backslash belongs to the name it stands in.

@@ -77,7 +77,8 @@ class TLEDLabel : public TLED {
     void SetBounds(int left, int top, int width, int height) override;
     void Paint(TCanvas& canvas) override;
     void PaintLED(TCanvas& canvas) override;
-    void PaintCaption(TCanvas& canvas);
+    // Draws up to 255 characters of the caption.
+    virtual void PaintCaption(TCanvas& canvas);
 
   protected:
     // A new caption must be drawn.

@@ -5,12 +5,16 @@
 #include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wctype.h>
 
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <vector>
 
 // --- Texts -------------------------------------------------------------------------------
 
@@ -71,6 +75,75 @@ std::string UpperCase(std::string_view text) {
     for (char& c : r)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return r;
+}
+
+// The code point of the UTF-8 sequence at text[i] and its length; length 0 where the bytes
+// there are no well-formed sequence (overlong, surrogate, cut short, past U+10FFFF).
+static char32_t DecodeUtf8(std::string_view text, size_t i, size_t& length) {
+    length = 0;
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    size_t n;
+    char32_t cp, least;
+    if (b < 0x80) {
+        length = 1;
+        return b;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+        n = 2, cp = b & 0x1F, least = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3, cp = b & 0x0F, least = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4, cp = b & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (i + n > text.size()) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[i + k]);
+        if ((c & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    length = n;
+    return cp;
+}
+
+static void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string AnsiUpperCase(std::string_view text) {
+    locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+    if (!user) return UpperCase(text);
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        size_t length;
+        const char32_t cp = DecodeUtf8(text, i, length);
+        if (length == 0) {
+            out += text[i++];
+            continue;
+        }
+        const char32_t upper = static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), user));
+        const bool character = upper <= 0x10FFFF && (upper < 0xD800 || upper > 0xDFFF);
+        AppendUtf8(out, character ? upper : cp);
+        i += length;
+    }
+    freelocale(user);
+    return out;
 }
 
 bool SameText(std::string_view a, std::string_view b) {
@@ -227,23 +300,255 @@ static std::string TimeLocaleText(nl_item item, locale_t loc) {
     return out;
 }
 
-// The separator that follows the hours in a time format ("%T" and "%R" stand for "%H:%M:%S"
-// and "%H:%M"); ':' where the format has none of one byte.
-static char TimeSeparatorOf(std::string_view format) {
-    for (size_t i = 0; i + 1 < format.size(); ++i) {
-        if (format[i] != '%') continue;
-        size_t k = i + 1;
-        if (format[k] == 'E' || format[k] == 'O') ++k;
-        if (k >= format.size()) break;
-        char c = format[k];
-        if (c == 'T' || c == 'R') return ':';
-        if (c == 'H' || c == 'I' || c == 'k' || c == 'l') {
-            unsigned char sep = k + 1 < format.size() ? format[k + 1] : 0;
-            return sep > ' ' && sep < 0x7F && sep != '%' ? static_cast<char>(sep) : ':';
-        }
-        i = k;
+namespace {
+
+// A piece of a format in FormatDateTime's terms: a field ("dd", "ampm") or literal text.
+struct FormatPiece {
+    bool field;
+    std::string text;
+};
+
+struct FormatPieces {
+    std::vector<FormatPiece> pieces;
+    bool afterDropped = false;  // a conversion was left out right before
+
+    void Field(const char* text) {
+        pieces.push_back({true, text});
+        afterDropped = false;
     }
-    return ':';
+    void Literal(std::string_view text) {
+        // A conversion left out between two blanks leaves one blank.
+        if (afterDropped && !pieces.empty() && !pieces.back().field &&
+            pieces.back().text.back() == ' ')
+            while (!text.empty() && text.front() == ' ')
+                text.remove_prefix(1);
+        afterDropped = false;
+        if (text.empty()) return;
+        if (pieces.empty() || pieces.back().field) pieces.push_back({false, ""});
+        pieces.back().text.append(text);
+    }
+    void Dropped() { afterDropped = true; }
+};
+
+}  // namespace
+
+// The pieces of a C-library date or time format. Fields FormatDateTime cannot pad with blanks
+// or without zeros ("%e", "%-d", "%k") show unpadded; alternative digits ("%Od") show as plain
+// ones and an alternative era's year ("%Ey") as the full year; depth bounds formats that name
+// each other.
+static void StrftimePieces(std::string_view format, const TLocaleTimeFormats& locale,
+                           FormatPieces& out, int depth = 0) {
+    const bool amPm = !locale.am.empty() || !locale.pm.empty();
+    for (size_t i = 0; i < format.size();) {
+        if (format[i] != '%') {
+            size_t next = format.find('%', i);
+            if (next == std::string_view::npos) next = format.size();
+            out.Literal(format.substr(i, next - i));
+            i = next;
+            continue;
+        }
+        size_t k = i + 1;
+        bool unpadded = false;
+        while (k < format.size() && format[k] != '\0' && std::strchr("-_0^#", format[k]))
+            unpadded |= format[k++] != '0';
+        while (k < format.size() && format[k] >= '0' && format[k] <= '9')
+            ++k;
+        const bool era = k < format.size() && format[k] == 'E';
+        if (k < format.size() && (format[k] == 'E' || format[k] == 'O')) ++k;
+        if (k >= format.size()) break;
+        const char c = format[k];
+        i = k + 1;
+        auto expand = [&](std::string_view inner) {
+            if (depth < 2) StrftimePieces(inner, locale, out, depth + 1);
+        };
+        switch (c) {
+            case 'd':
+                out.Field(unpadded ? "d" : "dd");
+                break;
+            case 'e':
+                out.Field("d");
+                break;
+            case 'm':
+                out.Field(unpadded ? "m" : "mm");
+                break;
+            case 'b':
+            case 'h':
+                out.Field("mmm");
+                break;
+            case 'B':
+                out.Field("mmmm");
+                break;
+            case 'a':
+                out.Field("ddd");
+                break;
+            case 'A':
+                out.Field("dddd");
+                break;
+            case 'y':
+            case 'g':
+                // A year of another era shows as the full year of ours, not as two digits.
+                out.Field(era ? "yyyy" : "yy");
+                break;
+            case 'Y':
+            case 'G':
+                out.Field("yyyy");
+                break;
+            case 'C': {
+                // The century right before the year in the century is the whole year.
+                const std::string_view rest = format.substr(i);
+                const size_t skip = rest.starts_with("%y")                               ? 2
+                                    : rest.starts_with("%Ey") || rest.starts_with("%Oy") ? 3
+                                                                                         : 0;
+                if (skip) {
+                    out.Field("yyyy");
+                    i += skip;
+                } else {
+                    out.Dropped();
+                }
+                break;
+            }
+            case 'H':
+            case 'I':
+                out.Field(unpadded ? "h" : "hh");
+                break;
+            case 'k':
+            case 'l':
+                out.Field("h");
+                break;
+            case 'M':
+                out.Field(unpadded ? "n" : "nn");
+                break;
+            case 'S':
+                out.Field(unpadded ? "s" : "ss");
+                break;
+            case 'p':
+            case 'P':
+                if (amPm)
+                    out.Field("ampm");
+                else
+                    out.Dropped();
+                break;
+            case 'D':
+                expand("%m/%d/%y");
+                break;
+            case 'F':
+                expand("%Y-%m-%d");
+                break;
+            case 'T':
+                expand("%H:%M:%S");
+                break;
+            case 'R':
+                expand("%H:%M");
+                break;
+            case 'r':
+                expand(locale.time12.empty() ? "%I:%M:%S %p" : locale.time12);
+                break;
+            case 'n':
+            case 't':
+                out.Literal(" ");
+                break;
+            case '%':
+                out.Literal("%");
+                break;
+            default:
+                out.Dropped();  // time zone, week or day numbers: nothing to show them
+        }
+    }
+}
+
+// A literal FormatDateTime passes through as it stands: ASCII without letters, digits,
+// quotes or separators.
+static bool PlainLiteral(std::string_view text) {
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= 0x80 || std::isalnum(c) || std::strchr("/:'\"", c)) return false;
+    }
+    return true;
+}
+
+// A double quote goes in single quotes, everything else in double quotes.
+static std::string QuotedLiteral(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const bool doubleQuote = text[i] == '"';
+        size_t end = doubleQuote ? text.find_first_not_of('"', i) : text.find('"', i);
+        if (end == std::string_view::npos) end = text.size();
+        const char quote = doubleQuote ? '\'' : '"';
+        out += quote;
+        out.append(text.substr(i, end - i));
+        out += quote;
+        i = end;
+    }
+    return out;
+}
+
+// A C-library format in FormatDateTime's terms, with `placeholder` ("/" or ":") for the
+// separator: the first mark that stands alone between two numbers; "" when no field is left.
+static std::string ConvertedFormat(std::string_view format, const TLocaleTimeFormats& locale,
+                                   char placeholder, char& separator) {
+    FormatPieces converted;
+    StrftimePieces(format, locale, converted);
+    std::vector<FormatPiece>& pieces = converted.pieces;
+    // Blanks at either end belonged to what was left out.
+    if (!pieces.empty() && !pieces.front().field) {
+        std::string& t = pieces.front().text;
+        t.erase(0, t.find_first_not_of(' '));
+        if (t.empty()) pieces.erase(pieces.begin());
+    }
+    if (!pieces.empty() && !pieces.back().field) {
+        std::string& t = pieces.back().text;
+        t.erase(t.find_last_not_of(' ') + 1);
+        if (t.empty()) pieces.pop_back();
+    }
+    bool anyField = false;
+    for (const FormatPiece& p : pieces)
+        anyField |= p.field;
+    if (!anyField) return "";
+    // A number field: not a name and not AM/PM.
+    auto number = [](const FormatPiece& p) {
+        return p.field && p.text != "ampm" && p.text != "ddd" && p.text != "dddd" &&
+               p.text != "mmm" && p.text != "mmmm";
+    };
+    bool ownSeparator = false;
+    for (size_t i = 1; i + 1 < pieces.size() && !ownSeparator; ++i) {
+        const std::string& t = pieces[i].text;
+        ownSeparator = number(pieces[i - 1]) && number(pieces[i + 1]) && t.size() == 1 &&
+                       std::ispunct(static_cast<unsigned char>(t[0])) && t[0] != '"' &&
+                       t[0] != '\'';
+        if (ownSeparator) separator = t[0];
+    }
+    std::string out;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const FormatPiece& p = pieces[i];
+        if (p.field) {
+            // Two fields of one letter side by side would read as one longer field.
+            if (i > 0 && pieces[i - 1].field && pieces[i - 1].text.back() == p.text.front())
+                out += "\"\"";
+            out += p.text;
+        } else if (ownSeparator && p.text.size() == 1 && p.text[0] == separator) {
+            out += placeholder;
+        } else {
+            out += PlainLiteral(p.text) ? p.text : QuotedLiteral(p.text);
+        }
+    }
+    return out;
+}
+
+void ApplyLocaleTimeFormats(TFormatSettings& settings, const TLocaleTimeFormats& formats) {
+    char dateSeparator = settings.DateSeparator;
+    char timeSeparator = settings.TimeSeparator;
+    const std::string date = ConvertedFormat(formats.date, formats, '/', dateSeparator);
+    const std::string time = ConvertedFormat(formats.time, formats, ':', timeSeparator);
+    if (!date.empty()) {
+        settings.ShortDateFormat = date;
+        settings.DateSeparator = dateSeparator;
+    }
+    if (!time.empty()) {
+        settings.LongTimeFormat = time;
+        settings.TimeSeparator = timeSeparator;
+    }
+    settings.TimeAMString = formats.am;
+    settings.TimePMString = formats.pm;
 }
 
 static TFormatSettings ReadUserSettings() {
@@ -261,8 +566,15 @@ static TFormatSettings ReadUserSettings() {
             if (!shortName.empty()) s.ShortMonthNames[m] = shortName;
             if (!longName.empty()) s.LongMonthNames[m] = longName;
         }
-        const char* timeFormat = nl_langinfo_l(T_FMT, loc);
-        if (timeFormat) s.TimeSeparator = TimeSeparatorOf(timeFormat);
+        for (int d = 0; d < 7; ++d) {
+            std::string shortName = TimeLocaleText(ABDAY_1 + d, loc);
+            std::string longName = TimeLocaleText(DAY_1 + d, loc);
+            if (!shortName.empty()) s.ShortDayNames[d] = shortName;
+            if (!longName.empty()) s.LongDayNames[d] = longName;
+        }
+        ApplyLocaleTimeFormats(s, {TimeLocaleText(D_FMT, loc), TimeLocaleText(T_FMT, loc),
+                                   TimeLocaleText(T_FMT_AMPM, loc), TimeLocaleText(AM_STR, loc),
+                                   TimeLocaleText(PM_STR, loc)});
         freelocale(loc);
     }
     return s;
@@ -415,12 +727,30 @@ static size_t RunLength(std::string_view f, size_t i) {
     return n;
 }
 
+// An AM/PM field anywhere outside quotes puts every hour of the format on the 12-hour clock.
+static bool TwelveHourClock(std::string_view format) {
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '\'' || format[i] == '"') {
+            i = format.find(format[i], i + 1);
+            if (i == std::string_view::npos) return false;
+        } else if (LowerCase(format.substr(i, 5)) == "am/pm" ||
+                   LowerCase(format.substr(i, 4)) == "ampm") {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string FormatDateTime(std::string_view format, TDateTime value) {
     int y, mo, d, h, mi, s;
     DecodeDateTime(value, y, mo, d, h, mi, s);
-    long long ms = std::llround(value * 86400000.0) % 1000;
+    const long long allMs = std::llround(value * 86400000.0);
+    long long ms = allMs % 1000;
     if (ms < 0) ms += 1000;
+    const long long days = allMs >= 0 ? allMs / 86400000 : -((-allMs + 86399999) / 86400000);
+    const int weekday = static_cast<int>(((days + 6) % 7 + 7) % 7);  // 0 Sunday; day 0 a Saturday
     const TFormatSettings& fs = FormatSettings();
+    const int hour = TwelveHourClock(format) ? (h % 12 == 0 ? 12 : h % 12) : h;
     std::string out;
     bool afterHour = false;  // "m" right after an hour means minutes
     for (size_t i = 0; i < format.size();) {
@@ -449,6 +779,11 @@ std::string FormatDateTime(std::string_view format, TDateTime value) {
             i += 5;
             continue;
         }
+        if (lc == 'a' && LowerCase(format.substr(i, 4)) == "ampm") {
+            out += h < 12 ? fs.TimeAMString : fs.TimePMString;
+            i += 4;
+            continue;
+        }
         size_t n = (lc >= 'a' && lc <= 'z') ? RunLength(format, i) : 1;
         switch (lc) {
             case 'y':
@@ -470,12 +805,16 @@ std::string FormatDateTime(std::string_view format, TDateTime value) {
             case 'd':
                 if (n == 5) {
                     out += FormatDateTime(fs.ShortDateFormat, value);
+                } else if (n == 3) {
+                    out += fs.ShortDayNames[weekday];
+                } else if (n == 4) {
+                    out += fs.LongDayNames[weekday];
                 } else {
                     out += n == 1 ? std::to_string(d) : Pad2(d);
                 }
                 break;
             case 'h':
-                out += n == 1 ? std::to_string(h) : Pad2(h);
+                out += n == 1 ? std::to_string(hour) : Pad2(hour);
                 break;
             case 'n':
                 out += n == 1 ? std::to_string(mi) : Pad2(mi);

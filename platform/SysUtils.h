@@ -52,6 +52,9 @@ std::string TrimRight(std::string_view text);
 
 std::string LowerCase(std::string_view text);  // ASCII only
 std::string UpperCase(std::string_view text);  // ASCII only
+// Upper case by the user's locale (LC_CTYPE), letters beyond ASCII too, over the text's UTF-8
+// characters; bytes that are no UTF-8 stay as they are.
+std::string AnsiUpperCase(std::string_view text);
 bool SameText(std::string_view a, std::string_view b);
 
 // Replaces the first occurrence of from by to; the text is unchanged when from is absent.
@@ -75,23 +78,41 @@ bool TryStrToInt(std::string_view text, int& value);
 double StrToFloat(std::string_view text);
 bool TryStrToFloat(std::string_view text, double& value);
 
-// The user's number and date format. The decimal separator (LC_NUMERIC), the month names
-// and the time separator (LC_TIME) come from the locale, names in UTF-8; tests may set them.
+// The user's number and date format. The decimal separator (LC_NUMERIC), the date and time
+// formats with their separators, AM/PM texts and the month and day names (LC_TIME) come from
+// the locale, texts in UTF-8; tests may set them. In the formats "/" stands for DateSeparator
+// and ":" for TimeSeparator.
 struct TFormatSettings {
     char DecimalSeparator = '.';
     char DateSeparator = '-';
     char TimeSeparator = ':';
     std::string ShortDateFormat = "yyyy-mm-dd";
     std::string LongTimeFormat = "hh:nn:ss";
+    std::string TimeAMString = "AM";
+    std::string TimePMString = "PM";
     std::string ShortMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::string LongMonthNames[12] = {"January",   "February", "March",    "April",
                                       "May",       "June",     "July",     "August",
                                       "September", "October",  "November", "December"};
+    std::string ShortDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    std::string LongDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                   "Thursday", "Friday", "Saturday"};
 };
 TFormatSettings& FormatSettings();
 // Re-reads the user's locale into FormatSettings().
 void LoadUserFormatSettings();
+
+// A locale's C-library formats (as nl_langinfo gives them, in UTF-8): the date (D_FMT), the
+// time (T_FMT), the 12-hour time that "%r" stands for (T_FMT_AMPM) and the AM/PM texts.
+struct TLocaleTimeFormats {
+    std::string date, time, time12, am, pm;
+};
+// Sets ShortDateFormat and LongTimeFormat with their separators and the AM/PM texts from
+// them, as far as FormatDateTime can show them: what it cannot (a time zone, a week number) is
+// left out, a 12-hour time without AM/PM texts shows 24 hours, and a format that keeps no
+// field of its own leaves the one settings holds.
+void ApplyLocaleTimeFormats(TFormatSettings& settings, const TLocaleTimeFormats& formats);
 
 enum class TFloatFormat { ffFixed, ffGeneral };
 
@@ -113,7 +134,8 @@ void DecodeDateTime(TDateTime value, int& year, int& month, int& day, int& hour,
 TDateTime UnixToDateTime(long long seconds);  // seconds in local time of day
 TDateTime Now();
 
-// Subset: yyyy yy mmmm mmm mm m dd d hh h nn n ss s zzz am/pm, "c" (short date and long
+// Subset: yyyy yy mmmm mmm mm m dddd (day name) ddd dd d hh h nn n ss s zzz, am/pm and ampm
+// (TimeAMString/TimePMString), with either of which hours count 12; "c" (short date and long
 // time), "ddddd" (short date), "tt" (long time), quoted literals and separators "/" ":".
 std::string FormatDateTime(std::string_view format, TDateTime value);
 

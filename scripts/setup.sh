@@ -14,6 +14,8 @@ packages=(
   x11-apps
   lua5.4
   python3
+  # Locale sources for localedef (libc-bin), from which the locale tests make their locales.
+  locales
   clang libclang-rt-14-dev
 )
 missing=()

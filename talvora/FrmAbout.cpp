@@ -92,7 +92,7 @@ void TfrmAbout::FormCreate(TObject*) {
     const std::string exe = ApplicationExeName();
     TAppVerInfo info(exe);
     const std::string translation = info.GetTranslations();
-    lblProductname.Caption = UpperCase(info.GetProductName(translation));
+    lblProductname.Caption = AnsiUpperCase(info.GetProductName(translation));
     lblFilename.Caption = GetExeFileName();
     TDateTime stamp = 0;
     lblDate.Caption = FileDateTime(exe, stamp) ? DateTimeToStr(stamp) : "";

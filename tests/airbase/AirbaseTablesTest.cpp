@@ -1,9 +1,8 @@
-#include <locale.h>
-
 #include <climits>
 
 #include "AirbaseFixture.h"
 #include "FormatWidth.h"
+#include "LocaleSupport.h"
 
 using Lines = std::vector<std::string>;
 
@@ -44,19 +43,9 @@ TEST(FormatWidth, FloatsRoundAlignAndUseTheUserSeparator) {
 
 // The separator comes from the user's locale as the program starts: "," under a German one.
 TEST(FormatWidth, TheUsersLocaleGivesTheSeparator) {
-    const char* german = "de_DE.UTF-8";
-    locale_t installed = newlocale(LC_NUMERIC_MASK, german, static_cast<locale_t>(0));
-    if (!installed) GTEST_SKIP() << german << " is not installed";
-    freelocale(installed);
-    DecimalSeparatorGuard restore;
-    const char* before = getenv("LC_ALL");
-    const std::string saved = before ? before : "";
-    setenv("LC_ALL", german, 1);
-    LoadUserFormatSettings();
-    if (before)
-        setenv("LC_ALL", saved.c_str(), 1);
-    else
-        unsetenv("LC_ALL");
+    BuiltLocales built({"de_DE.UTF-8"});
+    if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
+    UserLocale german("de_DE.UTF-8");
     EXPECT_EQ(FormatSettings().DecimalSeparator, ',');
     EXPECT_EQ(FormatFloatWidth(8, 2, 3.14159), "    3,14");
 }

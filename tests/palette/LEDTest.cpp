@@ -163,6 +163,47 @@ TEST(LEDLabel, DisabledCaptionIsEmbossedAndLongCaptionsCut) {
     EXPECT_TRUE(label.Transparent());
 }
 
+// The caption keeps up to 255 characters; a UTF-8 character counts as one and is never cut.
+TEST(LEDLabel, CaptionKeeps255CharactersWhole) {
+    const std::string a254(254, 'a'), a255(255, 'a');
+    const std::string ae = "\xC3\xA4", euro = "\xE2\x82\xAC", smile = "\xF0\x9F\x98\x80";
+    std::string aes255;
+    for (int i = 0; i < 255; ++i)
+        aes255 += ae;
+    struct Case {
+        std::string caption, shown;
+    } cases[] = {
+        {std::string(300, 'x'), std::string(255, 'x')},
+        {a255, a255},
+        {a254 + ae + "x", a254 + ae},  // 256 bytes, 255 characters
+        {a254 + euro, a254 + euro},    // 257 bytes, 255 characters
+        {a255 + euro, a255},           // the 256th character goes whole
+        {a254 + smile + smile, a254 + smile},
+        {aes255 + ae + "tail", aes255},  // 510 bytes
+    };
+    for (const Case& c : cases) {
+        TLEDLabel label;
+        label.Caption = c.caption;
+        std::vector<TCanvasText> texts;
+        label.PaintToBitmap(&texts);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, c.shown) << c.caption.size() << " bytes";
+    }
+}
+
+// The caption is drawn through PaintCaption, which a control built on the label may replace.
+TEST(LEDLabel, PaintCaptionCanBeReplaced) {
+    struct Boxed : TLEDLabel {
+        int captions = 0;
+        void PaintCaption(TCanvas&) override { ++captions; }
+    } label;
+    label.Caption = "State";
+    std::vector<TCanvasText> texts;
+    label.PaintToBitmap(&texts);
+    EXPECT_EQ(label.captions, 1);
+    EXPECT_TRUE(texts.empty());
+}
+
 TEST(Palette, RegisterPutsTheComponentsOnTheirPage) {
     Register();
     Register();

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <locale.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
+#include "LocaleSupport.h"
 #include "SysUtils.h"
 #include "TStringList.h"
 
@@ -119,6 +118,57 @@ TEST(Numbers, FloatToStrFFixedPrecisionSeven) {
     FormatSettings().DecimalSeparator = '.';
 }
 
+// Upper case by the user's locale over UTF-8 characters; what is no UTF-8 stays byte for byte.
+TEST(Text, AnsiUpperCaseFollowsTheUsersLocale) {
+    struct Case {
+        const char* text;
+        const char* german;
+        const char* c;
+    } cases[] = {
+        {"m\xC3\xBCller", "M\xC3\x9CLLER", "M\xC3\xBCLLER"},  // müller
+        {"stra\xC3\x9F"
+         "e",
+         "STRA\xC3\x9F"
+         "E",
+         "STRA\xC3\x9F"
+         "E"},  // ß has no capital
+        {"\xCE\xB1\xCE\xB2\xCE\xB3", "\xCE\x91\xCE\x92\xCE\x93",
+         "\xCE\xB1\xCE\xB2\xCE\xB3"},      // αβγ
+        {"\xC4\xB1x", "IX", "\xC4\xB1X"},  // dotless ı: two bytes to one
+        {"\xF0\x90\x90\xA8", "\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},  // four-byte Deseret
+        {"a\xFF"
+         "b\xC3",
+         "A\xFF"
+         "B\xC3",
+         "A\xFF"
+         "B\xC3"},  // stray and cut bytes
+        {"\xC0\xA1"
+         "a",
+         "\xC0\xA1"
+         "A",
+         "\xC0\xA1"
+         "A"},  // overlong "!"
+        {"\xED\xA0\x80"
+         "a",
+         "\xED\xA0\x80"
+         "A",
+         "\xED\xA0\x80"
+         "A"},  // a surrogate
+        {"\xC3"
+         "\xBC",
+         "\xC3\x9C", "\xC3\xBC"},
+        {"", "", ""},
+    };
+    BuiltLocales built({"de_DE.UTF-8"});
+    if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
+    for (const char* locale : {"de_DE.UTF-8", "C"}) {
+        EnvironmentVariable all("LC_ALL", std::string(locale));
+        for (const Case& c : cases)
+            EXPECT_EQ(AnsiUpperCase(c.text), locale[0] == 'C' ? c.c : c.german)
+                << locale << ": " << c.text;
+    }
+}
+
 TEST(Dates, FormatDateTimeSubset) {
     const TFormatSettings saved = FormatSettings();
     FormatSettings() = TFormatSettings{};  // English names, whatever the locale
@@ -133,7 +183,7 @@ TEST(Dates, FormatDateTimeSubset) {
 }
 
 // The month names and the time separator follow the user's LC_TIME, in UTF-8 whatever the
-// locale's own character set; a locale that is not installed is left out.
+// locale's own character set.
 TEST(Dates, TheUsersLocaleGivesMonthNamesAndTimeSeparator) {
     struct Case {
         const char* locale;
@@ -144,23 +194,81 @@ TEST(Dates, TheUsersLocaleGivesMonthNamesAndTimeSeparator) {
         {"de_DE.ISO-8859-1", " 2021-M\xC3\xA4r-07 / 14:05:09 | M\xC3\xA4rz"},
         {"fi_FI.UTF-8", " 2021-maalis-07 / 14.05.09 | maaliskuu"},
     };
-    const TFormatSettings saved = FormatSettings();
-    const char* before = getenv("LC_ALL");
-    const std::string previous = before ? before : "";
+    std::vector<std::string> names;
+    for (const Case& c : cases)
+        names.push_back(c.locale);
+    BuiltLocales built(names);
+    if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
     const TDateTime t = EncodeDateTime(2021, 3, 7, 14, 5, 9);
     for (const Case& c : cases) {
-        locale_t installed = newlocale(LC_TIME_MASK, c.locale, static_cast<locale_t>(0));
-        if (!installed) continue;
-        freelocale(installed);
-        setenv("LC_ALL", c.locale, 1);
-        LoadUserFormatSettings();
+        UserLocale user(c.locale);
         EXPECT_EQ(FormatDateTime(" yyyy-mmm-dd '/' hh:mm:ss | mmmm", t), c.expected) << c.locale;
     }
-    if (before)
-        setenv("LC_ALL", previous.c_str(), 1);
-    else
-        unsetenv("LC_ALL");
-    FormatSettings() = saved;
+}
+
+// The user's date and time formats as the C library gives them, in FormatDateTime's terms,
+// shown for 7 March 2021 (a Sunday) 14:05:08 with English names.
+TEST(Dates, LocaleFormatsAsFarAsFormatDateTimeShowsThem) {
+    struct Case {
+        const char* date;
+        const char* time;
+        const char* am;
+        const char* expected;
+    } cases[] = {
+        {"%m/%d/%y", "%H:%M:%S", "AM", "03/07/21 14:05:08"},
+        {"%d.%m.%Y", "%T", "", "07.03.2021 14:05:08"},
+        {"%m/%d/%Y", "%r", "AM", "03/07/2021 02:05:08 PM"},
+        {"%d/%m/%y", "%I:%M:%S %p %Z", "AM", "07/03/21 02:05:08 PM"},
+        {"%-d/%-m/%y", "%Z %l:%M:%S %p", "AM", "7/3/21 2:05:08 PM"},
+        {"%e-%m-%Y", "%p %I:%M:%S", "AM", "7-03-2021 PM 02:05:08"},
+        {"%Y.%m.%d", "%I:%M:%S %p", "", "2021.03.07 14:05:08"},  // no AM/PM texts: 24 hours
+        {"%d.%m.%Y", "%H.%M.%S", "", "07.03.2021 14.05.08"},
+        {"%d. %m. %y", "kl. %H.%M %z", "", "07. 03. 21 kl. 14.05"},
+        {"%F", "%R", "", "2021-03-07 14:05"},
+        {"%D", "%k:%M:%S", "", "03/07/21 14:05:08"},
+        {"%A %d %b %Y", "%I:%M:%S %p %Z", "AM", "Sunday 07 Mar 2021 02:05:08 PM"},
+        {"%a, %d %B, %Y", "%T", "", "Sun, 07 March, 2021 14:05:08"},
+        {"%OC%Oy %b %Od %A", "%OH:%OM:%OS", "", "2021 Mar 07 Sunday 14:05:08"},
+        {"%d/%m/%Ey", "%H:%M:%S", "", "07/03/2021 14:05:08"},  // the year of our era
+        {"%Y\xE5\xB9\xB4%m\xE6\x9C\x88%d\xE6\x97\xA5", "%H\xE6\x99\x82%M\xE5\x88\x86%S", "",
+         "2021\xE5\xB9\xB4"
+         "03\xE6\x9C\x88"
+         "07\xE6\x97\xA5 14\xE6\x99\x82"
+         "05\xE5\x88\x86"
+         "08"},
+        {"%d de %B de %Y", "%H:%M:%S", "", "07 de March de 2021 14:05:08"},
+        {"%d\"%m'%Y/%y", "%H%M%S", "", "07\"03'2021/21 140508"},
+        {"%U %j", "%Z", "", "2021-03-07 14:05:08"},  // nothing to show: the formats stay
+        {"%d%d.%m", "%H:%M%n%S%%", "", "0707.03 14:05 08%"},
+    };
+    const TDateTime t = EncodeDateTime(2021, 3, 7, 14, 5, 8);
+    for (const Case& c : cases) {
+        DecimalSeparatorGuard english;
+        const std::string am = c.am, pm = am.empty() ? "" : "PM";
+        ApplyLocaleTimeFormats(FormatSettings(), {c.date, c.time, "%I:%M:%S %p", am, pm});
+        EXPECT_EQ(FormatDateTime("c", t), c.expected) << c.date << " | " << c.time;
+    }
+}
+
+// With an AM/PM field every hour of the format counts 12, from 12 at midnight to 11.
+TEST(Dates, AmPmTakesTheTwelveHourClock) {
+    DecimalSeparatorGuard english;
+    FormatSettings().TimeAMString = "vorm.";
+    FormatSettings().TimePMString = "nachm.";
+    struct Case {
+        int hour;
+        const char* expected;
+    } cases[] = {{0, "12:30 vorm. am | 0"},
+                 {11, "11:30 vorm. am | 11"},
+                 {12, "12:30 nachm. pm | 12"},
+                 {13, "01:30 nachm. pm | 13"},
+                 {23, "11:30 nachm. pm | 23"}};
+    for (const Case& c : cases) {
+        const TDateTime t = EncodeDateTime(2021, 3, 7, c.hour, 30, 0);
+        EXPECT_EQ(FormatDateTime("hh:nn ampm am/pm", t) + " | " + FormatDateTime("h", t),
+                  c.expected);
+    }
+    EXPECT_EQ(FormatDateTime("hh 'ampm'", EncodeDateTime(2021, 3, 7, 13, 0, 0)), "13 ampm");
 }
 
 // Only "/" separates; a backslash belongs to the name it stands in.

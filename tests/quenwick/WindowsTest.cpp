@@ -16,6 +16,7 @@
 #include "FileUtils.h"
 #include "IniFiles.h"
 #include "InstrNVG.h"
+#include "LocaleSupport.h"
 #include "MainNVG.h"
 #include "NvgPictures.h"
 #include "ReqMods.h"
@@ -288,6 +289,30 @@ TEST_F(Windows, AboutShowsTheExecutablesDateToTwoSeconds) {
     AboutFormCreate(about, exe);
     EXPECT_EQ(about.lblVersion.Caption, "2.2.2.214");
     EXPECT_EQ(about.lblDate.Caption, "2024-11-11 11:11:12");
+}
+
+// The date shows in the user's short date and long time format, the time left out at midnight.
+TEST_F(Windows, AboutShowsTheExecutablesDateInTheUsersFormat) {
+    struct Case {
+        const char* locale;
+        int hour, minute, second;
+        const char* expected;
+    } cases[] = {
+        {"de_DE.UTF-8", 14, 5, 8, "07.03.2021 14:05:08"},
+        {"C", 14, 5, 8, "03/07/21 14:05:08"},
+        {"de_DE.UTF-8", 0, 0, 0, "07.03.2021"},
+        {"C", 0, 0, 1, "03/07/21"},  // to two seconds: midnight
+    };
+    BuiltLocales built({"de_DE.UTF-8"});
+    if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
+    const std::string exe = dir + "quenwick";
+    std::filesystem::copy_file(ApplicationExeName(), exe);
+    for (const Case& c : cases) {
+        UserLocale user(c.locale);
+        ASSERT_TRUE(SetFileTime(exe, LocalTime(2021, 3, 7, c.hour, c.minute, c.second)));
+        AboutFormCreate(about, exe);
+        EXPECT_EQ(about.lblDate.Caption, c.expected) << c.locale;
+    }
 }
 
 TEST_F(Windows, InstructionsTextAndPlace) {

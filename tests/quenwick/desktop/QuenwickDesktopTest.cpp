@@ -1,9 +1,9 @@
-// Quenwick's real windows on a private Xvfb server: after each of several runs the change
-// log shows its last line, a Clear empties it, a new run highlights no line of the one
-// before, the log's rows stand its item height apart, and the About message and the version
-// summary reach their boxes whole; a second window in the same folder waits for the first run; the
-// smallest window leaves the counts uncovered, check boxes are square, and the real
-// program's windows carry its name as their class.
+// Quenwick's real windows on a private Xvfb server: after each of several runs the change log shows
+// its last line, a Clear empties it, a new run highlights no line of the one before, the log's rows
+// stand its item height apart, and the About message and the version summary reach their boxes
+// whole; the About window shows its date in the user's format; a second window in the same folder
+// waits for the first run; the smallest window leaves the counts uncovered, check boxes are square,
+// and the real program's windows carry its name as their class.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
@@ -22,6 +22,7 @@
 #include "FileUtils.h"
 #include "FltkBackend.h"
 #include "InstrNVG.h"
+#include "LocaleSupport.h"
 #include "MainNVG.h"
 #include "ReqMods.h"
 #include "SevenZip.h"
@@ -228,6 +229,36 @@ TEST_F(QuenwickDesktop, VersionSummaryReachesItsBoxWhole) {
 
 // Every check box caption fits its box, the module boxes at one size, and the mode label is
 // underlined: a row of ink under its text.
+// The executable's date shows in the user's date and time format, whole on the panel, under
+// a German locale and under the 12-hour one with the longest time.
+TEST_F(QuenwickDesktop, AboutWindowShowsTheDateInTheUsersFormat) {
+    BuiltLocales built({"de_DE.UTF-8", "en_US.UTF-8"});
+    if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
+    const std::string exe = dir + "quenwick";
+    std::filesystem::copy_file(ApplicationExeName(), exe);
+    ASSERT_TRUE(SetFileTime(exe, LocalTime(2021, 3, 7, 14, 5, 8)));
+    struct Case {
+        const char* locale;
+        const char* expected;
+    } cases[] = {{"de_DE.UTF-8", "07.03.2021 14:05:08"}, {"en_US.UTF-8", "03/07/2021 02:05:08 PM"}};
+    for (const Case& c : cases) {
+        UserLocale user(c.locale);
+        AboutFormCreate(*frmAbout, exe);
+        frmAbout->Show();
+        Pump();
+        Fl_Widget* date = FltkWidget(frmAbout->lblDate);
+        EXPECT_STREQ(date->label(), c.expected);
+        int mw = 0, mh = 0;
+        fl_font(date->labelfont(), date->labelsize());
+        fl_measure(date->label(), mw, mh);
+        Fl_Widget* panel = FltkWidget(frmAbout->Panel1);
+        EXPECT_LE(date->x() + mw, panel->x() + panel->w()) << c.locale;
+        desktop::SavePicture(FltkWindow(*frmAbout),
+                             std::string(BIN_DIR) + "/quenwick-about-" + c.locale + ".ppm");
+        frmAbout->Hide();
+    }
+}
+
 TEST_F(QuenwickDesktop, CaptionsFitAndTheModeIsUnderlined) {
     TfrmMainNVG& w = *frmMainNVG;
     std::vector<TCheckBox*> boxes = {&w.chkEnableNVG, &w.chkAll, &w.chkBackupMiz};

@@ -1,12 +1,12 @@
-// Talvora's real windows on a private Xvfb server: controls keep their anchors and the log
-// stays filled when the main window grows, the log's rows stand its item height apart, the
-// About window's texts stay inside their labels, the instructions show their rulers whole,
-// the About message reaches its box whole, the main window takes no key while About is up,
-// after runs the log shows its last line and the descriptions their start, a new run
-// highlights no line of the one before, a run shows its nine controls disabled with grey
-// pictures, a refused run shows no earlier titles, the title lines keep one size, titles and
-// tabs take the memos' font, the saved descriptions break where the memo wraps, and the real
-// program's windows carry its name as their class.
+// Talvora's real windows on a private Xvfb server: controls keep their anchors and the log stays
+// filled when the main window grows, the log's rows stand its item height apart, the About window's
+// texts stay inside their labels and its date shows in the user's format, the instructions show
+// their rulers whole, the About message reaches its box whole, the main window takes no key while
+// About is up, after runs the log shows its last line and the descriptions their start, a new run
+// highlights no line of the one before, a run shows its nine controls disabled with grey pictures,
+// a refused run shows no earlier titles, the title lines keep one size, titles and tabs take the
+// memos' font, the saved descriptions break where the memo wraps, and the real program's windows
+// carry its name as their class.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,6 +20,7 @@
 #include "FrmMainMizCont.h"
 #include "FrmMizDescr.h"
 #include "Glyphs.h"
+#include "LocaleSupport.h"
 #include "ShellTestSupport.h"
 #include "TalvoraIni.h"
 
@@ -127,6 +128,40 @@ TEST_F(TalvoraDesktop, AboutWindowTextsStayInsideTheirLabels) {
     EXPECT_EQ(light, 0);
     desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-about.ppm");
     frmAbout->Hide();
+}
+
+// The executable's date shows as the C library writes the user's date and time, whole on the
+// panel, under a German locale and under the 12-hour one with the longest time.
+TEST_F(TalvoraDesktop, AboutWindowShowsTheDateInTheUsersFormat) {
+    BuiltLocales built({"de_DE.UTF-8", "en_US.UTF-8"});
+    if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
+    struct stat st;
+    ASSERT_EQ(stat(ApplicationExeName().c_str(), &st), 0);
+    struct tm local;
+    localtime_r(&st.st_mtime, &local);
+    local.tm_sec &= ~1;  // to two seconds
+    const bool midnight = local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0;
+    for (const char* name : {"de_DE.UTF-8", "en_US.UTF-8"}) {
+        UserLocale user(name);
+        locale_t loc = newlocale(LC_TIME_MASK, name, static_cast<locale_t>(0));
+        ASSERT_NE(loc, nullptr) << name;
+        char expected[100];
+        strftime_l(expected, sizeof expected, midnight ? "%x" : "%x %X", &local, loc);
+        freelocale(loc);
+        frmAbout->FormCreate(frmAbout);
+        frmAbout->Show();
+        Pump();
+        Fl_Widget* date = FltkWidget(frmAbout->lblDate);
+        EXPECT_STREQ(date->label(), expected) << name;
+        int mw = 0, mh = 0;
+        fl_font(date->labelfont(), date->labelsize());
+        fl_measure(date->label(), mw, mh);
+        Fl_Widget* panel = FltkWidget(frmAbout->Panel1);
+        EXPECT_LE(date->x() + mw, panel->x() + panel->w()) << name;
+        desktop::SavePicture(FltkWindow(*frmAbout),
+                             std::string(BIN_DIR) + "/talvora-about-" + name + ".ppm");
+        frmAbout->Hide();
+    }
 }
 
 TEST_F(TalvoraDesktop, InstructionsShowTheirRulersWhole) {

@@ -18,6 +18,7 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 std::string PadAirbaseKey(std::string_view name) {
     constexpr size_t keyWidth = 35;
     size_t characters = 0;
+    // Continuation bytes (10xxxxxx) belong to the character before them.
     for (char c : name)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
     std::string key(name);

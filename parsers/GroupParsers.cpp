@@ -41,20 +41,21 @@ const char* NameLabel(GroupKind kind) {
 }
 
 // The ship group walks its route itself and hands its first tasks line to the tasks reader,
-// which reads on to the route's end.
-void ReadShipRoute(ScanState& s, TMizGroup& working) {
-    while (!LineContains(kRouteEnd, s.currentLine)) {
+// which reads on to the route's end. A route without its end line ends with its group.
+void ReadShipRoute(ScanState& s, const BlockFence& group, TMizGroup& working) {
+    const BlockFence route{kRouteEnd, &group};
+    while (!AtFence(&route, s.currentLine)) {
         Advance(s);
-        if (LineContains(kTasks, s.currentLine)) ParseShipTasks(s, kRouteEnd, working);
+        if (LineContains(kTasks, s.currentLine)) ParseShipTasks(s, kRouteEnd, working, &group);
     }
 }
 
 // From the line holding the action word to the action's end. It also stops on the group's
 // end, so a stray action word (in a name, say) never reads into the next group.
-void ReadBeaconBlock(ScanState& s, std::string_view groupEnd, int column, TMizGroup& beacon) {
+template <typename AtGroupEnd>
+void ReadBeaconBlock(ScanState& s, AtGroupEnd atGroupEnd, TMizGroup& beacon) {
     std::string value;
-    while (!LineContains(kActionEnd, s.currentLine) &&
-           !KeyAtColumn(s.currentLine, groupEnd, column)) {
+    while (!LineContains(kActionEnd, s.currentLine) && !atGroupEnd()) {
         std::string_view line = s.currentLine;
         if (ValueAfter(line, kName, 2, value)) {
             beacon.SetBeaconName(value);
@@ -81,7 +82,7 @@ void ReadBeaconBlock(ScanState& s, std::string_view groupEnd, int column, TMizGr
 }
 
 TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, std::string_view endMarker, int category,
-                     int column, GroupKind kind) {
+                     int column, const BlockFence* outer, GroupKind kind) {
     TMizGroup result;
     TMizGroup working;
     GroupKeys keys;
@@ -89,22 +90,31 @@ TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, std::string_view endMarker, 
     int keyColumn = 0;
     std::string value;
     const bool readsRoute = kind == GroupKind::Aircraft || kind == GroupKind::Ship;
-    auto atEnd = [&] { return KeyAtColumn(s.currentLine, endMarker, column); };
+    // The blocks inside end with the group; the group itself also ends where the next entry
+    // of its list begins, should its own end line be missing.
+    const BlockFence group{endMarker, outer, column - 1};
+    const int header = s.lineIndex;
+    auto atEnd = [&] {
+        return AtFence(&group, s.currentLine) ||
+               (s.lineIndex != header &&
+                IsEntryHeader(s.currentLine, static_cast<size_t>(column - 1)));
+    };
     while (!atEnd()) {
         // The first key line fixes the key column; an entry without keys ends here.
-        if (prefix.empty() && !FindFirstKeyLine(s, endMarker, column, prefix, keyColumn)) break;
+        if (prefix.empty() && !FindFirstKeyLine(s, atEnd, prefix, keyColumn)) break;
         std::string_view line = s.currentLine;
         // A table written on one line holds nothing and has no end marker to read to.
         if (kind == GroupKind::Vehicle && LineContains(kActivateBeacon, line)) {
             // A vehicle group's route is read line by line for its beacon actions.
-            ReadBeaconBlock(s, endMarker, column, working);
+            ReadBeaconBlock(s, atEnd, working);
             if (atEnd()) break;
         } else if (readsRoute && KeyAtColumn(line, kRoute, keyColumn) &&
                    !OpensEmptyTable(line, kRoute, keyColumn)) {
             if (kind == GroupKind::Aircraft)
-                ParseRoute(s, ab, kRouteEnd, working);
+                ParseRoute(s, ab, kRouteEnd, working, &group);
             else
-                ReadShipRoute(s, working);
+                ReadShipRoute(s, group, working);
+            if (atEnd()) break;
         } else if (ValueAtColumn(line, kName, keyColumn, 2, value)) {
             keys.name = ResolveDictName(s, std::move(value));
             s.AddLog(NameLabel(kind) + keys.name + "' (at line " + LineNo(s) + ")");
@@ -115,14 +125,15 @@ TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, std::string_view endMarker, 
         } else if (KeyAtColumn(line, kUnits, keyColumn) &&
                    !OpensEmptyTable(line, kUnits, keyColumn)) {
             if (kind == GroupKind::Ship) {
-                result = ParseUnitsBlock(s, ab, kUnitsEnd, keyColumn, working, catShip);
+                result = ParseUnitsBlock(s, ab, kUnitsEnd, keyColumn, working, catShip, &group);
             } else {
                 const bool logUnits = kind == GroupKind::Static || kind == GroupKind::Vehicle;
                 int unitsColumn = static_cast<int>(line.find('[')) + 1;
                 if (logUnits) s.AddLog("'units' detected at line " + LineNo(s));
-                result = ParseUnitsBlock(s, ab, kUnitsEnd, unitsColumn, working, category);
+                result = ParseUnitsBlock(s, ab, kUnitsEnd, unitsColumn, working, category, &group);
                 if (logUnits) s.AddLog("'end-of-units' detected at line " + LineNo(s));
             }
+            if (atEnd()) break;
         } else if (kind == GroupKind::Aircraft &&
                    ValueAtColumn(line, kFrequency, keyColumn, 1, value)) {
             keys.frequency = static_cast<float>(StrToFloat(value));
@@ -156,21 +167,21 @@ TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, std::string_view endMarker, 
 }  // namespace
 
 TMizGroup ParseAircraftGroup(ScanState& s, AirbaseData& ab, int, std::string_view endMarker,
-                             int category, int column) {
-    return ParseGroup(s, ab, endMarker, category, column, GroupKind::Aircraft);
+                             int category, int column, const BlockFence* outer) {
+    return ParseGroup(s, ab, endMarker, category, column, outer, GroupKind::Aircraft);
 }
 
 TMizGroup ParseShipGroup(ScanState& s, AirbaseData& ab, int, std::string_view endMarker,
-                         int category, int column) {
-    return ParseGroup(s, ab, endMarker, category, column, GroupKind::Ship);
+                         int category, int column, const BlockFence* outer) {
+    return ParseGroup(s, ab, endMarker, category, column, outer, GroupKind::Ship);
 }
 
 TMizGroup ParseStaticGroup(ScanState& s, AirbaseData& ab, int, std::string_view endMarker,
-                           int category, int column) {
-    return ParseGroup(s, ab, endMarker, category, column, GroupKind::Static);
+                           int category, int column, const BlockFence* outer) {
+    return ParseGroup(s, ab, endMarker, category, column, outer, GroupKind::Static);
 }
 
 TMizGroup ParseVehicleGroup(ScanState& s, AirbaseData& ab, int, std::string_view endMarker,
-                            int category, int column) {
-    return ParseGroup(s, ab, endMarker, category, column, GroupKind::Vehicle);
+                            int category, int column, const BlockFence* outer) {
+    return ParseGroup(s, ab, endMarker, category, column, outer, GroupKind::Vehicle);
 }

@@ -88,11 +88,10 @@ bool PassOpeningLines(ScanState& s, AtEnd atEnd) {
 }
 
 // Moves the cursor on to the first line holding a key ("[\"") unless the entry's end
-// (endMarker at column) comes first. On a key line stores what stands in front of the key in
+// (atEnd() holds) comes first. On a key line stores what stands in front of the key in
 // prefix and the key's 1-based column in keyColumn; false at the entry's end.
-inline bool FindFirstKeyLine(ScanState& s, std::string_view endMarker, int column,
-                             std::string& prefix, int& keyColumn) {
-    auto atEnd = [&] { return KeyAtColumn(s.currentLine, endMarker, column); };
+template <typename AtEnd>
+bool FindFirstKeyLine(ScanState& s, AtEnd atEnd, std::string& prefix, int& keyColumn) {
     while (s.currentLine.find("[\"") == std::string_view::npos) {
         Advance(s);
         if (atEnd()) break;
@@ -102,6 +101,19 @@ inline bool FindFirstKeyLine(ScanState& s, std::string_view endMarker, int colum
     prefix = std::string(s.currentLine.substr(0, p));
     keyColumn = static_cast<int>(p) + 1;
     return true;
+}
+
+// An entry header `[N] = ` whose "[" is the line's first character other than a blank and
+// stands at column (0-based), with nothing after it.
+inline bool IsEntryHeader(std::string_view line, size_t column) {
+    if (column >= line.size() || line[column] != '[' || line.find_first_not_of(" \t") != column)
+        return false;
+    size_t p = column + 1;
+    const size_t digits = p;
+    while (p < line.size() && line[p] >= '0' && line[p] <= '9')
+        ++p;
+    if (p == digits || line.compare(p, 3, "] =") != 0) return false;
+    return line.find_first_not_of(" \t", p + 3) == std::string_view::npos;
 }
 
 // The 1-based line number of the cursor, as the trace writes it.

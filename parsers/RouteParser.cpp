@@ -22,39 +22,29 @@ const std::string_view kEntryEnd = "}, -- end of [";
 
 // The route's lines from its key line on. Every pass tests each line for the route's end, so
 // the end line is looked up once; a pass that strays past it (a malformed route) searches
-// for the marker as before.
+// for the marker as before. A route whose end line is missing ends on the first end marker
+// of the blocks around it (its group's end line, say), never in the next group's route.
 struct Route {
-    std::string_view endMarker;
+    BlockFence fence;
     int start = 0;
-    int end = -1;  // first line from start on that holds endMarker; -1 for none
+    int end = -1;  // first line from start on that ends the route; -1 for none
 
     bool EndsAt(int index, std::string_view line) const {
         if (end >= 0 && index <= end) return index == end;
-        return LineContains(endMarker, line);
+        return AtFence(&fence, line);
     }
     bool EndsAt(const ScanState& s) const { return EndsAt(s.lineIndex, s.currentLine); }
 };
 
-Route FindRoute(const ScanState& s, std::string_view endMarker) {
-    Route r{endMarker, s.lineIndex};
+Route FindRoute(const ScanState& s, std::string_view endMarker, const BlockFence* outer) {
+    Route r{{endMarker, outer}, s.lineIndex};
     for (int i = r.start; i < s.missionLines.Count(); ++i) {
-        if (LineContains(endMarker, s.missionLines[i])) {
+        if (AtFence(&r.fence, s.missionLines[i])) {
             r.end = i;
             break;
         }
     }
     return r;
-}
-
-// An entry header `[N] = ` whose "[" stands at column (0-based), with nothing after it.
-bool IsEntryHeader(std::string_view line, size_t column) {
-    if (column >= line.size() || line[column] != '[') return false;
-    size_t p = column + 1;
-    const size_t digits = p;
-    while (p < line.size() && line[p] >= '0' && line[p] <= '9')
-        ++p;
-    if (p == digits || line.compare(p, 3, "] =") != 0) return false;
-    return line.find_first_not_of(" \t", p + 3) == std::string_view::npos;
 }
 
 // The lines of one waypoint, [first, end): from the line after its header `[N] = ` to its
@@ -301,9 +291,10 @@ void ReadBeaconKey(ScanState& s, std::string_view line, TMizGroup& group, bool l
     }
 }
 
-void ParseRoute(ScanState& s, const AirbaseData& ab, std::string_view endMarker, TMizGroup& group) {
+void ParseRoute(ScanState& s, const AirbaseData& ab, std::string_view endMarker, TMizGroup& group,
+                const BlockFence* outer) {
     group.ClearPoints();
-    const Route route = FindRoute(s, endMarker);
+    const Route route = FindRoute(s, endMarker, outer);
     ReadBeacon(s, route, group);
     s.SetCursor(route.start);
     ReadAirborneStarts(s, route, group);

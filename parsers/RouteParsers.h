@@ -5,17 +5,21 @@
 #include <string_view>
 
 #include "AirbaseData.h"
+#include "BlockFence.h"
 #include "MizGroup.h"
 #include "ScanState.h"
 
 // Reads an aircraft group's route from its "["route"] = " line to endMarker into group:
 // airborne, take-off and landing points (in that order), the first beacon and the link
-// units. Leaves the cursor on the end-marker line.
-void ParseRoute(ScanState& s, const AirbaseData& ab, std::string_view endMarker, TMizGroup& group);
+// units. Leaves the cursor on the end-marker line; a route whose end line is missing ends on
+// the first end marker of outer, the blocks around it.
+void ParseRoute(ScanState& s, const AirbaseData& ab, std::string_view endMarker, TMizGroup& group,
+                const BlockFence* outer = nullptr);
 
 // Reads the beacon and ICLS actions of a ship group's route into group, from the route's
-// first tasks line to endMarker, where it leaves the cursor.
-void ParseShipTasks(ScanState& s, std::string_view endMarker, TMizGroup& group);
+// first tasks line to endMarker (or an end marker of outer), where it leaves the cursor.
+void ParseShipTasks(ScanState& s, std::string_view endMarker, TMizGroup& group,
+                    const BlockFence* outer = nullptr);
 
 // One line of a beacon action: its name, callsign, channel or mode goes into group. The
 // callsign is logged, and with logMode the mode too. A channel that is no integer raises.

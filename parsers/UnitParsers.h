@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "AirbaseData.h"
+#include "BlockFence.h"
 #include "MizGroup.h"
 #include "MizUnit.h"
 #include "ScanState.h"
@@ -22,11 +23,12 @@ struct UnitEntryEnd {
     bool At(std::string_view line) const;
 };
 
-// Walks a units table from its "["units"] = " line to endMarker at column and returns a
-// group holding the units (and, for statics, a FARP's heliport frequency above 1).
-// group is the caller's working group, lent to the unit parsers.
+// Walks a units table from its "["units"] = " line to endMarker at column (or to an end
+// marker of outer, when the table's own is missing) and returns a group holding the units
+// (and, for statics, a FARP's heliport frequency above 1). group is the caller's working
+// group, lent to the unit parsers.
 TMizGroup ParseUnitsBlock(ScanState& s, AirbaseData& ab, std::string_view endMarker, int column,
-                          TMizGroup& group, int category);
+                          TMizGroup& group, int category, const BlockFence* outer = nullptr);
 
 // Plane or helicopter unit; group's first route point decides whether the start position
 // is read.

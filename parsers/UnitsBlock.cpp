@@ -36,11 +36,13 @@ bool UnitEntryEnd::At(std::string_view line) const {
 }
 
 TMizGroup ParseUnitsBlock(ScanState& s, AirbaseData& ab, std::string_view endMarker, int column,
-                          TMizGroup& group, int category) {
+                          TMizGroup& group, int category, const BlockFence* outer) {
     TMizGroup result;
     std::string prefix;
     int k = 0;
-    auto atEnd = [&] { return KeyAtColumn(s.currentLine, endMarker, column); };
+    auto atEnd = [&] {
+        return KeyAtColumn(s.currentLine, endMarker, column) || AtFence(outer, s.currentLine);
+    };
     while (!atEnd()) {
         if (prefix.empty()) {
             // Over the "{" line to the first header; an empty table ends right there.

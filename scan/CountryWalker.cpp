@@ -44,17 +44,17 @@ std::string_view CategoryLabel(int category) {
 }
 
 TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, int category, int k, std::string_view end,
-                     int column) {
+                     int column, const BlockFence* outer) {
     switch (category) {
         case catPlane:
         case catHelicopter:
-            return ParseAircraftGroup(s, ab, k, end, category, column);
+            return ParseAircraftGroup(s, ab, k, end, category, column, outer);
         case catShip:
-            return ParseShipGroup(s, ab, k, end, category, column);
+            return ParseShipGroup(s, ab, k, end, category, column, outer);
         case catVehicle:
-            return ParseVehicleGroup(s, ab, k, end, category, column);
+            return ParseVehicleGroup(s, ab, k, end, category, column, outer);
         default:
-            return ParseStaticGroup(s, ab, k, end, category, column);
+            return ParseStaticGroup(s, ab, k, end, category, column, outer);
     }
 }
 
@@ -154,13 +154,14 @@ TMizCountry ParseGroupList(ScanState& s, AirbaseData& ab, int category, TMizCoun
             int n = StrToInt(number);
             if (category >= catPlane && category <= catStatic) {
                 const std::string end = EntryEndMarker(number);
-                TMizGroup group = ParseGroup(s, ab, category, k, end, prefix + 1);
+                TMizGroup group = ParseGroup(s, ab, category, k, end, prefix + 1, &self);
                 group.SetIndex(n);
                 categoryUnits += group.GetUnitCount();
                 country.AddGroup(std::move(group), category);
                 s.AddLog(std::string(CategoryLabel(category)) + IntToStr(categoryUnits));
-                // A group that ran into the list's end marker leaves it to the test above.
-                if (AtFence(&self, s.currentLine)) continue;
+                // A group without its end line stopped on the next entry's header or on an
+                // end marker around it; the tests above take that line.
+                if (!parsetext::KeyAtColumn(s.currentLine, end, prefix + 1)) continue;
             } else {
                 s.AddLogAlways("*** ERROR ***");
             }

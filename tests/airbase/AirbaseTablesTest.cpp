@@ -72,6 +72,8 @@ TEST_F(AirbaseTables, CoordinatesTableListsCustomLocationsFirstInMetres) {
                            WriteFile("c.csv", kCoordsHead + "1;1;North Field;1234.4;-56789.7\r\n"
                                                             "2;2;9th Base;1;2\r\n"));
     AddCustomLocation(ab, "Alpha", {-125000.4, 498765.6});
+    // A FARP named in Cyrillic, "Позиция-1": 9 characters in 16 bytes.
+    AddCustomLocation(ab, "\xD0\x9F\xD0\xBE\xD0\xB7\xD0\xB8\xD1\x86\xD0\xB8\xD1\x8F-1", {5, 6});
     PrintAirbaseCoordinates(s, ab);
     const std::string dashes(61, '-');
     const Lines expected = {
@@ -79,15 +81,23 @@ TEST_F(AirbaseTables, CoordinatesTableListsCustomLocationsFirstInMetres) {
         "Airfield Name (* custom location)   | Coordinates (x, y) [m]",
         dashes,
         "* Alpha                             |    -125000,     498766",
+        "* \xD0\x9F\xD0\xBE\xD0\xB7\xD0\xB8\xD1\x86\xD0\xB8\xD1\x8F-1" + std::string(24, ' ') +
+            " |          5,          6",
         "9th Base                            |          1,          2",
         "North Field                         |       1234,     -56790",
         dashes,
         "",
     };
     EXPECT_EQ(Log(), expected);
-    // The bar stands in the 37th column of the header and of every row.
-    for (int i : {1, 3, 4, 5})
-        EXPECT_EQ(expected[static_cast<size_t>(i)][36], '|');
+    // The bar stands in the 37th column of the header and of every row, counted in
+    // characters: a UTF-8 sequence is one.
+    for (int i : {1, 3, 4, 5, 6}) {
+        const std::string& row = expected[static_cast<size_t>(i)];
+        size_t column = 0;
+        for (char c : row.substr(0, row.find('|')))
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++column;
+        EXPECT_EQ(column, 36u) << row;
+    }
 }
 
 TEST_F(AirbaseTables, EmptyCoordinatesTableWritesItsFrame) {

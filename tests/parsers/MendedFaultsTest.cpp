@@ -6,12 +6,13 @@
 
 namespace {
 
+using GroupParser = TMizGroup (*)(ScanState&, AirbaseData&, int, std::string_view, int, int,
+                                  const BlockFence*);
+
 class MendedFaultsTest : public ParserTest {
   protected:
-    TMizGroup ParseFirst(TMizGroup (*parser)(ScanState&, AirbaseData&, int, std::string_view, int,
-                                             int),
-                         int category) {
-        return parser(s, ab, 1, "}, -- end of [1]", category, 5);
+    TMizGroup ParseFirst(GroupParser parser, int category) {
+        return parser(s, ab, 1, "}, -- end of [1]", category, 5, nullptr);
     }
     void ExpectOnFirstGroupEnd() { EXPECT_EQ(s.lineIndex + 1, LineOf("    }, -- end of [1]")); }
 };
@@ -90,7 +91,7 @@ TEST_F(MendedFaultsTest, GroupWithoutKeysEndsAtItsEndMarker) {
 // next group's ID or name.
 TEST_F(MendedFaultsTest, UnitWithoutEndLineEndsWithItsTable) {
     struct Case {
-        TMizGroup (*parser)(ScanState&, AirbaseData&, int, std::string_view, int, int);
+        GroupParser parser;
         int category;
         const char* type;
     };

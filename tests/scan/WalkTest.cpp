@@ -2,6 +2,8 @@
 // with the trace switch on, and directly on small texts.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "CoalitionWalk.h"
 #include "CountryWalker.h"
 #include "MissionFixture.h"
@@ -13,6 +15,7 @@ namespace {
 using fixture::Category;
 using fixture::Country;
 using fixture::Group;
+using fixture::Pad;
 using fixture::Side;
 
 // Scans text with the trace on and keeps the records the walk filled.
@@ -250,6 +253,131 @@ TEST(CoalitionWalk, BlocksEndAtTheirEnclosingBlock) {
         EXPECT_EQ(w.Countries(w.run.redCoalition), (std::vector<std::string>{"Russia"})) << c.name;
         EXPECT_EQ(w.f.s.currentLine, "    }, -- end of [\"coalition\"]") << c.name;
         EXPECT_EQ(w.f.LogCount("New 'group': Cat = plane"), c.planeGroups) << c.name;
+    }
+}
+
+// Every group the walk read, keyed by side, country, category and entry number, with what
+// it holds: name, flags, route points, beacon and units.
+std::map<std::string, std::string> GroupsRead(const ScanRun& run) {
+    std::map<std::string, std::string> groups;
+    for (const TMizCoalition* side : {&run.blueCoalition, &run.redCoalition}) {
+        for (int c = 1; c <= side->GetCountryCount(); ++c) {
+            const TMizCountry country = side->CountryAt(c);
+            for (int category = catPlane; category <= catStatic; ++category) {
+                for (int g = 1; g <= country.GetCategoryGroupCount(category); ++g) {
+                    const TMizGroup group = country.GroupAt(g, category);
+                    std::string d = group.GetName() + (group.IsHidden() ? " hidden" : "");
+                    for (int i = 1; i <= group.GetPointCount(); ++i)
+                        d += " point " + std::to_string(group.PointAt(i).GetKind()) + "/" +
+                             std::to_string(group.PointAt(i).GetId());
+                    d += " beacon '" + group.GetBeaconSign() + "'";
+                    for (int i = 1; i <= group.GetUnitCount(); ++i) {
+                        const TMizUnit u = group.UnitAt(i);
+                        d += " unit " + std::to_string(u.GetCategory()) + "/" +
+                             std::to_string(u.GetUnitId()) + "/" + u.GetName() + "/" + u.GetType();
+                    }
+                    groups[side->GetKey() + " " + country.GetName() + " " + CategoryName(category) +
+                           " [" + std::to_string(group.GetIndex()) + "]"] = d;
+                }
+            }
+        }
+    }
+    return groups;
+}
+
+// A group entry whose first waypoint holds a beacon action with the group's name as its
+// callsign, so a reader that runs into the next group takes that group's beacon.
+std::string GroupWithBeacon(int category, int n, const std::string& name, int units,
+                            int firstUnitId) {
+    const std::string r = Pad(44), t = Pad(48), e = Pad(52), a = Pad(56), p = Pad(60);
+    const std::string task =
+        r + "[\"task\"] = \n" + r + "{\n" + t + "[\"tasks\"] = \n" + t + "{\n" + e + "[1] = \n" +
+        e + "{\n" + a + "[\"action\"] = \n" + a + "{\n" + p + "[\"id\"] = \"ActivateBeacon\",\n" +
+        p + "[\"callsign\"] = \"" + name + "\",\n" + a + "}, -- end of [\"action\"]\n" + e +
+        "}, -- end of [1]\n" + t + "}, -- end of [\"tasks\"]\n" + r + "}, -- end of [\"task\"]\n";
+    const std::string y = r + "[\"y\"] = 1000,\n";
+    return Mutate(Group(category, n, name, units, firstUnitId), y, y + task);
+}
+
+// A group, route or units table whose end line is missing ends with the block around it: no
+// parser reads into the group after it, and the next side keeps its own countries, groups
+// and units, each of its own category. The damaged group keeps what stands before its first
+// missing end line.
+TEST(CoalitionWalk, EndLineMissingStaysInItsGroup) {
+    enum class End { Route, Units, Entry };
+    // Blue's plane groups come last, so the group after plane [2] is red's plane [1].
+    auto mission = [](int category, int n, End end) {
+        const std::string categoryKeys[] = {"plane", "helicopter", "ship", "vehicle", "static"};
+        // Two groups in each of blue's lists: the group after [1] is [2] of the same list.
+        auto groups = [&](int c, int firstUnitId) {
+            std::string list;
+            for (int g = 1; g <= 2; ++g) {
+                const std::string name = categoryKeys[c] + "-" + std::to_string(g);
+                std::string group = GroupWithBeacon(c, g, name, 2, firstUnitId + 2 * g);
+                if (c == category && g == n) {
+                    const std::string endLine =
+                        end == End::Route   ? Pad(32) + "}, -- end of [\"route\"]"
+                        : end == End::Units ? Pad(32) + "}, -- end of [\"units\"]"
+                                            : Pad(28) + "}, -- end of [" + std::to_string(g) + "]";
+                    group = Mutate(group, "\n" + endLine + "\n", "\n");
+                }
+                list += group;
+            }
+            return Category(categoryKeys[c], list);
+        };
+        const std::string blue =
+            Country(2, "USA",
+                    groups(catHelicopter, 10) + groups(catShip, 20) + groups(catVehicle, 30) +
+                        groups(catStatic, 40) + groups(catPlane, 50));
+        const std::string red =
+            Country(0, "Russia",
+                    Category("plane", GroupWithBeacon(catPlane, 1, "Su-25T", 1, 90)) +
+                        Category("ship", GroupWithBeacon(catShip, 1, "Kuznetsov", 1, 95)));
+        return WithSides(Side("blue", blue) + Side("red", red));
+    };
+    const std::map<std::string, std::string> intact =
+        GroupsRead(WalkResult(mission(-1, 0, End::Entry)).run);
+    ASSERT_EQ(intact.size(), 12u);
+    // The damaged group keeps what stands before its missing end line. What follows that
+    // line up to the group's end belongs to the block left open: after a route, the units
+    // and the name; after a units table, the name.
+    auto damagedAsRead = [&](const std::string& key, End end) {
+        const std::string& whole = intact.at(key);
+        const size_t name = whole.find(' ');
+        if (end == End::Entry) return whole;
+        if (end == End::Units) return "undefined" + whole.substr(name);
+        return "undefined" + whole.substr(name, whole.find(" unit ") - name);
+    };
+    struct Case {
+        int category;
+        int n;
+        End end;
+    };
+    const Case cases[] = {
+        {catPlane, 1, End::Route},      {catPlane, 1, End::Units},      {catPlane, 1, End::Entry},
+        {catPlane, 2, End::Route},      {catPlane, 2, End::Units},      {catPlane, 2, End::Entry},
+        {catHelicopter, 1, End::Route}, {catHelicopter, 1, End::Entry}, {catShip, 1, End::Route},
+        {catShip, 1, End::Units},       {catShip, 1, End::Entry},       {catShip, 2, End::Route},
+        {catVehicle, 1, End::Units},    {catVehicle, 1, End::Entry},    {catStatic, 1, End::Units},
+        {catStatic, 1, End::Entry},
+    };
+    for (const Case& c : cases) {
+        const std::string damaged =
+            "blue USA " + CategoryName(c.category) + " [" + std::to_string(c.n) + "]";
+        const std::string row = damaged + " without its " +
+                                (c.end == End::Route   ? "route end"
+                                 : c.end == End::Units ? "units end"
+                                                       : "entry end");
+        WalkResult w(mission(c.category, c.n, c.end));
+        std::map<std::string, std::string> read = GroupsRead(w.run);
+        ASSERT_EQ(read.count(damaged), 1u) << row;
+        EXPECT_EQ(read[damaged], damagedAsRead(damaged, c.end)) << row;
+        read.erase(damaged);
+        std::map<std::string, std::string> others = intact;
+        others.erase(damaged);
+        EXPECT_EQ(read, others) << row;
+        EXPECT_EQ(w.Countries(w.run.redCoalition), (std::vector<std::string>{"Russia"})) << row;
+        EXPECT_EQ(w.f.s.currentLine, "    }, -- end of [\"coalition\"]") << row;
     }
 }
 

@@ -107,7 +107,7 @@ static char32_t DecodeUtf8(std::string_view text, size_t i, size_t& length) {
     return cp;
 }
 
-static void AppendUtf8(std::string& out, char32_t cp) {
+void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {

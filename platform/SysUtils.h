@@ -52,6 +52,9 @@ std::string TrimRight(std::string_view text);
 
 std::string LowerCase(std::string_view text);  // ASCII only
 std::string UpperCase(std::string_view text);  // ASCII only
+// Appends the character's UTF-8 bytes.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // Upper case by the user's locale (LC_CTYPE), letters beyond ASCII too, over the text's UTF-8
 // characters; bytes that are no UTF-8 stay as they are.
 std::string AnsiUpperCase(std::string_view text);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <locale.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <gtest/gtest.h>
 
@@ -104,3 +106,20 @@ class UserLocale {
     TFormatSettings saved_ = FormatSettings();
     EnvironmentVariable all_;
 };
+
+// The file's last-write time to two seconds, as the C library writes the locale's date and
+// time ("%x %X"), the date alone at exactly midnight: what the About windows show under it.
+inline std::string FileDateInLocale(const std::string& file, const std::string& locale) {
+    struct stat st;
+    if (stat(file.c_str(), &st) != 0) return "no date for " + file;
+    struct tm local;
+    localtime_r(&st.st_mtime, &local);
+    local.tm_sec &= ~1;
+    const bool midnight = local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0;
+    locale_t loc = newlocale(LC_TIME_MASK, locale.c_str(), static_cast<locale_t>(0));
+    if (!loc) return "no locale " + locale;
+    char text[100];
+    strftime_l(text, sizeof text, midnight ? "%x" : "%x %X", &local, loc);
+    freelocale(loc);
+    return text;
+}

@@ -32,6 +32,21 @@ WorkFolderTake TakeInAnotherProcess(const std::string& folder) {
     return static_cast<WorkFolderTake>(WEXITSTATUS(status));
 }
 
+// TakeWorkFolderLogged's lines for the folder, which it must not take.
+std::vector<std::string> RefusedLines(const std::string& work) {
+    WorkFolderHold hold;
+    std::vector<std::string> log;
+    EXPECT_FALSE(TakeWorkFolderLogged(
+        work, hold, [&](std::string_view line) { log.emplace_back(line); }, "failed"));
+    EXPECT_FALSE(hold.Held());
+    return log;
+}
+
+std::vector<std::string> RefusalFor(const std::string& work) {
+    return {"Ooops :( Not a work folder of yours alone: '" + work + "' :(",
+            " - it is left as it is; move it away and try again"};
+}
+
 }  // namespace
 
 TEST(WorkFolder, TakingEmptiesWhatAnEarlierRunLeftAndNeverFollowsALink) {
@@ -97,12 +112,7 @@ TEST(WorkFolder, ANameThatIsNotTheUsersOwnPrivateFolderIsLeftAlone) {
         EXPECT_EQ(Fingerprint(work), before);
 
         // The extractions say so in one line and go no further.
-        std::vector<std::string> log;
-        EXPECT_FALSE(TakeWorkFolderLogged(
-            work, hold, [&](std::string_view line) { log.emplace_back(line); }, "failed"));
-        EXPECT_EQ(log, (std::vector<std::string>{
-                           "Ooops :( Not a work folder of yours alone: '" + work + "' :(",
-                           " - it is left as it is; move it away and try again"}));
+        EXPECT_EQ(RefusedLines(work), RefusalFor(work));
         EXPECT_EQ(Fingerprint(work), before);
     }
 }
@@ -144,14 +154,7 @@ TEST(WorkFolder, AFolderHoldingMoreThanARunLeavesIsLeftWhole) {
             return listed;
         };
         const std::vector<std::string> before = tree();
-        WorkFolderHold hold;
-        std::vector<std::string> log;
-        EXPECT_FALSE(TakeWorkFolderLogged(
-            work, hold, [&](std::string_view line) { log.emplace_back(line); }, "failed"));
-        EXPECT_EQ(log, (std::vector<std::string>{
-                           "Ooops :( Not a work folder of yours alone: '" + work + "' :(",
-                           " - it is left as it is; move it away and try again"}));
-        EXPECT_FALSE(hold.Held());
+        EXPECT_EQ(RefusedLines(work), RefusalFor(work));
         EXPECT_EQ(tree(), before);
     }
 }

@@ -153,21 +153,10 @@ TEST_F(Forms, AboutWindowShowsTheVersionBlock) {
 TEST_F(Forms, AboutWindowShowsTheDateInTheUsersFormat) {
     BuiltLocales built({"de_DE.UTF-8", "en_US.UTF-8"});
     if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
-    struct stat st;
-    ASSERT_EQ(stat(ApplicationExeName().c_str(), &st), 0);
-    struct tm local;
-    localtime_r(&st.st_mtime, &local);
-    local.tm_sec &= ~1;
-    const bool midnight = local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0;
     for (const char* name : {"de_DE.UTF-8", "en_US.UTF-8", "C"}) {
         UserLocale user(name);
-        locale_t loc = newlocale(LC_TIME_MASK, name, static_cast<locale_t>(0));
-        ASSERT_NE(loc, nullptr) << name;
-        char expected[100];
-        strftime_l(expected, sizeof expected, midnight ? "%x" : "%x %X", &local, loc);
-        freelocale(loc);
         Start();
-        EXPECT_EQ(frmAbout->lblDate.Caption, expected) << name;
+        EXPECT_EQ(frmAbout->lblDate.Caption, FileDateInLocale(ApplicationExeName(), name)) << name;
         Destroy();
     }
 }

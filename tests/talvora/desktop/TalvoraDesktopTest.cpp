@@ -135,24 +135,14 @@ TEST_F(TalvoraDesktop, AboutWindowTextsStayInsideTheirLabels) {
 TEST_F(TalvoraDesktop, AboutWindowShowsTheDateInTheUsersFormat) {
     BuiltLocales built({"de_DE.UTF-8", "en_US.UTF-8"});
     if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
-    struct stat st;
-    ASSERT_EQ(stat(ApplicationExeName().c_str(), &st), 0);
-    struct tm local;
-    localtime_r(&st.st_mtime, &local);
-    local.tm_sec &= ~1;  // to two seconds
-    const bool midnight = local.tm_hour == 0 && local.tm_min == 0 && local.tm_sec == 0;
     for (const char* name : {"de_DE.UTF-8", "en_US.UTF-8"}) {
         UserLocale user(name);
-        locale_t loc = newlocale(LC_TIME_MASK, name, static_cast<locale_t>(0));
-        ASSERT_NE(loc, nullptr) << name;
-        char expected[100];
-        strftime_l(expected, sizeof expected, midnight ? "%x" : "%x %X", &local, loc);
-        freelocale(loc);
+        const std::string expected = FileDateInLocale(ApplicationExeName(), name);
         frmAbout->FormCreate(frmAbout);
         frmAbout->Show();
         Pump();
         Fl_Widget* date = FltkWidget(frmAbout->lblDate);
-        EXPECT_STREQ(date->label(), expected) << name;
+        EXPECT_EQ(std::string(date->label()), expected) << name;
         int mw = 0, mh = 0;
         fl_font(date->labelfont(), date->labelsize());
         fl_measure(date->label(), mw, mh);

@@ -24,17 +24,13 @@ TheatreAirbases GetTheatreAirbases() {
     return currentTheatre;
 }
 
-bool LoadTheatreAirbases(ScanState& s, const std::string& theatre, const std::string& path) {
+void LoadTheatreAirbases(ScanState& s, const std::string& theatre, const std::string& path) {
     currentTheatre.ClearAirbases();
-    if (path.empty()) return true;
+    if (path.empty()) return;
     TStringList lines;
-    try {
-        lines.LoadFromFile(path);
-    } catch (const Exception&) {
-        return false;
-    }
+    lines.LoadFromFile(path);
     int count = lines.Count();
-    if (count <= 2) return true;
+    if (count <= 2) return;
     try {
         currentTheatre.SetTheatreName(theatre);
         s.AddLog("    n |   ID | Name");
@@ -45,7 +41,7 @@ bool LoadTheatreAirbases(ScanState& s, const std::string& theatre, const std::st
             // A line short of its three fields, or with a number that is none, ends the list.
             if (fields.size() < 3 || !TryStrToInt(fields[0], n) || !TryStrToInt(fields[1], id)) {
                 s.AddLog("Auw auw auw :(");
-                return true;
+                return;
             }
             std::string name(fields[2]);
             s.AddLog(FormatIntWidth(n, 5) + " | " + FormatIntWidth(id, 4) + " | " + name);
@@ -55,5 +51,4 @@ bool LoadTheatreAirbases(ScanState& s, const std::string& theatre, const std::st
     } catch (const std::exception&) {
         s.AddLog("Auw auw auw :(");
     }
-    return true;
 }

@@ -42,7 +42,7 @@ extern TheatreAirbases currentTheatre;
 void ResetCurrentTheatre();
 
 // Empties currentTheatre, then fills it from the airfield file at path and logs each entry.
-// Returns false when the file cannot be read, so the caller can report it as missing.
-bool LoadTheatreAirbases(ScanState& s, const std::string& theatre, const std::string& path);
+// A file that cannot be read raises an Exception with the system's reason.
+void LoadTheatreAirbases(ScanState& s, const std::string& theatre, const std::string& path);
 // An independent copy of currentTheatre.
 TheatreAirbases GetTheatreAirbases();

@@ -8,11 +8,14 @@ void RunAirbaseSelfTest(ScanState& s, const std::string& abDataFolder) {
     s.AddLog("The airbase data file:");
     s.AddLog("'" + path + "'");
     s.AddLog("");
-    if (!FileExists(path) || !LoadTheatreAirbases(s, "Nevada", path)) {
+    if (!FileExists(path)) {
         s.AddLog("No airbase data file found :(");
         s.AddLog("");
         return;
     }
+    // A file that is there but cannot be read is no missing one: its error, with the
+    // system's reason, ends the handler in the error box; the lines above stay.
+    LoadTheatreAirbases(s, "Nevada", path);
     for (int k = 1; k <= 9; ++k)
         s.AddLog("k = " + FormatIntWidth(k, 5));
     s.AddLog("");

@@ -228,6 +228,27 @@ inline std::vector<std::string> FolderListing(const std::string& folder) {
     return listed;
 }
 
+// A regular file that exists but cannot be read, with the reason the system gives; make puts
+// one at path and answers false where that kind cannot be made (root reads a file of mode 000).
+struct UnreadableFile {
+    const char* what;
+    const char* reason;
+    std::function<bool(const std::string& path)> make;
+};
+
+inline std::vector<UnreadableFile> UnreadableFiles() {
+    return {
+        // Opens as a regular file, also for root; reading its first page fails.
+        {"link to the process's memory", "Input/output error",
+         [](const std::string& path) { return symlink("/proc/self/mem", path.c_str()) == 0; }},
+        {"file of mode 000", "Permission denied",
+         [](const std::string& path) {
+             return geteuid() != 0 && WriteNewFile(path, "head\nhead\n1;1;A\n") &&
+                    chmod(path.c_str(), 0) == 0;
+         }},
+    };
+}
+
 inline std::vector<ForeignWorkFolder> ForeignWorkFolders() {
     auto folder = [](mode_t mode) {
         return [mode](const std::string& work) {

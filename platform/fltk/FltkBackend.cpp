@@ -832,7 +832,9 @@ void UseFltkBackend() {
             Fl::wait();
     };
     b.formDestroyed = [](TForm& form) {
-        if (alive) Windows().erase(&form);
+        if (!alive) return;
+        ForgetDrop(form);
+        Windows().erase(&form);
     };
     b.memoRows = MemoRows;
     b.update = [] {

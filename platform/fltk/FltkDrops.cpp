@@ -1,7 +1,47 @@
 // Files dropped from the desktop: the drop target of a form and the drop's file list.
 #include <cctype>
+#include <map>
 
+#include "Dialogs.h"
 #include "FltkInternal.h"
+
+namespace {
+
+// Drops whose names came in and whose handler has not run yet, one per form.
+std::map<const TForm*, std::vector<std::string>>& Waiting() {
+    static std::map<const TForm*, std::vector<std::string>> waiting;
+    return waiting;
+}
+
+void RunWaitingDrop(void* data) {
+    auto* form = static_cast<TForm*>(data);
+    auto it = Waiting().find(form);
+    if (it == Waiting().end()) return;
+    const std::vector<std::string> files = std::move(it->second);
+    Waiting().erase(it);
+    // The source's confirmation goes out before the handler holds the thread.
+    Fl::flush();
+    if (FltkWindowId(*form) == 0) return;  // closed meanwhile
+    form->UserDropFiles(files);
+    SyncAllForms();
+}
+
+}  // namespace
+
+// FLTK confirms a drop to its source only when the paste returns, and not at all once
+// another event loop has run meanwhile: the handler, which may run a whole run with boxes
+// and loops of its own, starts only after it.
+void QueueDrop(TForm& form, std::vector<std::string> files) {
+    if (!Waiting().try_emplace(&form, std::move(files)).second) {
+        MessageBeep();  // as a drop during a run is refused
+        return;
+    }
+    Fl::add_timeout(0.0, RunWaitingDrop, &form);
+}
+
+void ForgetDrop(const TForm& form) {
+    if (Waiting().erase(&form) > 0) Fl::remove_timeout(RunWaitingDrop, const_cast<TForm*>(&form));
+}
 
 int DropTarget::handle(int e) {
     switch (e) {
@@ -12,9 +52,8 @@ int DropTarget::handle(int e) {
         case FL_DND_LEAVE:
             return 1;
         case FL_PASTE: {
-            std::vector<std::string> files = ParseDroppedFiles(
-                std::string(Fl::event_text() ? Fl::event_text() : "", Fl::event_length()));
-            form.UserDropFiles(files);
+            QueueDrop(form, ParseDroppedFiles(std::string(Fl::event_text() ? Fl::event_text() : "",
+                                                          Fl::event_length())));
             return 1;
         }
         default:

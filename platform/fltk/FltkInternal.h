@@ -70,6 +70,11 @@ void InstallDialogHooks();
 // broken (between words where there are any) so the box stays on the screen.
 std::string WrapForMessageBox(const std::string& text, int maxWidth);
 
+// A drop's names, for the form's handler once the drop has been confirmed to its source; a
+// further drop while one waits beeps. ForgetDrop drops a destroyed form's.
+void QueueDrop(TForm& form, std::vector<std::string> files);
+void ForgetDrop(const TForm& form);
+
 // Covers a form's client area and takes file drops; every other event passes to the
 // widgets below it.
 struct DropTarget : Fl_Box {

@@ -36,9 +36,8 @@ TEST_F(TheatreList, StartsUnnamedAndEmptyAndGivesStarsOutOfRange) {
 }
 
 TEST_F(TheatreList, LoadLogsTheFileNumbersAndKeepsDuplicatesInOrder) {
-    EXPECT_TRUE(LoadTheatreAirbases(
-        s, "Nevada",
-        WriteFile("n.csv", kAirfieldHead + "7;4;Nellis;x\r\n3;4;Nellis\r\n9;12;\r\n")));
+    LoadTheatreAirbases(
+        s, "Nevada", WriteFile("n.csv", kAirfieldHead + "7;4;Nellis;x\r\n3;4;Nellis\r\n9;12;\r\n"));
     EXPECT_EQ(Log(), (Lines{"    n |   ID | Name", std::string(28, '-'), "    7 |    4 | Nellis",
                             "    3 |    4 | Nellis", "    9 |   12 | ", ""}));
     TheatreAirbases t = GetTheatreAirbases();
@@ -73,10 +72,36 @@ TEST_F(TheatreList, EmptyPathOrHeaderOnlyFileEmptiesTheListButKeepsTheName) {
     EXPECT_TRUE(Log().empty());
 }
 
-TEST_F(TheatreList, UnreadableFileIsReportedToTheCallerNotThrown) {
-    LoadTheatreAirbases(s, "Nevada", WriteFile("n.csv", kAirfieldHead + "1;4;Nellis\r\n"));
-    EXPECT_FALSE(LoadTheatreAirbases(s, "Nevada", dir + "missing.csv"));
-    EXPECT_EQ(GetTheatreAirbases().NrOfAirBases(), 0);
+// A file that cannot be read raises, naming the file and the system's reason; the list is
+// emptied first and nothing is logged.
+TEST_F(TheatreList, UnreadableFileRaisesWithTheSystemsReason) {
+    struct Case {
+        std::string what, reason;
+        std::function<bool(const std::string&)> make;
+    };
+    std::vector<Case> cases = {
+        {"missing file", "No such file or directory", [](const std::string&) { return true; }},
+        {"folder", "Is a directory",
+         [](const std::string& path) { return mkdir(path.c_str(), 0700) == 0; }}};
+    for (const UnreadableFile& u : UnreadableFiles())
+        cases.push_back({u.what, u.reason, u.make});
+    for (const Case& c : cases) {
+        const std::string path = dir + c.what + ".csv";
+        if (!c.make(path)) continue;  // mode 000 stops no root
+        LoadTheatreAirbases(s, "Nevada", WriteFile("n.csv", kAirfieldHead + "1;4;Nellis\r\n"));
+        log.Items().Clear();
+        std::string raised;
+        try {
+            LoadTheatreAirbases(s, "Syria", path);
+        } catch (const Exception& e) {
+            raised = e.what();
+        }
+        EXPECT_NE(raised.find(path), std::string::npos) << c.what << ": " << raised;
+        EXPECT_NE(raised.find(c.reason), std::string::npos) << c.what << ": " << raised;
+        EXPECT_EQ(GetTheatreAirbases().NrOfAirBases(), 0) << c.what;
+        EXPECT_EQ(GetTheatreAirbases().GetTheatreName(), "Nevada") << c.what;
+        EXPECT_TRUE(Log().empty()) << c.what;
+    }
 }
 
 TEST_F(TheatreList, CopiesAreIndependentAndLoadsNeverTouchTheScanTables) {

@@ -157,14 +157,18 @@ TEST(MissionSettings, TheatreFilesFoundOrMissing) {
     dir.Write("other/Evil.csv", kAirfields);
     dir.Write("other/Evil-Coords.csv", kCoords);
     const std::string folder = dir / "abData/";
+    // Files that are there but cannot be read are reported like missing ones; the scan goes on.
+    const UnreadableFile unreadable = UnreadableFiles()[0];
+    ASSERT_TRUE(unreadable.make(folder + "Unreadable.csv"));
+    ASSERT_TRUE(unreadable.make(folder + "Unreadable-Coords.csv"));
     struct Case {
         std::string theatre;
         bool loaded;
     };
     const Case cases[] = {
-        {"Caucasus", true}, {"Nevada", false}, {"../other/Evil", false},
-        {"..", false},      {"a\\b", false},   {"Cauca\tsus", false},
-        {"", false},
+        {"Caucasus", true}, {"Nevada", false},     {"../other/Evil", false},
+        {"..", false},      {"a\\b", false},       {"Cauca\tsus", false},
+        {"", false},        {"Unreadable", false},
     };
     for (const Case& c : cases) {
         ScanFixture f;
@@ -194,6 +198,7 @@ TEST(MissionSettings, TheatreFilesFoundOrMissing) {
         EXPECT_EQ(got, expected) << c.theatre;
         EXPECT_EQ(f.ab.AirfieldTable.empty(), !c.loaded) << c.theatre;
         EXPECT_EQ(f.Csv()[1], "Theatre:;'" + c.theatre + "'");
+        EXPECT_EQ(f.LastLog(), "//------------------------------------") << c.theatre;
     }
     EXPECT_TRUE(UnsafeTheatreName("x/y"));
     EXPECT_FALSE(UnsafeTheatreName("Persian Gulf"));

@@ -273,6 +273,47 @@ TEST_F(Forms, SelfTestRunsOnlyWithTheTraceSwitch) {
     ResetCurrentTheatre();
 }
 
+// A data file that is there but cannot be read ends the toggle's handler in the error box,
+// with the file and the system's reason; the window was shown first and the lines logged
+// before stay. A missing file is logged as missing, with no box.
+TEST_F(Forms, SelfTestOfAnUnreadableFileEndsInTheErrorBox) {
+    Start();
+    ResetCurrentTheatre();
+    const std::string folder = t.path() + "abData/";
+    fs::create_directory(folder);
+    main().app.scan.abDataFolder = folder;
+    const std::string path = folder + "Nevada.csv";
+    main().UserKeyDown('T', ssShift | ssAlt);
+    const std::vector<std::string> head = {"The airbase data file:", "'" + path + "'", ""};
+    auto toggle = [&] {
+        main().btnClear.UserClick();
+        dialogs.errors.clear();
+        main().UserKeyDown('D', kCtrlAlt);
+        return Log();
+    };
+    std::vector<std::string> missing = head;
+    missing.insert(missing.end(), {"No airbase data file found :(", ""});
+    EXPECT_EQ(toggle(), missing);
+    EXPECT_TRUE(dialogs.errors.empty());
+    EXPECT_TRUE(frmMizDescr->Visible());
+    int made = 0;
+    for (const UnreadableFile& u : UnreadableFiles()) {
+        fs::remove(path);
+        if (!u.make(path)) continue;  // mode 000 stops no root
+        ++made;
+        const bool wasShown = frmMizDescr->Visible();
+        EXPECT_EQ(toggle(), head) << u.what;
+        EXPECT_NE(frmMizDescr->Visible(), wasShown) << u.what;
+        ASSERT_EQ(dialogs.errors.size(), 1u) << u.what;
+        EXPECT_NE(dialogs.errors[0].find(path), std::string::npos) << dialogs.errors[0];
+        EXPECT_NE(dialogs.errors[0].find(u.reason), std::string::npos) << dialogs.errors[0];
+        EXPECT_EQ(GetTheatreAirbases().NrOfAirBases(), 0);
+    }
+    EXPECT_GE(made, 1);
+    fs::remove(path);
+    ResetCurrentTheatre();
+}
+
 TEST_F(Forms, InstructionsKeepTheirPlace) {
     Start();
     EXPECT_EQ(frmInstructions->Left(), 268);

@@ -1,9 +1,10 @@
-// Quenwick's real windows on a private Xvfb server: after each of several runs the change log shows
-// its last line, a Clear empties it, a new run highlights no line of the one before, the log's rows
-// stand its item height apart, and the About message and the version summary reach their boxes
-// whole; the About window shows its date in the user's format; a second window in the same folder
-// waits for the first run; the smallest window leaves the counts uncovered, check boxes are square,
-// and the real program's windows carry its name as their class.
+// Quenwick's real windows on a private Xvfb server: after each of several runs the change
+// log shows its last line, a Clear empties it, a new run highlights no line of the one
+// before, the log's rows stand its item height apart, and the About message and the version
+// summary reach their boxes whole; the About window shows its date in the user's format; a
+// second window in the same folder waits for the first run; the smallest window leaves the
+// counts uncovered, check boxes are square, a drop from another client's drag source is
+// confirmed to it before the run, and the real program's windows carry its name as their class.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -471,4 +473,81 @@ TEST(QuenwickProgram, WindowsCarryTheProgramsNameAsTheirClass) {
     EXPECT_EQ(desktop::ClassOfProgramWindow(std::string(BIN_DIR) + "/quenwick",
                                             "Quenwick - Duzazu Zidar Azodararoduz for DCS World"),
               "quenwick/Quenwick");
+}
+
+namespace {
+
+// Looks once whether the drop was confirmed, the first time a run lets events through.
+struct RunSample {
+    TfrmMainNVG* window = nullptr;
+    desktop::XdndSource* source = nullptr;
+    bool taken = false, heard = false;
+
+    static void Look(void* data) {
+        auto* s = static_cast<RunSample*>(data);
+        if (s->window->running) {
+            s->taken = true;
+            s->heard = s->source->FinishedWithin(10);
+            return;
+        }
+        Fl::repeat_timeout(0.001, Look, data);
+    }
+};
+
+}  // namespace
+
+// Files dropped from a drag source of another client, as from a file manager: the source
+// hears that the drop is done before a long run lets events through on its way (not never),
+// and while a box of the run or of the drop itself is up; the window then shows the run.
+TEST_F(QuenwickDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
+    TfrmMainNVG& w = *frmMainNVG;
+    w.chkEnableNVG.SetChecked(true);
+    w.chkAll.UserClick();
+    const std::string big = MakeArchive("big one.miz", 9000);  // events pass every 2,000 lines
+    desktop::XdndSource drop(FltkWindowId(w), {big});
+    RunSample sample{&w, &drop};
+    Fl::add_timeout(0.001, RunSample::Look, &sample);
+    const bool done = desktop::PumpUntil(
+        [&] { return w.barStatus.SimpleText == "Processing 'big one.miz' ... done"; });
+    Fl::remove_timeout(RunSample::Look, &sample);
+    ASSERT_TRUE(done);
+    ASSERT_TRUE(sample.taken);
+    EXPECT_TRUE(sample.heard);
+    EXPECT_EQ(w.archivePath, big);
+    Pump();
+    const int lines = w.lstChanges.Items().Count();
+    auto* log = static_cast<Fl_Browser*>(FltkWidget(w.lstChanges));
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->size(), lines);
+    EXPECT_TRUE(log->displayed(lines));
+    EXPECT_GT(desktop::DarkPixels(desktop::Grab(FltkWindow(w), log->x() + 4, log->y() + 4,
+                                                log->w() - 24, log->h() - 24)),
+              300);
+    desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-drag-source-run.ppm");
+
+    // A run that shows a box, and a drop that is refused with one.
+    const std::string src = dir + "src-wrong/";
+    ForceDirectories(src);
+    std::ofstream(src + "mission", std::ios::binary) << "notamission = {}\n";
+    ASSERT_EQ(
+        RunSevenZipIn(kSevenZip, {"a", "-tzip", "--", dir + "wrong.miz", "mission"}, src).exitCode,
+        0);
+    const std::string notes = dir + "notes.txt";
+    std::ofstream(notes, std::ios::binary) << "no mission here";
+    CapturedDialogs beeps;  // the refused drop beeps; the boxes still show
+    Dialogs().messageBox = beeps.saved.messageBox;
+    for (const std::string& dropped : {dir + "wrong.miz", notes}) {
+        std::unique_ptr<desktop::XdndSource> source;
+        bool heardWhileBoxUp = false;
+        desktop::OnNextDialog box([&](Fl_Window* shown) {
+            heardWhileBoxUp = source->FinishedWithin(10);
+            desktop::SavePicture(shown, std::string(BIN_DIR) + "/quenwick-drag-source-box.ppm");
+            shown->hide();
+        });
+        source = std::make_unique<desktop::XdndSource>(FltkWindowId(w),
+                                                       std::vector<std::string>{dropped});
+        ASSERT_TRUE(desktop::PumpUntil([&] { return box.Seen() && !w.running; })) << dropped;
+        EXPECT_TRUE(heardWhileBoxUp) << dropped;
+        EXPECT_EQ(w.archivePath, dropped);
+    }
 }

@@ -1,15 +1,17 @@
-// Talvora's real windows on a private Xvfb server: controls keep their anchors and the log stays
-// filled when the main window grows, the log's rows stand its item height apart, the About window's
-// texts stay inside their labels and its date shows in the user's format, the instructions show
-// their rulers whole, the About message reaches its box whole, the main window takes no key while
-// About is up, after runs the log shows its last line and the descriptions their start, a new run
-// highlights no line of the one before, a run shows its nine controls disabled with grey pictures,
-// a refused run shows no earlier titles, the title lines keep one size, titles and tabs take the
-// memos' font, the saved descriptions break where the memo wraps, and the real program's windows
-// carry its name as their class.
+// Talvora's real windows on a private Xvfb server: controls keep their anchors and the log
+// stays filled when the main window grows, the log's rows stand its item height apart, the
+// About window's texts stay inside their labels and its date shows in the user's format, the
+// instructions show their rulers whole, the About message reaches its box whole, the main
+// window takes no key while About is up, after runs the log shows its last line and the
+// descriptions their start, a new run highlights no line of the one before, a run shows its
+// nine controls disabled with grey pictures, a refused run shows no earlier titles, the title
+// lines keep one size, titles and tabs take the memos' font, the saved descriptions break where
+// the memo wraps, a drop from another client's drag source is confirmed to it before the run,
+// and the real program's windows carry its name as their class.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -590,4 +592,57 @@ TEST(TalvoraProgram, WindowsCarryTheProgramsNameAsTheirClass) {
     EXPECT_EQ(desktop::ClassOfProgramWindow(std::string(BIN_DIR) + "/talvora",
                                             "Ruvadid Idorazov Eduzovuvi for DCS World"),
               "talvora/Talvora");
+}
+
+// Files dropped from a drag source of another client, as from a file manager: the source
+// hears that the drop is done before the run, also while a box of the run or of the drop
+// itself is up (not once the run has ended, nor never), and the window then shows the run.
+TEST_F(TalvoraDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
+    if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
+    TfrmMainMizCont& m = *frmMainMizCont;
+    m.app.sevenZipExe = "/usr/bin/7z";
+    const std::string good = folder.path() + "good one.miz";
+    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
+                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    std::unique_ptr<desktop::XdndSource> source;
+    bool heardBeforeScan = false;
+    m.app.scanMission = [&](TalvoraApp& app) {
+        heardBeforeScan = source->FinishedWithin(10);
+        RunMissionScan(app);
+    };
+    source = std::make_unique<desktop::XdndSource>(FltkWindowId(m), std::vector<std::string>{good});
+    ASSERT_TRUE(desktop::PumpUntil(
+        [&] { return m.barStatus.SimpleText == "Processing 'good one.miz' ... done"; }));
+    EXPECT_TRUE(heardBeforeScan);
+    EXPECT_EQ(m.app.archivePath, good);
+    Pump();
+    auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->size(), m.lstAnalysis.Items().Count());
+    EXPECT_TRUE(log->displayed(log->size()));
+    EXPECT_GT(desktop::DarkPixels(desktop::Grab(FltkWindow(m), log->x() + 4, log->y() + 4,
+                                                log->w() - 24, log->h() - 24)),
+              300);
+    desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-drag-source-run.ppm");
+    m.app.scanMission = nullptr;
+
+    // A run that shows a box, and a drop that is refused with one.
+    const std::string wrong = folder.path() + "wrong.miz";
+    MakeArchive(wrong, {{"mission", "notamission = {}\n"}});
+    const std::string notes = folder.Write("notes.txt", "no mission here");
+    CapturedDialogs beeps;  // both beep; the boxes still show
+    Dialogs().messageBox = beeps.saved.messageBox;
+    for (const std::string& dropped : {wrong, notes}) {
+        bool heardWhileBoxUp = false;
+        desktop::OnNextDialog box([&](Fl_Window* shown) {
+            heardWhileBoxUp = source->FinishedWithin(10);
+            desktop::SavePicture(shown, std::string(BIN_DIR) + "/talvora-drag-source-box.ppm");
+            shown->hide();
+        });
+        source = std::make_unique<desktop::XdndSource>(FltkWindowId(m),
+                                                       std::vector<std::string>{dropped});
+        ASSERT_TRUE(desktop::PumpUntil([&] { return box.Seen() && !m.app.running; })) << dropped;
+        EXPECT_TRUE(heardWhileBoxUp) << dropped;
+        EXPECT_EQ(m.app.archivePath, dropped);
+    }
 }

@@ -2,8 +2,11 @@
 # Proves the README's commands on a new machine: a minimal Debian root (debootstrap, variant
 # minbase, plus git, sudo and locales) with this machine's package sources, a German UTF-8
 # locale and a user whom sudo lets install without a password. In a fresh clone of the
-# committed HEAD in that user's home, the user runs the test command with no terminal, then
+# committed HEAD in that user's home, with a read-only copy of the shared corpus beside it
+# (../shared/corpus, as CI lays it beside this checkout), the user runs the test command with
+# no terminal and the corpus required, and must find nothing new in their home after it; then
 # starts each program on a private virtual display while the script waits for its window.
+# Before that, a user without sudo rights must be told by set-up why it cannot install.
 # Fails when any step fails. Needs root.
 # The bare debootstrap result is kept in $NEW_MACHINE_CACHE (default /var/cache/new-machine-check)
 # for a week; a root that anything ran in is never kept.
@@ -23,6 +26,8 @@ retry() { "$@" || { echo "check-new-machine.sh: retrying: $*" >&2 && sleep 10 &&
 
 [ "$(id -u)" -eq 0 ] || fail "needs root (debootstrap, chroot, mounts)"
 rev=$(git rev-parse HEAD)
+corpus=$repo/../shared/corpus
+compgen -G "$corpus/*.miz" >/dev/null || fail "no mission archives (.miz) in $corpus"
 
 tools=()
 command -v debootstrap >/dev/null || tools+=(debootstrap)
@@ -165,6 +170,10 @@ printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n' "$(hostname)" >"$root/etc/hosts"
 git clone -q --no-hardlinks "$repo" "$root$home/checkout"
 git -C "$root$home/checkout" checkout -q --detach "$rev"
 chroot "$root" chown -R "$user:$user" "$home/checkout"
+# The corpus beside the clone, as CI has it beside its own: root's, and read-only.
+mkdir "$root$home/shared"
+cp -r "$corpus" "$root$home/shared/corpus"
+chmod -R a-w,a+rX "$root$home/shared"
 
 mount -t proc proc "$root/proc"
 mount --bind /sys "$root/sys"
@@ -174,9 +183,24 @@ mount --bind /dev/pts "$root/dev/pts"
 # As the user would: a clean environment, the README's command; step gives it no terminal.
 as_user=(chroot "$root" /usr/sbin/runuser -u "$user" -- /usr/bin/env -i HOME="$home" USER="$user"
   LOGNAME="$user" SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin LANG=de_DE.UTF-8)
-say "SANITIZE=0 FUZZ_SECONDS=0 ./scripts/test.sh as $user in the new root ($rev)"
-step "${as_user[@]}" SANITIZE=0 FUZZ_SECONDS=0 "$home/checkout/scripts/test.sh" </dev/null
+# A user whom sudo allows nothing learns that from set-up, and how to install as root.
+chroot "$root" useradd --create-home --shell /bin/bash visitor
+say "set-up as visitor, whom sudo allows nothing"
+said=$(setsid chroot "$root" /usr/sbin/runuser -u visitor -- /usr/bin/env -i HOME=/home/visitor \
+  PATH=/usr/local/bin:/usr/bin:/bin LANG=de_DE.UTF-8 bash -s <"$root$home/checkout/scripts/setup.sh" 2>&1) &&
+  fail "set-up passed for visitor: $said"
+echo "$said"
+[[ $said == *"sudo cannot ask user visitor for a password"*"run: sudo apt-get update && sudo apt-get install -y"* ]] ||
+  fail "set-up did not tell visitor why and how"
+
+# What the user's home holds besides the clone and the corpus: the tests must add nothing.
+home_files() { (cd "$root$home" && find . -mindepth 1 \( -path ./checkout -o -path ./shared \) -prune -o -print | sort); }
+home_before=$(home_files)
+say "REQUIRE_CORPUS=1 SANITIZE=0 FUZZ_SECONDS=0 ./scripts/test.sh as $user in the new root ($rev)"
+step "${as_user[@]}" REQUIRE_CORPUS=1 SANITIZE=0 FUZZ_SECONDS=0 "$home/checkout/scripts/test.sh" </dev/null
 say "test command passed after $((SECONDS - started)) s"
+left=$(comm -13 <(echo "$home_before") <(home_files))
+[ -z "$left" ] || fail "the test command left in $user's home: $(echo "$left" | tr "\n" " ")"
 
 # The test servers of the suite are gone: now the host's X socket folder can come in, for a
 # display of our own on the host.

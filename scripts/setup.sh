@@ -26,28 +26,35 @@ done
 
 as_root=(env DEBIAN_FRONTEND=noninteractive)
 if [ "$(id -u)" -ne 0 ]; then
-  how="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+  user=$(id -un)
+  list="--no-install-recommends ${missing[*]}"
+  as_root_shell="in a root shell, run: apt-get update && apt-get install -y $list"
+  # Says why sudo refused, in sudo's own last line without its name, and ends.
+  refused() {
+    local last=${1##*$'\n'}
+    echo "setup.sh: packages are missing and sudo refused user $user${last:+ (${last#sudo: })}; $as_root_shell" >&2
+    exit 1
+  }
   if ! command -v sudo >/dev/null; then
-    echo "setup.sh: packages are missing and sudo is not installed; as root, run: $how" >&2
+    echo "setup.sh: packages are missing and sudo is not installed; $as_root_shell" >&2
     exit 1
   fi
   # Asked the way it will install: apt-get itself, as the rule a user has for it may name only
-  # apt-get, without a password unless sudo can ask for one on a terminal. sudo's own refusal
-  # text would only add noise.
+  # apt-get, without a password unless sudo can ask for one on a terminal.
   if (: </dev/tty) 2>/dev/null; then
     as_root=(sudo)
-    if ! sudo apt-get --version >/dev/null 2>&1; then
-      echo "setup.sh: packages are missing and sudo refused user $(id -un); as root (or with sudo as a user it allows), run: $how" >&2
-      exit 1
-    fi
+    why=$(sudo apt-get --version 2>&1 >/dev/null) || refused "$why"
   elif sudo -n DEBIAN_FRONTEND=noninteractive apt-get --version >/dev/null 2>&1; then
     # Without a terminal debconf would try each of its front ends in turn, and say so.
     as_root=(sudo -n DEBIAN_FRONTEND=noninteractive)
-  elif sudo -n apt-get --version >/dev/null 2>&1; then
+  elif why=$(LC_ALL=C sudo -n apt-get --version 2>&1 >/dev/null); then
     as_root=(sudo -n)
-  else
-    echo "setup.sh: packages are missing and sudo would not let user $(id -un) run apt-get without a password (no terminal to ask for one); as root (or with sudo as a user it allows), run: $how" >&2
+  elif [[ $why == *"password is required"* ]]; then
+    # sudo wants the password even before it tells a user without any rights that they have none.
+    echo "setup.sh: packages are missing; without a terminal sudo cannot ask user $user for a password, and only after one does it tell whether $user may install at all; in a terminal, run: sudo apt-get update && sudo apt-get install -y $list (without each sudo in a root shell)" >&2
     exit 1
+  else
+    refused "$why"
   fi
 fi
 "${as_root[@]}" apt-get update -qq

@@ -19,9 +19,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SysUtils.h"
@@ -107,6 +109,29 @@ struct DecimalSeparatorGuard {
     ~DecimalSeparatorGuard() { FormatSettings() = saved; }
     DecimalSeparatorGuard(const DecimalSeparatorGuard&) = delete;
     DecimalSeparatorGuard& operator=(const DecimalSeparatorGuard&) = delete;
+};
+
+// While alive, the environment variable holds value, or is unset for nullptr; the value it had
+// comes back at the end, however the test ends.
+class EnvironmentVariable {
+  public:
+    EnvironmentVariable(std::string name, const char* value) : name_(std::move(name)) {
+        if (const char* old = std::getenv(name_.c_str())) saved_ = old;
+        Set(value);
+    }
+    ~EnvironmentVariable() { Set(saved_ ? saved_->c_str() : nullptr); }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+    void Set(const char* value) const {
+        if (value)
+            setenv(name_.c_str(), value, 1);
+        else
+            unsetenv(name_.c_str());
+    }
+
+  private:
+    std::string name_;
+    std::optional<std::string> saved_;
 };
 
 // The moment of a local date and time (month 1 to 12), daylight saving as the system says.

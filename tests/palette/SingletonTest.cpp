@@ -66,8 +66,9 @@ class TfrmGuarded : public TForm {
 
 struct SingletonTest : ::testing::Test {
     TempDir locks;  // the user's own lock folder stays untouched
+    EnvironmentVariable lockFolder{"MISSION_TOOLS_LOCK_FOLDER", nullptr};
     void SetUp() override {
-        setenv("MISSION_TOOLS_LOCK_FOLDER", locks.path.c_str(), 1);
+        lockFolder.Set(locks.path.c_str());
         Application->ResetForTests();
         static int n = 0;
         identification = "Talvora-155-test-" + IntToStr(getpid()) + "-" + IntToStr(++n);
@@ -76,7 +77,6 @@ struct SingletonTest : ::testing::Test {
     void TearDown() override {
         Application->ResetForTests();
         DeleteFile(TfrmGuarded::SettingsFile());
-        unsetenv("MISSION_TOOLS_LOCK_FOLDER");
     }
 };
 

@@ -10,9 +10,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
-#include <utility>
-#include <vector>
 
 #include "NamedMutex.h"
 #include "SysUtils.h"
@@ -20,7 +17,7 @@
 
 TEST(NamedMutex, OneHolderPerName) {
     TempDir locks;
-    setenv("MISSION_TOOLS_LOCK_FOLDER", locks.path.c_str(), 1);
+    EnvironmentVariable chosen("MISSION_TOOLS_LOCK_FOLDER", locks.path.c_str());
     std::string name = "Test-" + IntToStr(getpid()) + "/with slash";
     auto first = std::make_unique<TNamedMutex>(name);
     ASSERT_TRUE(first->Held());
@@ -47,12 +44,12 @@ TEST(NamedMutex, OneHolderPerName) {
     first.reset();  // the holder ends: the name is free again
     TNamedMutex third(name);
     EXPECT_TRUE(third.Held());
-    unsetenv("MISSION_TOOLS_LOCK_FOLDER");
 }
 
 // Two starts of one user from different environments (the desktop, a terminal after su or
 // ssh) find one lock: the folder follows the user's home as the system records it, or is the
 // user's own under /tmp when that home is missing or not the user's to write (nobody, daemon).
+// What the test makes in the user's home or under /tmp it removes again.
 TEST(NamedMutex, EveryStartOfOneUserFindsTheSameLock) {
     const passwd* user = getpwuid(getuid());
     const std::string home = user && user->pw_dir ? user->pw_dir : "";
@@ -63,58 +60,46 @@ TEST(NamedMutex, EveryStartOfOneUserFindsTheSameLock) {
     const std::string expected = homeServes ? home + "/.config/mission-tools/" : tmpFolder + "/";
     struct RemoveIfMade {
         std::string folder;
-        bool existed = std::filesystem::exists(folder);
+        bool existed = folder.empty() || std::filesystem::exists(folder);
         ~RemoveIfMade() {
             if (!existed) rmdir(folder.c_str());
         }
-    } tmpLocks{tmpFolder};
+    } tmpLocks{tmpFolder}, homeConfig{homeServes ? home + "/.config" : ""},
+        homeLocks{homeServes ? home + "/.config/mission-tools" : ""};
     TempDir elsewhere;
+    // Each start sees these as its environment has them; a chosen lock folder is never set.
+    EnvironmentVariable variables[] = {{"HOME", nullptr},
+                                       {"XDG_RUNTIME_DIR", nullptr},
+                                       {"XDG_CONFIG_HOME", nullptr},
+                                       {"MISSION_TOOLS_LOCK_FOLDER", nullptr}};
     struct Environment {
         const char* home;
         const char* runtime;
         const char* config;
     } environments[] = {{"/", "/", "/"}, {"a", "b", "c"}, {nullptr, nullptr, nullptr}};
     auto enter = [&](const Environment& e) {
-        for (auto [name, value] :
-             {std::pair{"HOME", e.home}, std::pair{"XDG_RUNTIME_DIR", e.runtime},
-              std::pair{"XDG_CONFIG_HOME", e.config}}) {
-            if (value)
-                setenv(name, (elsewhere / value).c_str(), 1);
-            else
-                unsetenv(name);
-        }
+        int i = 0;
+        for (const char* value : {e.home, e.runtime, e.config})
+            variables[i++].Set(value ? (elsewhere / value).c_str() : nullptr);
     };
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-    for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"}) {
-        const char* value = std::getenv(name);
-        saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-    }
     const std::string name = "Everywhere-" + IntToStr(getpid());
     enter(environments[0]);
     if (UserLockFolder().empty()) GTEST_SKIP() << expected << " cannot be made";
     EXPECT_EQ(UserLockFolder(), expected);
-    {
-        TNamedMutex first(name);
-        ASSERT_TRUE(first.Held());
-        for (const Environment& e : environments) {
-            pid_t child = fork();
-            if (child == 0) {
-                enter(e);
-                TNamedMutex m(name);
-                _exit(m.AlreadyExists() && UserLockFolder() == expected ? 0 : 1);
-            }
-            int status = 0;
-            waitpid(child, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << e.home;
+    TNamedMutex first(name);
+    ASSERT_TRUE(first.Held());
+    for (const Environment& e : environments) {
+        pid_t child = fork();
+        if (child == 0) {
+            enter(e);
+            TNamedMutex m(name);
+            _exit(m.AlreadyExists() && UserLockFolder() == expected ? 0 : 1);
         }
-        unlink(first.LockFile().c_str());
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << e.home;
     }
-    for (const auto& [name, value] : saved) {
-        if (value)
-            setenv(name.c_str(), value->c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
+    unlink(first.LockFile().c_str());
 }
 
 // For a user without a home (nobody's is /nonexistent) the lock goes to a folder under /tmp

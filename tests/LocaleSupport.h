@@ -17,29 +17,6 @@
 #include "SysUtils.h"
 #include "TestSupport.h"
 
-// Sets an environment variable (unset when value is nullopt) while alive; the old value
-// comes back at the end.
-class EnvironmentVariable {
-  public:
-    EnvironmentVariable(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        Set(value);
-    }
-    ~EnvironmentVariable() { Set(old_); }
-    EnvironmentVariable(const EnvironmentVariable&) = delete;
-    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
-
-  private:
-    void Set(const std::optional<std::string>& value) {
-        if (value)
-            setenv(name_.c_str(), value->c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-    std::string name_;
-    std::optional<std::string> old_;
-};
-
 // The locales named ("de_DE.UTF-8", "de_DE.ISO-8859-1", "C.UTF-8"; "C" and "POSIX" are built
 // into the C library and need nothing), made with localedef from /usr/share/i18n into a
 // temporary folder that LOCPATH names while the object lives. With LOCPATH set the C library

@@ -119,6 +119,8 @@ class EnvironmentVariable {
         if (const char* old = std::getenv(name_.c_str())) saved_ = old;
         Set(value);
     }
+    EnvironmentVariable(std::string name, const std::string& value)
+        : EnvironmentVariable(std::move(name), value.c_str()) {}
     ~EnvironmentVariable() { Set(saved_ ? saved_->c_str() : nullptr); }
     EnvironmentVariable(const EnvironmentVariable&) = delete;
     EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;

@@ -110,6 +110,15 @@ inline Xvfb* FltkServer() {
     return server;
 }
 
+// Why a test cannot draw with FLTK in this process: "" when the server runs, else the reason
+// to skip. Xvfb installed but not starting is a failure, reported here.
+inline std::string NoFltkServer() {
+    if (FltkServer()) return "";
+    if (!FileExists("/usr/bin/Xvfb")) return "no Xvfb";
+    ADD_FAILURE() << "Xvfb is installed but does not start";
+    return "Xvfb does not start";
+}
+
 // Lets FLTK handle what is pending and draw.
 inline void Pump() {
     for (int i = 0; i < 20; ++i)

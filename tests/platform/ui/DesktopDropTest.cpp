@@ -56,10 +56,7 @@ void Paste(TForm& form, const std::string& text) {
 class DesktopDrop : public testing::Test {
   protected:
     void SetUp() override {
-        if (!desktop::FltkServer()) {
-            if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
-            GTEST_SKIP() << "no Xvfb";
-        }
+        if (const std::string why = desktop::NoFltkServer(); !why.empty()) GTEST_SKIP() << why;
         Application->ResetForTests();
         UseFltkBackend();
         Dialogs().beep = [this] { ++beeps; };

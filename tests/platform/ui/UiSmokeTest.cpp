@@ -28,8 +28,8 @@ extern char** environ;
 
 namespace {
 
+using desktop::NoFltkServer;
 using desktop::Pump;
-using desktop::FltkServer;
 
 void Click(Fl_Window* window, int x, int y) {
     Fl::e_x = x;
@@ -84,10 +84,7 @@ class UiSmoke : public testing::Test {
     std::optional<CapturedDialogs> dialogs;  // after the backend has set its own hooks
 
     void SetUp() override {
-        if (!FltkServer()) {
-            if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
-            GTEST_SKIP() << "no Xvfb";
-        }
+        if (const std::string why = NoFltkServer(); !why.empty()) GTEST_SKIP() << why;
         Application->ResetForTests();
         UseFltkBackend();
         dialogs.emplace();

@@ -55,10 +55,7 @@ std::string Mission(int padding) {
 class QuenwickDesktop : public testing::Test {
   protected:
     void SetUp() override {
-        if (!desktop::FltkServer()) {
-            if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
-            GTEST_SKIP() << "no Xvfb";
-        }
+        if (const std::string why = desktop::NoFltkServer(); !why.empty()) GTEST_SKIP() << why;
         if (!FileExists(kSevenZip)) GTEST_SKIP() << "no 7z";
         dir = MakeTempFolder(testing::TempDir() + "nvg_desktop_");
         Application->ResetForTests();

@@ -44,10 +44,7 @@ namespace {
 class TalvoraDesktop : public testing::Test {
   protected:
     void SetUp() override {
-        if (!desktop::FltkServer()) {
-            if (FileExists("/usr/bin/Xvfb")) FAIL() << "Xvfb is installed but does not start";
-            GTEST_SKIP() << "no Xvfb";
-        }
+        if (const std::string why = desktop::NoFltkServer(); !why.empty()) GTEST_SKIP() << why;
         SetTalvoraIniPath(folder.path() + "talvora.ini");
         Application->ResetForTests();
         UseFltkBackend();

@@ -123,37 +123,8 @@ std::function<void(const std::string& name)>& WorkFolderEntryHook() {
     return hook;
 }
 
-WorkFolderHold::~WorkFolderHold() {
-    Reset();
-}
-
-WorkFolderHold::WorkFolderHold(WorkFolderHold&& other) noexcept
-    : fd_(other.fd_),
-      parent_(other.parent_),
-      folder_(std::move(other.folder_)),
-      name_(std::move(other.name_)) {
-    other.fd_ = other.parent_ = -1;
-}
-
-WorkFolderHold& WorkFolderHold::operator=(WorkFolderHold&& other) noexcept {
-    if (this != &other) {
-        Reset(other.fd_, std::move(other.folder_), other.parent_, std::move(other.name_));
-        other.fd_ = other.parent_ = -1;
-    }
-    return *this;
-}
-
-void WorkFolderHold::Reset(int fd, std::string folder, int parent, std::string name) {
-    if (fd_ >= 0) close(fd_);  // closing lets go of the lock
-    if (parent_ >= 0) close(parent_);
-    fd_ = fd;
-    parent_ = parent;
-    folder_ = std::move(folder);
-    name_ = std::move(name);
-}
-
 std::string WorkFolderHold::Inside() const {
-    return fd_ >= 0 ? "/proc/self/fd/" + std::to_string(fd_) + "/" : folder_ + "/";
+    return Held() ? "/proc/self/fd/" + std::to_string(Fd()) + "/" : folder_ + "/";
 }
 
 WorkFolderTake TakeWorkFolder(const FileAt& workFolder, WorkFolderHold& hold,
@@ -165,15 +136,10 @@ WorkFolderTake TakeWorkFolder(const FileAt& workFolder, WorkFolderHold& hold,
     if (name.empty() || name == "." || name == "..") return WorkFolderTake::Failed;
     // The folder it goes in, opened once: the name is looked up in that folder alone.
     const std::string parentPath = ExtractFilePath(path);
-    const int parent = openat(workFolder.dir, parentPath.empty() ? "." : parentPath.c_str(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parent < 0) return WorkFolderTake::Failed;
-    struct Closer {
-        int fd;
-        ~Closer() {
-            if (fd >= 0) close(fd);
-        }
-    } parentCloser{parent};
+    FolderHold parentHold(openat(workFolder.dir, parentPath.empty() ? "." : parentPath.c_str(),
+                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!parentHold.Held()) return WorkFolderTake::Failed;
+    const int parent = parentHold.Fd();
     const char* const at = name.c_str();
     // Another run may remove the folder between our open and our lock; a few rounds settle it.
     for (int round = 0; round < 20; ++round) {
@@ -215,7 +181,7 @@ WorkFolderTake TakeWorkFolder(const FileAt& workFolder, WorkFolderHold& hold,
         // Emptied, not deleted and made again: deleting would drop the lock.
         EmptyFolderAt(fd);
         if (leftovers) *leftovers = std::move(found);
-        hold.Reset(fd, folder, dup(parent), name);
+        hold = WorkFolderHold(FolderHold(fd), folder, std::move(parentHold), name);
         return WorkFolderTake::Ready;
     }
     return WorkFolderTake::Failed;

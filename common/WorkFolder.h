@@ -20,30 +20,30 @@
 class WorkFolderHold {
   public:
     WorkFolderHold() = default;
-    ~WorkFolderHold();
-    WorkFolderHold(WorkFolderHold&& other) noexcept;
-    WorkFolderHold& operator=(WorkFolderHold&& other) noexcept;
-    WorkFolderHold(const WorkFolderHold&) = delete;
-    WorkFolderHold& operator=(const WorkFolderHold&) = delete;
+    // Takes over the open, locked folder, shown as folder (without a trailing "/") and named
+    // name in the open folder parent.
+    WorkFolderHold(FolderHold locked, std::string folder, FolderHold parent, std::string name)
+        : locked_(std::move(locked)),
+          parent_(std::move(parent)),
+          folder_(std::move(folder)),
+          name_(std::move(name)) {}
 
-    bool Held() const { return fd_ >= 0; }
-    int Fd() const { return fd_; }
+    bool Held() const { return locked_.Held(); }
+    int Fd() const { return locked_.Fd(); }
     const std::string& Folder() const { return folder_; }  // without a trailing "/"
     // The held folder itself, as a prefix for the names in it ("/proc/self/fd/N/"): it leads
     // to that folder whatever its name leads to meanwhile.
     std::string Inside() const;
     // A file in the held folder, shown by the folder's name.
-    FileAt File(const std::string& name) const { return {fd_, name, folder_ + "/" + name}; }
-
-    // Takes over an open, locked folder, named name in the open folder parent (also taken
-    // over); lets go of one held before.
-    void Reset(int fd = -1, std::string folder = "", int parent = -1, std::string name = "");
-    int ParentFd() const { return parent_; }
+    FileAt File(const std::string& name) const { return {Fd(), name, folder_ + "/" + name}; }
+    int ParentFd() const { return parent_.Fd(); }
     const std::string& Name() const { return name_; }
+    // Lets go of the lock and leaves the folder as it is.
+    void Reset() { *this = WorkFolderHold(); }
 
   private:
-    int fd_ = -1;
-    int parent_ = -1;
+    FolderHold locked_;  // closing it lets go of the lock
+    FolderHold parent_;
     std::string folder_;
     std::string name_;
 };

@@ -44,11 +44,15 @@ void DeleteEntries(const std::string& dir) {
 }
 
 // To two seconds, as the file dates of the packed DOS form hold them.
+TDateTime TwoSecondDate(const struct tm& lt) {
+    return EncodeDateTime(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min,
+                          lt.tm_sec / 2 * 2);
+}
+
 TDateTime LocalDateTime(time_t t) {
     struct tm lt;
     localtime_r(&t, &lt);
-    return EncodeDateTime(lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min,
-                          lt.tm_sec / 2 * 2);
+    return TwoSecondDate(lt);
 }
 
 }  // namespace
@@ -196,24 +200,28 @@ bool ReadSized(std::string& out, Read read) {
     }
 }
 
+// Opens the file for reading, never waiting on a named pipe (a held folder's link is refused);
+// -1 with errno set when it cannot.
+int OpenForReading(const FileAt& file) {
+    // Without O_NONBLOCK a named pipe in the file's place would hold the open for ever.
+    return openat(file.dir, file.name.c_str(),
+                  O_RDONLY | O_NONBLOCK | O_CLOEXEC | (file.InHeldFolder() ? O_NOFOLLOW : 0));
+}
+
 }  // namespace
 
 ExtendedAttributes ReadExtendedAttributes(int fd) {
     ExtendedAttributes result;
     // A path descriptor (O_PATH) takes no attribute calls; its /proc name leads to that very
     // file all the same.
+    const int flags = fcntl(fd, F_GETFL);
+    const bool byName = flags >= 0 && (flags & O_PATH) != 0;
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    bool byName = false;
-    auto list = [&](char* buf, size_t size) {
-        ssize_t got = byName ? listxattr(self.c_str(), buf, size) : flistxattr(fd, buf, size);
-        if (got < 0 && errno == EBADF && !byName) {
-            byName = true;
-            got = listxattr(self.c_str(), buf, size);
-        }
-        return got;
-    };
     std::string names;
-    if (!ReadSized(names, list)) return result;
+    if (!ReadSized(names, [&](char* buf, size_t size) {
+            return byName ? listxattr(self.c_str(), buf, size) : flistxattr(fd, buf, size);
+        }))
+        return result;
     for (size_t at = 0; at < names.size();) {
         const std::string name = names.c_str() + at;
         at += name.size() + 1;
@@ -225,12 +233,6 @@ ExtendedAttributes ReadExtendedAttributes(int fd) {
             result.emplace_back(name, std::move(value));
     }
     return result;
-}
-
-int OpenForReading(const FileAt& file) {
-    // Without O_NONBLOCK a named pipe in the file's place would hold the open for ever.
-    return openat(file.dir, file.name.c_str(),
-                  O_RDONLY | O_NONBLOCK | O_CLOEXEC | (file.InHeldFolder() ? O_NOFOLLOW : 0));
 }
 
 FolderHold::~FolderHold() {
@@ -527,9 +529,8 @@ ArchiveFileCheck CheckArchiveFile(const FileAt& file) {
         check.error = errno;
         return check;
     }
-    int year = lt.tm_year + 1900;
-    check.date =
-        EncodeDateTime(year, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour, lt.tm_min, lt.tm_sec / 2 * 2);
+    check.date = TwoSecondDate(lt);
+    const int year = lt.tm_year + 1900;
     if (year < 1980 || year > 2107) check.kind = ArchiveFileCheck::DateOutOfRange;
     return check;
 }

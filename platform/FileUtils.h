@@ -40,6 +40,7 @@ struct FileAt {
 class FolderHold {
   public:
     FolderHold() = default;
+    explicit FolderHold(int fd) : fd_(fd) {}  // takes over an open folder
     ~FolderHold();
     FolderHold(FolderHold&& other) noexcept;
     FolderHold& operator=(FolderHold&& other) noexcept;
@@ -78,15 +79,10 @@ bool RenameFile(const std::string& from, const std::string& to);
 // read; the message names the file and the system's reason.
 std::string ReadFileBytes(const std::string& path);
 
-// The extended attributes of the open file fd (a path descriptor too) as (name, value), its access
-// ACL
-// ("system.posix_acl_access") among them. Empty where the file system holds none.
+// The extended attributes of the open file fd (a path descriptor too) as (name, value), its
+// access ACL ("system.posix_acl_access") among them. Empty where the file system holds none.
 using ExtendedAttributes = std::vector<std::pair<std::string, std::string>>;
 ExtendedAttributes ReadExtendedAttributes(int fd);
-
-// Opens the file for reading, never waiting on a named pipe (a held folder's link is refused);
-// -1 with errno set when it cannot.
-int OpenForReading(const FileAt& file);
 
 // Writes one file so that it is always either the old file or the new one, whole: the bytes
 // go to a new file beside the target (created exclusively, never through a link), reach the

@@ -19,10 +19,10 @@ LogFn LogTo(TalvoraApp& app) {
     return [&app](std::string_view line) { app.scan.AddLog(line); };
 }
 
-// Back in the archive's folder as it was taken in; the work folder in it goes next.
-void ReturnToArchiveFolder(TalvoraApp& app) {
-    if (!app.place.folder.Held() || fchdir(app.place.folder.Fd()) != 0)
-        SetCurrentDir(app.missionPath);
+// Back in the archive's folder as it was taken in, never by its name; the work folder in it
+// goes next. A run gets this far only with that folder held; false when it did not return.
+bool ReturnToArchiveFolder(TalvoraApp& app) {
+    return app.place.folder.Held() && fchdir(app.place.folder.Fd()) == 0;
 }
 
 // The run cannot go on: say so, give the controls back, keep the work folder for a look at

@@ -1,5 +1,7 @@
 #include "AirbaseFields.h"
 
+#include "SysUtils.h"
+
 std::vector<std::string_view> SplitFields(std::string_view line) {
     std::vector<std::string_view> fields;
     if (line.empty()) return fields;
@@ -17,10 +19,7 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
 
 std::string PadAirbaseKey(std::string_view name) {
     constexpr size_t keyWidth = 35;
-    size_t characters = 0;
-    // Continuation bytes (10xxxxxx) belong to the character before them.
-    for (char c : name)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+    const size_t characters = Utf8Length(name);
     std::string key(name);
     if (characters < keyWidth) key.append(keyWidth - characters, ' ');
     return key;

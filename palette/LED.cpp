@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "PaletteImages.h"
+#include "SysUtils.h"
 
 TLEDBitmap* SharedLEDBitmap = nullptr;
 
@@ -150,20 +151,10 @@ void TLEDLabel::PaintLED(TCanvas& canvas) {
                      SharedLEDBitmap->Trans_Color);
 }
 
-// At most count characters of a UTF-8 text, never cut inside one: a byte that continues a
-// sequence stays with the character before it.
-static std::string FirstCharacters(const std::string& text, size_t count) {
-    size_t characters = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == count)
-            return text.substr(0, i);
-    return text;
-}
-
 void TLEDLabel::PaintCaption(TCanvas& canvas) {
     canvas.Font = Font;
     canvas.Brush.Style = TBrushStyle::bsClear;
-    const std::string text = FirstCharacters(Caption, 255);
+    const std::string text = Utf8Prefix(Caption, 255);  // characters, not bytes
     unsigned flags = fAlignment == caTop      ? DT_CENTER | DT_BOTTOM | DT_SINGLELINE
                      : fAlignment == caBottom ? DT_CENTER | DT_SINGLELINE
                                               : DT_VCENTER | DT_SINGLELINE;

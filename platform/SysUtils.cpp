@@ -107,6 +107,24 @@ static char32_t DecodeUtf8(std::string_view text, size_t i, size_t& length) {
     return cp;
 }
 
+static bool ContinuesUtf8(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+size_t Utf8Length(std::string_view text) {
+    size_t characters = 0;
+    for (char c : text)
+        characters += !ContinuesUtf8(c);
+    return characters;
+}
+
+std::string Utf8Prefix(std::string_view text, size_t count) {
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!ContinuesUtf8(text[i]) && characters++ == count) return std::string(text.substr(0, i));
+    return std::string(text);
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);

@@ -54,6 +54,10 @@ std::string LowerCase(std::string_view text);  // ASCII only
 std::string UpperCase(std::string_view text);  // ASCII only
 // Appends the character's UTF-8 bytes.
 void AppendUtf8(std::string& out, char32_t cp);
+// The characters of a UTF-8 text, and its first count characters, never cut inside one: a byte
+// that continues a sequence belongs to the character before it.
+size_t Utf8Length(std::string_view text);
+std::string Utf8Prefix(std::string_view text, size_t count);
 
 // Upper case by the user's locale (LC_CTYPE), letters beyond ASCII too, over the text's UTF-8
 // characters; bytes that are no UTF-8 stay as they are.

@@ -350,6 +350,25 @@ struct FormatPieces {
 
 }  // namespace
 
+// The field of a conversion that stands for one value, padded with zeros or not; nullptr for
+// the others.
+static const char* SimpleField(char conversion, bool unpadded) {
+    struct Simple {
+        char conversion;
+        const char* padded;
+        const char* plain;
+    };
+    static const Simple kSimple[] = {
+        {'d', "dd", "d"},      {'e', "d", "d"},       {'m', "mm", "m"},    {'b', "mmm", "mmm"},
+        {'h', "mmm", "mmm"},   {'B', "mmmm", "mmmm"}, {'a', "ddd", "ddd"}, {'A', "dddd", "dddd"},
+        {'Y', "yyyy", "yyyy"}, {'G', "yyyy", "yyyy"}, {'H', "hh", "h"},    {'I', "hh", "h"},
+        {'k', "h", "h"},       {'l', "h", "h"},       {'M', "nn", "n"},    {'S', "ss", "s"},
+    };
+    for (const Simple& f : kSimple)
+        if (f.conversion == conversion) return unpadded ? f.plain : f.padded;
+    return nullptr;
+}
+
 // The pieces of a C-library date or time format. Fields FormatDateTime cannot pad with blanks
 // or without zeros ("%e", "%-d", "%k") show unpadded; alternative digits ("%Od") show as plain
 // ones and an alternative era's year ("%Ey") as the full year; depth bounds formats that name
@@ -379,37 +398,15 @@ static void StrftimePieces(std::string_view format, const TLocaleTimeFormats& lo
         auto expand = [&](std::string_view inner) {
             if (depth < 2) StrftimePieces(inner, locale, out, depth + 1);
         };
+        if (const char* field = SimpleField(c, unpadded)) {
+            out.Field(field);
+            continue;
+        }
         switch (c) {
-            case 'd':
-                out.Field(unpadded ? "d" : "dd");
-                break;
-            case 'e':
-                out.Field("d");
-                break;
-            case 'm':
-                out.Field(unpadded ? "m" : "mm");
-                break;
-            case 'b':
-            case 'h':
-                out.Field("mmm");
-                break;
-            case 'B':
-                out.Field("mmmm");
-                break;
-            case 'a':
-                out.Field("ddd");
-                break;
-            case 'A':
-                out.Field("dddd");
-                break;
             case 'y':
             case 'g':
                 // A year of another era shows as the full year of ours, not as two digits.
                 out.Field(era ? "yyyy" : "yy");
-                break;
-            case 'Y':
-            case 'G':
-                out.Field("yyyy");
                 break;
             case 'C': {
                 // The century right before the year in the century is the whole year.
@@ -425,20 +422,6 @@ static void StrftimePieces(std::string_view format, const TLocaleTimeFormats& lo
                 }
                 break;
             }
-            case 'H':
-            case 'I':
-                out.Field(unpadded ? "h" : "hh");
-                break;
-            case 'k':
-            case 'l':
-                out.Field("h");
-                break;
-            case 'M':
-                out.Field(unpadded ? "n" : "nn");
-                break;
-            case 'S':
-                out.Field(unpadded ? "s" : "ss");
-                break;
             case 'p':
             case 'P':
                 if (amPm)

@@ -161,6 +161,21 @@ TEST_F(Forms, AboutWindowShowsTheDateInTheUsersFormat) {
     }
 }
 
+// The product name in capitals as the user's locale writes them, letters beyond ASCII too:
+// a program whose name holds one shows it upper-cased under German, as it is under C.
+TEST(AboutWindow, ProductNameIsUpperCasedByTheUsersLocale) {
+    BuiltLocales built({"de_DE.UTF-8"});
+    if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
+    TempFolder t;
+    for (const auto& [locale, shown] :
+         {std::pair<const char*, const char*>{"de_DE.UTF-8", "TÄLVORA"}, {"C", "TäLVORA"}}) {
+        UserLocale user(locale);
+        const std::string out = t.path() + "name";
+        ASSERT_EQ(RunProgram({std::string(BIN_DIR) + "/talvora_about_probe", out}), 0) << locale;
+        EXPECT_EQ(ReadFile(out), shown) << locale;
+    }
+}
+
 // Each button picture's disabled cell shows its whole shape in one grey, light parts and
 // accents alike, so no part fades into the button.
 TEST(ButtonPictures, DisabledCellShowsTheWholeShapeInGrey) {

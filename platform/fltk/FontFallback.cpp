@@ -17,6 +17,8 @@
 // The Xft font FLTK draws with now; FLTK declares it for its own sources only.
 extern FL_EXPORT void* fl_xftfont;
 
+#include <algorithm>
+#include <bitset>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -168,7 +170,9 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
     XftFont* FontFor(std::uint32_t codePoint) {
         XftFont* first = FirstChoice();
         // Control characters are FLTK's to show as it does.
-        if (!first || codePoint < 0x20 || XftCharExists(fl_display, first, codePoint))
+        if (!first || codePoint < 0x20) return nullptr;
+        if (codePoint < kLatin ? LatinOf(first).has[codePoint]
+                               : XftCharExists(fl_display, first, codePoint))
             return nullptr;
         return FallbacksFor(Fl_Graphics_Driver::font(), size()).FontFor(codePoint);
     }
@@ -180,10 +184,34 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
         XftFont* font;  // nullptr: FLTK's own
     };
 
+    // Most text is in the first 256 code points: which of them a font has is found once.
+    static constexpr std::uint32_t kLatin = 0x100;
+    struct Latin {
+        std::bitset<kLatin> has;
+        bool ascii = false;  // all of the printable ones
+    };
+    const Latin& LatinOf(XftFont* font) {
+        if (font == latinFont_) return *latinOfFont_;
+        auto [it, added] = latin_.try_emplace(font);
+        if (added) {
+            for (std::uint32_t c = 0x20; c < kLatin; ++c)
+                it->second.has[c] = XftCharExists(fl_display, font, c);
+            it->second.ascii = true;
+            for (std::uint32_t c = 0x20; c < 0x7F; ++c)
+                it->second.ascii = it->second.ascii && it->second.has[c];
+        }
+        latinFont_ = font, latinOfFont_ = &it->second;
+        return it->second;
+    }
+
     // Splits the text into runs by font; false when the first choice draws all of it.
     bool SplitIntoRuns(const char* str, int n) {
         runs_.clear();
         const char* end = str + n;
+        XftFont* first = FirstChoice();
+        if (first && LatinOf(first).ascii &&
+            std::all_of(str, end, [](char c) { return (c & 0x80) == 0; }))
+            return false;
         bool other = false;
         for (const char* p = str; p < end;) {
             int len = 0;
@@ -211,6 +239,10 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
         colour_.color.alpha = 0xffff;
         return colour_;
     }
+
+    std::unordered_map<XftFont*, Latin> latin_;
+    XftFont* latinFont_ = nullptr;
+    const Latin* latinOfFont_ = nullptr;
 
     std::vector<Run> runs_;
     XftColor colour_{};

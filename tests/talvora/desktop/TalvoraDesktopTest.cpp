@@ -10,6 +10,7 @@
 // and the real program's windows carry its name as their class.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,6 +99,17 @@ void ExpectLetters(const std::string& where, const std::vector<std::vector<std::
     EXPECT_NE(px[0], px[2]) << where << ": its characters look alike";
 }
 
+// The distance from the first column with ink to the last, and one.
+int InkWidth(const std::vector<std::uint32_t>& px, int w) {
+    int left = w, right = -1;
+    for (size_t i = 0; i < px.size(); ++i)
+        if (desktop::DarkPixels({px[i]})) {
+            left = std::min(left, int(i % size_t(w)));
+            right = std::max(right, int(i % size_t(w)));
+        }
+    return right - left + 1;
+}
+
 // The word drawn in the log, the status bar, a message box and the description memo.
 void ExpectLettersEverywhere(const std::string& word, const std::string& rest) {
     TfrmMainMizCont& m = *frmMainMizCont;
@@ -114,17 +126,23 @@ void ExpectLettersEverywhere(const std::string& word, const std::string& rest) {
         Pump();
         inLog.push_back(desktop::Grab(window, log->x() + 2, log->y() + 2, log->w() - 20,
                                       m.lstAnalysis.ItemHeight));
-        inBar.push_back(desktop::Grab(window, bar->x() + 2, bar->y() + 2, bar->w() - 4,
-                                      bar->h() - 4));
-        if (text == texts[0])
+        inBar.push_back(
+            desktop::Grab(window, bar->x() + 2, bar->y() + 2, bar->w() - 4, bar->h() - 4));
+        if (text == texts[0]) {
             desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-script.ppm");
+            // What the status bar measures is what it draws, but for the glyphs' side bearings.
+            fl_font(bar->labelfont(), bar->labelsize());
+            EXPECT_NEAR(InkWidth(inBar.back(), bar->w() - 4), fl_width(text.c_str()), 4);
+        }
         desktop::OnNextDialog inspect([&](Fl_Window* box) {
             Fl_Widget* message = desktop::FindWidget(box, [&](Fl_Widget* w) {
                 return w->label() && desktop::Shown(w->label()) == text;
             });
+            if (text == texts[0])
+                desktop::SavePicture(box, std::string(BIN_DIR) + "/talvora-script-box.ppm");
             if (message)
-                inBox.push_back(desktop::Grab(box, message->x(), message->y(), message->w(),
-                                              message->h()));
+                inBox.push_back(
+                    desktop::Grab(box, message->x(), message->y(), message->w(), message->h()));
             box->hide();
         });
         ShowMessage(text);
@@ -140,6 +158,9 @@ void ExpectLettersEverywhere(const std::string& word, const std::string& rest) {
         Pump();
         inMemo.push_back(desktop::Grab(FltkWindow(*frmMizDescr), memo->x() + 2, memo->y() + 2,
                                        memo->w() - 20, 20));
+        if (text == texts[0])
+            desktop::SavePicture(FltkWindow(*frmMizDescr),
+                                 std::string(BIN_DIR) + "/talvora-script-description.ppm");
     }
     frmMizDescr->Hide();
     ExpectLetters("log", inLog);

@@ -177,6 +177,9 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
         return FallbacksFor(Fl_Graphics_Driver::font(), size()).FontFor(codePoint);
     }
 
+    // FLTK's own driver, which FLTK made for the display for good and nothing else holds.
+    Fl_Graphics_Driver* replaced = nullptr;
+
   private:
     struct Run {
         const char* begin;
@@ -259,6 +262,7 @@ void UseFontFallback() {
     Fl_Display_Device* display = Fl_Display_Device::display_device();
     if (display->driver() == &Driver()) return;
     const bool current = Fl_Surface_Device::surface() == display;
+    Driver().replaced = display->driver();
     display->driver(&Driver());
     if (current) display->set_current();
 }

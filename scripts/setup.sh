@@ -11,6 +11,9 @@ packages=(
   libfltk1.3-dev libgl-dev fltk1.3-doc fluid libjpeg-dev
   xvfb xauth x11-utils
   fonts-urw-base35
+  # Xft's and fontconfig's headers, for drawing characters the face lacks from other fonts, and
+  # a compact font with the CJK characters.
+  libxft-dev fonts-droid-fallback
   x11-apps
   lua5.4
   python3

@@ -23,6 +23,7 @@
 #include "ComCtrls.h"
 #include "ExtCtrls.h"
 #include "FltkInternal.h"
+#include "FontFallback.h"
 #include "SysUtils.h"
 #include "TCheckBox.h"
 #include "TLabel.h"
@@ -806,6 +807,7 @@ void UseFltkBackend() {
     name = name.substr(0, name.find('.'));
     if (!name.empty()) Fl_Window::default_xclass(name.c_str());
     RegisterFonts();
+    UseFontFallback();
     Fl::event_dispatch(Dispatch);
     Fl::add_timeout(0.25, SyncTimer);
 

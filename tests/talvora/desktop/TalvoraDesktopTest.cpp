@@ -10,6 +10,7 @@
 // and the real program's windows carry its name as their class.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@
 
 #include "DesktopSession.h"
 #include "FltkBackend.h"
+#include "FontFallback.h"
 
 using desktop::Pump;
 
@@ -66,6 +68,112 @@ void Measure(Fl_Widget* w, int& mw, int& mh) {
     mw = w->w();
     mh = 0;
     fl_measure(w->label(), mw, mh);
+}
+
+// A private-use character that no font has: drawn as the face's box for a missing glyph.
+const std::string kNoGlyph = "\U0010FFFD";
+
+// The text, then the same with each character of word a box, then word backwards: a word
+// drawn as boxes looks the same in all three.
+std::vector<std::string> WithWordAsBoxes(const std::string& word, const std::string& rest) {
+    std::vector<std::string> chars;
+    for (size_t i = 0; i < word.size();) {
+        size_t len = 1;
+        while (i + len < word.size() && (word[i + len] & 0xC0) == 0x80)
+            ++len;
+        chars.insert(chars.begin(), word.substr(i, len));
+        i += len;
+    }
+    std::string boxes, backwards;
+    for (const std::string& ch : chars)
+        boxes += kNoGlyph, backwards += ch;
+    return {word + rest, boxes + rest, backwards + rest};
+}
+
+// Whether the word drew as its letters: drawn at all, and unlike boxes and unlike itself
+// backwards.
+void ExpectLetters(const std::string& where, const std::vector<std::vector<std::uint32_t>>& px) {
+    ASSERT_EQ(px.size(), 3u) << where;
+    EXPECT_GT(desktop::DarkPixels(px[0]), 20) << where;
+    EXPECT_NE(px[0], px[1]) << where << ": drawn as boxes";
+    EXPECT_NE(px[0], px[2]) << where << ": its characters look alike";
+}
+
+// The distance from the first column with ink to the last, and one.
+int InkWidth(const std::vector<std::uint32_t>& px, int w) {
+    int left = w, right = -1;
+    for (size_t i = 0; i < px.size(); ++i)
+        if (desktop::DarkPixels({px[i]})) {
+            left = std::min(left, int(i % size_t(w)));
+            right = std::max(right, int(i % size_t(w)));
+        }
+    return right - left + 1;
+}
+
+// The word drawn in the log, the status bar, a message box and the description memo.
+void ExpectLettersEverywhere(const std::string& word, const std::string& rest) {
+    TfrmMainMizCont& m = *frmMainMizCont;
+    Fl_Double_Window* window = FltkWindow(m);
+    auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
+    Fl_Widget* bar = FltkWidget(m.barStatus);
+    ASSERT_TRUE(log && bar);
+    const std::vector<std::string> texts = WithWordAsBoxes(word, rest);
+    std::vector<std::vector<std::uint32_t>> inLog, inBar, inBox, inMemo;
+    for (const std::string& text : texts) {
+        m.lstAnalysis.Clear();
+        m.lstAnalysis.Items().Add(text);
+        m.barStatus.SimpleText = text;
+        Pump();
+        inLog.push_back(desktop::Grab(window, log->x() + 2, log->y() + 2, log->w() - 20,
+                                      m.lstAnalysis.ItemHeight));
+        inBar.push_back(
+            desktop::Grab(window, bar->x() + 2, bar->y() + 2, bar->w() - 4, bar->h() - 4));
+        if (text == texts[0]) {
+            desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-script.ppm");
+            // What the status bar measures is what it draws, but for the glyphs' side bearings.
+            fl_font(bar->labelfont(), bar->labelsize());
+            EXPECT_NEAR(InkWidth(inBar.back(), bar->w() - 4), fl_width(text.c_str()), 4);
+        }
+        desktop::OnNextDialog inspect([&](Fl_Window* box) {
+            Fl_Widget* message = desktop::FindWidget(box, [&](Fl_Widget* w) {
+                return w->label() && desktop::Shown(w->label()) == text;
+            });
+            if (text == texts[0])
+                desktop::SavePicture(box, std::string(BIN_DIR) + "/talvora-script-box.ppm");
+            if (message)
+                inBox.push_back(
+                    desktop::Grab(box, message->x(), message->y(), message->w(), message->h()));
+            box->hide();
+        });
+        ShowMessage(text);
+    }
+    // The description window stands over the main window.
+    frmMizDescr->Show();
+    Pump();
+    auto* memo = static_cast<Fl_Text_Display*>(FltkWidget(frmMizDescr->memMission));
+    ASSERT_NE(memo, nullptr);
+    for (const std::string& text : texts) {
+        frmMizDescr->memMission.Clear();
+        frmMizDescr->memMission.Lines().Add(text);
+        Pump();
+        inMemo.push_back(desktop::Grab(FltkWindow(*frmMizDescr), memo->x() + 2, memo->y() + 2,
+                                       memo->w() - 20, 20));
+        if (text == texts[0])
+            desktop::SavePicture(FltkWindow(*frmMizDescr),
+                                 std::string(BIN_DIR) + "/talvora-script-description.ppm");
+    }
+    frmMizDescr->Hide();
+    ExpectLetters("log", inLog);
+    ExpectLetters("status bar", inBar);
+    ExpectLetters("message box", inBox);
+    ExpectLetters("description", inMemo);
+}
+
+// Why a test that needs a font with CJK characters cannot run: "" when the machine has one.
+std::string NoCjkFont() {
+    if (SomeFontHas(0x65E5)) return "";
+    return "no font on this machine has CJK characters (scripts/setup.sh installs "
+           "fonts-droid-fallback)";
 }
 
 }  // namespace
@@ -642,4 +750,36 @@ TEST_F(TalvoraDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
         EXPECT_TRUE(heardWhileBoxUp) << dropped;
         EXPECT_EQ(m.app.archivePath, dropped);
     }
+}
+
+// An archive with a Japanese name shows it in the machine's CJK font, wherever the name
+// appears, though the face the text is drawn in has no CJK characters.
+TEST_F(TalvoraDesktop, CjkNamesDrawAsTheirCharacters) {
+    if (const std::string why = NoCjkFont(); !why.empty()) GTEST_SKIP() << why;
+    ExpectLettersEverywhere("日本語", ".miz");
+}
+
+// Latin letters draw as letters in the user's locale. Run under a Japanese locale too (below),
+// where fontconfig ranks a font with CJK characters alone first.
+TEST_F(TalvoraDesktop, LatinDrawsAsLettersInTheUsersLocale) {
+    ExpectLettersEverywhere("Mission", ".miz");
+    const char* mark = std::getenv("TALVORA_LOCALE_TEST_MARK");
+    if (mark) WriteNewFile(mark, "ran");
+}
+
+// Fontconfig reads the user's language once for a process: the test above runs again in a
+// process of its own under ja_JP.UTF-8.
+TEST(TalvoraJapanese, LatinDrawsAsLetters) {
+    if (!desktop::FltkServer()) GTEST_SKIP() << "no Xvfb";
+    if (const std::string why = NoCjkFont(); !why.empty()) GTEST_SKIP() << why;
+    BuiltLocales built({"ja_JP.UTF-8"});
+    if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
+    TempFolder folder;
+    const std::string mark = folder.path() + "ran";
+    EnvironmentVariable marked("TALVORA_LOCALE_TEST_MARK", mark.c_str());
+    EnvironmentVariable all("LC_ALL", "ja_JP.UTF-8");
+    EXPECT_EQ(RunProgram({"/proc/self/exe",
+                          "--gtest_filter=TalvoraDesktop.LatinDrawsAsLettersInTheUsersLocale"}),
+              0);
+    EXPECT_TRUE(FileExists(mark)) << "the test did not run";
 }

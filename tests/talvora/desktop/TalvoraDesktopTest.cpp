@@ -110,8 +110,10 @@ int InkWidth(const std::vector<std::uint32_t>& px, int w) {
     return right - left + 1;
 }
 
-// The word drawn in the log, the status bar, a message box and the description memo.
-void ExpectLettersEverywhere(const std::string& word, const std::string& rest) {
+// The word drawn in the log, the status bar, a message box and the description memo; the
+// pictures are named after picture.
+void ExpectLettersEverywhere(const std::string& word, const std::string& rest,
+                             const std::string& picture) {
     TfrmMainMizCont& m = *frmMainMizCont;
     Fl_Double_Window* window = FltkWindow(m);
     auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
@@ -129,7 +131,7 @@ void ExpectLettersEverywhere(const std::string& word, const std::string& rest) {
         inBar.push_back(
             desktop::Grab(window, bar->x() + 2, bar->y() + 2, bar->w() - 4, bar->h() - 4));
         if (text == texts[0]) {
-            desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-script.ppm");
+            desktop::SavePicture(window, std::string(BIN_DIR) + "/" + picture + ".ppm");
             // What the status bar measures is what it draws, but for the glyphs' side bearings.
             fl_font(bar->labelfont(), bar->labelsize());
             EXPECT_NEAR(InkWidth(inBar.back(), bar->w() - 4), fl_width(text.c_str()), 4);
@@ -139,7 +141,7 @@ void ExpectLettersEverywhere(const std::string& word, const std::string& rest) {
                 return w->label() && desktop::Shown(w->label()) == text;
             });
             if (text == texts[0])
-                desktop::SavePicture(box, std::string(BIN_DIR) + "/talvora-script-box.ppm");
+                desktop::SavePicture(box, std::string(BIN_DIR) + "/" + picture + "-box.ppm");
             if (message)
                 inBox.push_back(
                     desktop::Grab(box, message->x(), message->y(), message->w(), message->h()));
@@ -160,7 +162,7 @@ void ExpectLettersEverywhere(const std::string& word, const std::string& rest) {
                                        memo->w() - 20, 20));
         if (text == texts[0])
             desktop::SavePicture(FltkWindow(*frmMizDescr),
-                                 std::string(BIN_DIR) + "/talvora-script-description.ppm");
+                                 std::string(BIN_DIR) + "/" + picture + "-description.ppm");
     }
     frmMizDescr->Hide();
     ExpectLetters("log", inLog);
@@ -756,14 +758,15 @@ TEST_F(TalvoraDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
 // appears, though the face the text is drawn in has no CJK characters.
 TEST_F(TalvoraDesktop, CjkNamesDrawAsTheirCharacters) {
     if (const std::string why = NoCjkFont(); !why.empty()) GTEST_SKIP() << why;
-    ExpectLettersEverywhere("日本語", ".miz");
+    ExpectLettersEverywhere("日本語", ".miz", "talvora-script-cjk");
 }
 
 // Latin letters draw as letters in the user's locale. Run under a Japanese locale too (below),
 // where fontconfig ranks a font with CJK characters alone first.
 TEST_F(TalvoraDesktop, LatinDrawsAsLettersInTheUsersLocale) {
-    ExpectLettersEverywhere("Mission", ".miz");
     const char* mark = std::getenv("TALVORA_LOCALE_TEST_MARK");
+    ExpectLettersEverywhere("Mission", ".miz",
+                            mark ? "talvora-script-latin-ja_JP" : "talvora-script-latin");
     if (mark) WriteNewFile(mark, "ran");
 }
 

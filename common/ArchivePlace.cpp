@@ -20,17 +20,27 @@ void TakePlace(ArchivePlace& place, const std::string& path) {
     place.fileFolder.Reset();
     place.fileName = place.name;
     place.filePath = path;
+    place.rightsKnown = false;
     if (!place.folder.Open(ExtractFilePath(path))) return;
     struct stat st;
     const std::string inHeld = "/proc/self/fd/" + std::to_string(place.folder.Fd()) + "/";
     char real[PATH_MAX];
-    if (fstatat(place.folder.Fd(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISLNK(st.st_mode) && realpath((inHeld + place.name).c_str(), real)) {
+    const bool found =
+        fstatat(place.folder.Fd(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (found && S_ISLNK(st.st_mode) && realpath((inHeld + place.name).c_str(), real)) {
         // The user chose a link: the file it leads to now is the archive from here on.
         place.filePath = real;
         place.fileName = ExtractFileName(place.filePath);
-        place.fileFolder.Open(ExtractFilePath(place.filePath));
+        if (place.fileFolder.Open(ExtractFilePath(place.filePath)) &&
+            fstatat(place.fileFolder.Fd(), place.fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            place.rightsKnown = true;
+            place.rights = st.st_mode & 07777;
+        }
         return;
+    }
+    if (found && !S_ISLNK(st.st_mode)) {
+        place.rightsKnown = true;
+        place.rights = st.st_mode & 07777;
     }
     // The same folder, held a second time: never looked up by its name again.
     place.fileFolder.Open(inHeld);
@@ -49,4 +59,27 @@ ArchiveFileCheck CheckArchive(const ArchivePlace& place) {
         return check;
     }
     return CheckArchiveFile(place.Archive());
+}
+
+bool IsArchiveItself(const ArchivePlace& place, const std::string& target) {
+    const std::string name = ExtractFileName(target);
+    if (name == place.name) return true;
+    // Any name that leads to the archive file: a hard link, or a link to it.
+    struct stat a, b;
+    return fstatat(place.folder.Fd(), name.c_str(), &a, 0) == 0 &&
+           fstatat(place.fileFolder.Fd(), place.fileName.c_str(), &b, 0) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+mode_t ResultRights(const ArchivePlace& place) {
+    bool known = place.rightsKnown;
+    mode_t rights = place.rightsKnown ? place.rights & 077 : 077;
+    struct stat st;
+    if (place.fileFolder.Held() &&
+        fstatat(place.fileFolder.Fd(), place.fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode)) {
+        known = true;
+        rights &= st.st_mode & 077;
+    }
+    return known ? rights : 0;
 }

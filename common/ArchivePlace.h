@@ -16,6 +16,8 @@ struct ArchivePlace {
     FolderHold fileFolder;  // the folder of the file the name leads to
     std::string fileName;
     std::string filePath;  // that file's full path, as messages show it
+    bool rightsKnown = false;
+    mode_t rights = 0;  // that file's permission bits when it was taken in
 
     bool Holds(const std::string& taken) const { return !path.empty() && taken == path; }
     // The archive file itself, never through a link.
@@ -32,3 +34,11 @@ void TakePlace(ArchivePlace& place, const std::string& path);
 ArchivePlace& PlaceFor(ArchivePlace& place, const std::string& path);
 // CheckArchiveFile on the archive file, or its folder's failure to open.
 ArchiveFileCheck CheckArchive(const ArchivePlace& place);
+
+// True when target, a file beside path, is the archive itself (the chosen name, or the file it
+// leads to by any name), which no result may replace.
+bool IsArchiveItself(const ArchivePlace& place, const std::string& target);
+// The rights a result saved beside the archive may give its group and others: those the
+// archive gives them both as it was taken in and as it stands now, so neither a later change
+// nor a file put in its place widens them. None when the archive's rights are not known.
+mode_t ResultRights(const ArchivePlace& place);

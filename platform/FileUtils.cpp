@@ -295,7 +295,8 @@ SafeFileWriter::SafeFileWriter(const FileAt& file, bool toDisk)
         Fail("Cannot create file", errno);
     }
 
-    // Kept short enough for the system's name limit whatever the target's name.
+    // Kept short enough for the system's name limit whatever the target's name. Only the
+    // owner may open it until Close gives it its bits: no one else reads a half-written file.
     const std::string base = "." + name.substr(0, 200);
     for (int attempt = 0; fd_ < 0; ++attempt) {
         tempName_ = base + TempSuffix();
@@ -351,6 +352,10 @@ void SafeFileWriter::SetModeAndTimes(mode_t mode, const timespec& accessed,
     keepTimes_ = true;
 }
 
+void SafeFileWriter::LimitRights(mode_t allowed) {
+    allowed_ &= allowed;
+}
+
 void SafeFileWriter::SetOwner(uid_t owner, gid_t group) {
     owner_ = owner;
     group_ = group;
@@ -400,6 +405,7 @@ void SafeFileWriter::Close() {
     // Another group than the one asked for gets no more than others have; an ACL set above
     // was cut so already.
     if (!groupKept && !aclSet) mode_ = LimitGroupBits(mode_, mode_ & 07);
+    mode_ &= ~(077 & ~allowed_);
     if (fchmod(fd_, mode_) != 0 || (keepTimes_ && futimens(fd_, times_) != 0) ||
         (toDisk_ && fsync(fd_) != 0))
         Fail("Cannot write file", errno);

@@ -107,6 +107,10 @@ class SafeFileWriter {
     void SetMode(mode_t mode);
     // As SetMode, and the new file keeps these dates instead of the time of writing.
     void SetModeAndTimes(mode_t mode, const timespec& accessed, const timespec& modified);
+    // The new file gives its group and others no right (read, write, run) outside allowed,
+    // whatever bits it takes otherwise; its owner's rights stay. While it is written it gives
+    // them none at all.
+    void LimitRights(mode_t allowed);
     // The new file takes this owner and group where the process may give them, else only the
     // group where it may, else the process's own. A group it takes instead gets no more rights
     // than others have.
@@ -132,6 +136,7 @@ class SafeFileWriter {
     int dir_ = -1;
     int fd_ = -1;
     mode_t mode_ = 0;
+    mode_t allowed_ = 077;
     bool toDisk_ = true;
     bool keepTimes_ = false;
     timespec times_[2] = {};

@@ -326,14 +326,24 @@ void btnSaveClick(TfrmMainNVG& w) {
         return;
     }
     std::string file = ChangeFileExt(w.archivePath, " - quenwick.log");
+    // Into the archive's folder as it was taken in, whatever its name leads to by now.
+    const ArchivePlace& place = PlaceFor(w.place, w.archivePath);
+    // The archive is the user's own file: the log is never written over it.
+    if (IsArchiveItself(place, file)) {
+        AddLog(w, "Not saved: '" + file + "' is the archive itself :(");
+        return;
+    }
     std::string message = "Log saved to '" + file + "'.";
     const int linesBefore = w.lstChanges.Items().Count();
     AddLog(w, message);
     AddLog(w, "");
     w.lstChanges.SetItemIndex(w.lstChanges.Items().Count() - 1);
     try {
-        // Into the archive's folder as it was taken in, whatever its name leads to by now.
-        w.lstChanges.Items().SaveToFile(PlaceFor(w.place, w.archivePath).Beside(file));
+        SafeFileWriter out(place.Beside(file));
+        // The log tells what the archive holds: no one may read it who may not read that.
+        out.LimitRights(ResultRights(place));
+        out.Write(w.lstChanges.Items().Text());
+        out.Commit();
     } catch (...) {
         // The log must not claim a save that failed; the error box says why.
         while (w.lstChanges.Items().Count() > linesBefore)

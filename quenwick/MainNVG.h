@@ -128,6 +128,8 @@ void btnOpsModeClick(TfrmMainNVG& w);
 
 // Ctrl+Alt+A, I, V (virtual-key codes of letters).
 void FormKeyDown(TfrmMainNVG& w, WORD key, TShiftState shift);
+// Saves the change log beside the archive, never over the archive itself, giving group and
+// others no right the archive does not give them.
 void btnSaveClick(TfrmMainNVG& w);
 // The About message; versionCaption is the About window's version.
 std::string AboutMessage(const std::string& versionCaption);

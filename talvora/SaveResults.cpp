@@ -1,7 +1,5 @@
 #include "SaveResults.h"
 
-#include <sys/stat.h>
-
 #include <list>
 
 #include "FileUtils.h"
@@ -35,15 +33,6 @@ TStringList DescriptionText(const ScanView& ui) {
     return text;
 }
 
-bool IsSameFileAs(const std::string& target, const ArchivePlace& archive) {
-    const std::string name = ExtractFileName(target);
-    if (name == archive.name) return true;
-    struct stat a, b;
-    return fstatat(archive.folder.Fd(), name.c_str(), &a, 0) == 0 &&
-           fstatat(archive.fileFolder.Fd(), archive.fileName.c_str(), &b, 0) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 void SaveResults(TalvoraApp& app) {
     ScanState& s = app.scan;
     // Before any archive there is no name to save under.
@@ -63,11 +52,13 @@ void SaveResults(TalvoraApp& app) {
     std::list<SafeFileWriter> files;
     auto prepare = [&](const std::string& name, const TStringList& lines) {
         // The archive is the user's own file: a result is never written over it.
-        if (IsSameFileAs(name, place)) {
+        if (IsArchiveItself(place, name)) {
             s.AddLog("Not saved: '" + name + "' is the archive itself :(");
             return;
         }
         SafeFileWriter& file = files.emplace_back(place.Beside(name));
+        // The results tell what the archive holds: no one may read them who may not read it.
+        file.LimitRights(ResultRights(place));
         file.Write(lines.Text());
         file.Close();
     };

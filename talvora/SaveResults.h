@@ -13,10 +13,7 @@ SaveNames SaveNamesFor(const std::string& archivePath);
 // The description text: the three title lines, then the four memos under their headings.
 TStringList DescriptionText(const ScanView& ui);
 
-// True when writing to target, a file beside the archive, would replace the archive itself
-// (the dropped file, or the file it leads to).
-bool IsSameFileAs(const std::string& target, const ArchivePlace& archive);
-
 // Writes the three files, replacing the old ones only when all three are complete; a name that
-// is the archive itself is left alone and logged. Before any archive nothing is written.
+// is the archive itself is left alone and logged. They give group and others no right the
+// archive does not give them. Before any archive nothing is written.
 void SaveResults(TalvoraApp& app);

@@ -16,6 +16,7 @@
 
 #include "FileUtils.h"
 #include "LocaleSupport.h"
+#include "ResultRights.h"
 #include "TestSupport.h"
 
 namespace {
@@ -340,6 +341,50 @@ TEST(SafeFileWriter, ALongNameStillGetsItsTemporaryFile) {
     WriteFileSafely(target, "new");
     EXPECT_EQ(ReadFile(target), "new");
     EXPECT_EQ(EntriesIn(tmp.path), 1);
+}
+
+// Limited rights narrow whatever else gives the new file its bits (the mask, the old file's
+// bits, bits set), and while it is written no one but its owner may open it.
+TEST(SafeFileWriter, LimitedRightsNarrowWhateverBitsTheFileTakes) {
+    TempDir tmp;
+    UmaskGuard mask(022);
+    struct Case {
+        const char* what;
+        int old;  // the old file's bits; -1 for none
+        int set;  // SetMode's; -1 for none
+        mode_t allowed, mode;
+    };
+    const Case cases[] = {
+        {"a new file", -1, -1, 0, 0600},
+        {"a new file others may read", -1, -1, 004, 0604},
+        {"a new file, nothing withheld", -1, -1, 077, 0644},
+        {"an old file all may write", 0666, -1, 0, 0600},
+        {"an old file all may write, the group may read", 0666, -1, 040, 0640},
+        {"an old file of the group", 0660, -1, 044, 0640},
+        {"an old file only its owner may run", 0700, -1, 0, 0700},
+        {"bits set", -1, 0777, 055, 0755},
+    };
+    const std::string target = tmp / "out.log";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(target);
+        if (c.old >= 0) {
+            Write(target, "old");
+            chmod(target.c_str(), static_cast<mode_t>(c.old));
+        }
+        SafeFileWriter out(target);
+        out.LimitRights(c.allowed);
+        if (c.set >= 0) out.SetMode(static_cast<mode_t>(c.set));
+        out.Write("private");
+        for (const auto& entry : std::filesystem::directory_iterator(tmp.path))
+            if (entry.path() != target) {
+                EXPECT_EQ(ModeOf(entry.path()), 0600) << entry.path();
+            }
+        out.Commit();
+        EXPECT_EQ(ModeOf(target), static_cast<int>(c.mode));
+        EXPECT_EQ(ReadFile(target), "private");
+        EXPECT_EQ(EntriesIn(tmp.path), 1);
+    }
 }
 
 // A copy is written as every other file is: a link in the copy's place is replaced, never

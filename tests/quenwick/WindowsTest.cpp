@@ -2,11 +2,13 @@
 // dialogs.messages, keyboard commands, the About and Instructions windows and the required-modules
 // dialog.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "MainNVG.h"
 #include "NvgPictures.h"
 #include "ReqMods.h"
+#include "ResultRights.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
 
@@ -254,6 +257,82 @@ TEST_F(Windows, SaveBeforeAnyArchiveWritesNothing) {
     EXPECT_TRUE(dialogs.messages.empty());
     ASSERT_EQ(w.lstChanges.Items().Count(), 2);
     EXPECT_EQ(w.lstChanges.Items()[1], "Not saved: no mission archive yet :(");
+}
+
+TEST_F(Windows, TheChangeLogGivesNoRightTheArchiveLacks) {
+    const std::string archive = dir + "raid.miz", log = dir + "raid - quenwick.log";
+    std::ofstream(archive) << "archive";
+    w.archivePath = archive;
+    for (const ResultRightsCase& c : kResultRightsCases) {
+        SCOPED_TRACE(ResultRightsTrace(c));
+        UmaskGuard mask(c.mask);
+        chmod(archive.c_str(), c.archive);
+        TakePlace(w.place, archive);
+        std::filesystem::remove(log);
+        btnSaveClick(w);
+        EXPECT_EQ(ModeOf(log), static_cast<int>(c.saved));
+    }
+
+    // An earlier log that all may read is replaced by a private one.
+    UmaskGuard mask(022);
+    chmod(log.c_str(), 0666);
+    chmod(archive.c_str(), 0600);
+    TakePlace(w.place, archive);
+    btnSaveClick(w);
+    EXPECT_EQ(ModeOf(log), 0600);
+
+    // Another user's link in a shared folder leads to the runner's private archive.
+    const std::string secret = dir + "private/secret.miz", link = dir + "team/raid.miz";
+    std::filesystem::create_directories(dir + "private");
+    std::filesystem::create_directories(dir + "team");
+    std::ofstream(secret) << "archive";
+    chmod(secret.c_str(), 0600);
+    std::filesystem::create_symlink(secret, link);
+    w.archivePath = link;
+    TakePlace(w.place, link);
+    btnSaveClick(w);
+    EXPECT_EQ(ModeOf(dir + "team/raid - quenwick.log"), 0600);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
+TEST_F(Windows, TheChangeLogNeverReplacesTheArchive) {
+    const std::string log = dir + "raid - quenwick.log";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string archive;
+    };
+    const Case cases[] = {
+        // The chosen link leads to an archive that bears the log's name.
+        {"a link to a file named as the log",
+         [&] {
+             std::ofstream(log) << "archive";
+             std::filesystem::create_symlink("raid - quenwick.log", dir + "raid.miz");
+         },
+         log},
+        {"the log's name as a second name of the archive",
+         [&] {
+             std::ofstream(dir + "raid.miz") << "archive";
+             std::filesystem::create_hard_link(dir + "raid.miz", log);
+         },
+         dir + "raid.miz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        w.archivePath = dir + "raid.miz";
+        TakePlace(w.place, w.archivePath);
+        AddLog(w, "a change");
+        btnSaveClick(w);
+        EXPECT_EQ(ReadFileBytes(c.archive), "archive");
+        EXPECT_EQ(ReadFileBytes(log), "archive");
+        ASSERT_GT(w.lstChanges.Items().Count(), 0);
+        EXPECT_EQ(w.lstChanges.Items()[w.lstChanges.Items().Count() - 1],
+                  "Not saved: '" + log + "' is the archive itself :(");
+        EXPECT_TRUE(dialogs.messages.empty());
+        std::filesystem::remove(log);
+        std::filesystem::remove(dir + "raid.miz");
+    }
 }
 
 TEST_F(Windows, AboutShowsTheVersionBlock) {

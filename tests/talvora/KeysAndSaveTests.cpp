@@ -1,9 +1,12 @@
 // The main window's key table and the save names and files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
+#include "ArchiveIntake.h"
 #include "MainKeys.h"
+#include "ResultRights.h"
 #include "SaveResults.h"
 #include "ShellTestSupport.h"
 
@@ -124,6 +127,53 @@ TEST_F(SaveFixture, NeverWritesOverTheDroppedFile) {
     app.archivePath = t.path() + "alias/x.log";
     SaveResults(app);
     EXPECT_EQ(ReadFile(real), "precious");
+}
+
+TEST_F(SaveFixture, ResultsGiveNoRightTheArchiveLacks) {
+    const std::string archive = t.Write("m.miz", "archive");
+    const SaveNames names = SaveNamesFor(archive);
+    for (const ResultRightsCase& c : kResultRightsCases) {
+        SCOPED_TRACE(ResultRightsTrace(c));
+        UmaskGuard mask(c.mask);
+        chmod(archive.c_str(), c.archive);
+        TakeArchivePath(app, archive);
+        for (const std::string& name : {names.log, names.csv, names.txt})
+            fs::remove(name);
+        SaveResults(app);
+        for (const std::string& name : {names.log, names.csv, names.txt})
+            EXPECT_EQ(ModeOf(name), static_cast<int>(c.saved)) << name;
+    }
+
+    // Earlier results that all may read are replaced by private ones.
+    UmaskGuard mask(022);
+    for (const std::string& name : {names.log, names.csv, names.txt})
+        chmod(name.c_str(), 0666);
+    chmod(archive.c_str(), 0600);
+    TakeArchivePath(app, archive);
+    SaveResults(app);
+    for (const std::string& name : {names.log, names.csv, names.txt})
+        EXPECT_EQ(ModeOf(name), 0600) << name;
+}
+
+TEST_F(SaveFixture, ALinkToAPrivateArchiveGetsPrivateResults) {
+    // Another user's link in a shared folder leads to the runner's private archive: the
+    // descriptions saved beside the link are the runner's alone.
+    UmaskGuard mask(022);
+    const std::string archive = t.Write("private/m.miz", "archive");
+    chmod(archive.c_str(), 0600);
+    chmod((t.path() + "private").c_str(), 0700);
+    fs::create_directories(t.path() + "team");
+    const std::string link = t.path() + "team/m.miz";
+    fs::create_symlink(archive, link);
+    TakeArchivePath(app, link);
+    ui.memMission.Lines().Add("The secret plan");
+    SaveResults(app);
+    const SaveNames names = SaveNamesFor(link);
+    for (const std::string& name : {names.log, names.csv, names.txt})
+        EXPECT_EQ(ModeOf(name), 0600) << name;
+    EXPECT_NE(ReadFile(names.txt).find("The secret plan"), std::string::npos);
+    EXPECT_EQ(ModeOf(archive), 0600);
+    EXPECT_EQ(ReadFile(archive), "archive");
 }
 
 TEST_F(SaveFixture, BeforeAnyArchiveWritesNothing) {

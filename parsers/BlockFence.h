@@ -2,10 +2,12 @@
 // these, so a block whose own marker is missing never drags the walk into the next one.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "EmptyTable.h"
 #include "ScanState.h"
+#include "SysUtils.h"
 
 struct BlockFence {
     std::string_view marker;
@@ -22,4 +24,21 @@ inline bool AtFence(const BlockFence* fence, std::string_view line) {
             return true;
     }
     return false;
+}
+
+// A block whose end line is missing. Lua refuses such a mission, so the scan stops here
+// rather than go on with a part of the mission left out.
+class EMissingEndLine : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+// Raises EMissingEndLine with the cursor on beginIndex, the line where the block began,
+// which the scan's error message names. block says what began there ("route", "group").
+[[noreturn]] inline void MissingEndLine(ScanState& s, int beginIndex, std::string_view block,
+                                        std::string_view endMarker) {
+    s.SetCursor(beginIndex);
+    throw EMissingEndLine("the " + std::string(block) +
+                          " that begins on this line has no end line \"" + std::string(endMarker) +
+                          "\"");
 }

@@ -41,13 +41,16 @@ const char* NameLabel(GroupKind kind) {
 }
 
 // The ship group walks its route itself and hands its first tasks line to the tasks reader,
-// which reads on to the route's end. A route without its end line ends with its group.
+// which reads on to the route's end. A route ended by its group's end lacks its own end
+// line, which stops the scan.
 void ReadShipRoute(ScanState& s, const BlockFence& group, TMizGroup& working) {
+    const int start = s.lineIndex;
     const BlockFence route{kRouteEnd, &group};
     while (!AtFence(&route, s.currentLine)) {
         Advance(s);
         if (LineContains(kTasks, s.currentLine)) ParseShipTasks(s, kRouteEnd, working, &group);
     }
+    if (!LineContains(kRouteEnd, s.currentLine)) MissingEndLine(s, start, "route", kRouteEnd);
 }
 
 // From the line holding the action word to the action's end. It also stops on the group's
@@ -91,7 +94,8 @@ TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, std::string_view endMarker, 
     std::string value;
     const bool readsRoute = kind == GroupKind::Aircraft || kind == GroupKind::Ship;
     // The blocks inside end with the group; the group itself also ends where the next entry
-    // of its list begins, should its own end line be missing.
+    // of its list begins, should its own end line be missing. Either way no block reads into
+    // the next group, and a missing end line is raised on the line where its block began.
     const BlockFence group{endMarker, outer, column - 1};
     const int header = s.lineIndex;
     auto atEnd = [&] {
@@ -140,6 +144,9 @@ TMizGroup ParseGroup(ScanState& s, AirbaseData& ab, std::string_view endMarker, 
         }
         Advance(s);
     }
+    // Ended by the next entry or a block around it: the group's own end line is missing.
+    if (!KeyAtColumn(s.currentLine, endMarker, column))
+        MissingEndLine(s, header, "group", endMarker);
 
     if (kind == GroupKind::Aircraft) {
         for (int i = 1; i <= working.GetPointCount(); ++i)

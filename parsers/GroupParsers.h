@@ -1,7 +1,8 @@
 // Parsers that turn one group table of the mission text into a group record. Each starts
 // on the entry's header line and stops on the line where endMarker begins at column. An
-// entry whose end line is missing ends on the next entry's header at its column or on an
-// end marker of outer, so it never reads the next group's lines.
+// entry, route or units table whose end line is missing raises EMissingEndLine on the line
+// where it began; the search for its end stops on the next entry's header at its column or
+// on an end marker of outer, so it never reads the next group's lines.
 #pragma once
 
 #include <string>

@@ -22,8 +22,9 @@ const std::string_view kEntryEnd = "}, -- end of [";
 
 // The route's lines from its key line on. Every pass tests each line for the route's end, so
 // the end line is looked up once; a pass that strays past it (a malformed route) searches
-// for the marker as before. A route whose end line is missing ends on the first end marker
-// of the blocks around it (its group's end line, say), never in the next group's route.
+// for the marker as before. The search also stops on the first end marker of the blocks
+// around the route (its group's end line, say), so a route without its own end line is
+// found out before any pass reads into the next group.
 struct Route {
     BlockFence fence;
     int start = 0;
@@ -295,6 +296,9 @@ void ParseRoute(ScanState& s, const AirbaseData& ab, std::string_view endMarker,
                 const BlockFence* outer) {
     group.ClearPoints();
     const Route route = FindRoute(s, endMarker, outer);
+    // Ended by a block around it: the route's own end line is missing.
+    if (route.end >= 0 && !LineContains(endMarker, s.missionLines[route.end]))
+        MissingEndLine(s, route.start, "route", endMarker);
     ReadBeacon(s, route, group);
     s.SetCursor(route.start);
     ReadAirborneStarts(s, route, group);

@@ -11,13 +11,14 @@
 
 // Reads an aircraft group's route from its "["route"] = " line to endMarker into group:
 // airborne, take-off and landing points (in that order), the first beacon and the link
-// units. Leaves the cursor on the end-marker line; a route whose end line is missing ends on
-// the first end marker of outer, the blocks around it.
+// units. Leaves the cursor on the end-marker line. A route that an end marker of outer (the
+// blocks around it) ends first has lost its own end line and raises EMissingEndLine.
 void ParseRoute(ScanState& s, const AirbaseData& ab, std::string_view endMarker, TMizGroup& group,
                 const BlockFence* outer = nullptr);
 
 // Reads the beacon and ICLS actions of a ship group's route into group, from the route's
-// first tasks line to endMarker (or an end marker of outer), where it leaves the cursor.
+// first tasks line to endMarker (or an end marker of outer, which the caller takes for a
+// missing end line), where it leaves the cursor.
 void ParseShipTasks(ScanState& s, std::string_view endMarker, TMizGroup& group,
                     const BlockFence* outer = nullptr);
 

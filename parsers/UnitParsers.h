@@ -23,10 +23,10 @@ struct UnitEntryEnd {
     bool At(std::string_view line) const;
 };
 
-// Walks a units table from its "["units"] = " line to endMarker at column (or to an end
-// marker of outer, when the table's own is missing) and returns a group holding the units
-// (and, for statics, a FARP's heliport frequency above 1). group is the caller's working
-// group, lent to the unit parsers.
+// Walks a units table from its "["units"] = " line to endMarker at column and returns a
+// group holding the units (and, for statics, a FARP's heliport frequency above 1). A table
+// that an end marker of outer ends first has no end line and raises EMissingEndLine. group
+// is the caller's working group, lent to the unit parsers.
 TMizGroup ParseUnitsBlock(ScanState& s, AirbaseData& ab, std::string_view endMarker, int column,
                           TMizGroup& group, int category, const BlockFence* outer = nullptr);
 

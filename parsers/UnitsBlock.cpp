@@ -38,6 +38,7 @@ bool UnitEntryEnd::At(std::string_view line) const {
 TMizGroup ParseUnitsBlock(ScanState& s, AirbaseData& ab, std::string_view endMarker, int column,
                           TMizGroup& group, int category, const BlockFence* outer) {
     TMizGroup result;
+    const int start = s.lineIndex;
     std::string prefix;
     int k = 0;
     auto atEnd = [&] {
@@ -81,5 +82,8 @@ TMizGroup ParseUnitsBlock(ScanState& s, AirbaseData& ab, std::string_view endMar
         }
         Advance(s);
     }
+    // Ended by a block around it: the table's own end line is missing.
+    if (!KeyAtColumn(s.currentLine, endMarker, column))
+        MissingEndLine(s, start, "units table", endMarker);
     return result;
 }

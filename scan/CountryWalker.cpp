@@ -159,9 +159,6 @@ TMizCountry ParseGroupList(ScanState& s, AirbaseData& ab, int category, TMizCoun
                 categoryUnits += group.GetUnitCount();
                 country.AddGroup(std::move(group), category);
                 s.AddLog(std::string(CategoryLabel(category)) + IntToStr(categoryUnits));
-                // A group without its end line stopped on the next entry's header or on an
-                // end marker around it; the tests above take that line.
-                if (!parsetext::KeyAtColumn(s.currentLine, end, prefix + 1)) continue;
             } else {
                 s.AddLogAlways("*** ERROR ***");
             }

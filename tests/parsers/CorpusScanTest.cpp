@@ -93,4 +93,63 @@ TEST_F(CorpusScanTest, EveryMissionScansWithAllItsUnits) {
     EXPECT_GT(allUnits, 1000);
 }
 
+// The key line of the first plane group's route and the route's end line, as 0-based
+// indexes; -1 for a mission without plane groups.
+struct PlaneRoute {
+    int key = -1;
+    int end = -1;
+};
+
+PlaneRoute FirstPlaneRoute(const TStringList& lines) {
+    const int n = lines.Count();
+    int i = 0;
+    while (i < n && lines[i].find("[\"coalition\"] = ") == std::string_view::npos)
+        ++i;
+    while (i < n && (Trim(lines[i]) != "[\"plane\"] =" || Trim(lines[i + 1]) != "{"))
+        ++i;
+    while (i < n && Trim(lines[i]) != "[\"route\"] =")
+        ++i;
+    if (i >= n) return {};
+    const size_t indent = Indent(lines[i]);
+    for (int e = i + 1; e < n; ++e)
+        if (Indent(lines[e]) == indent && Trim(lines[e]) == "}, -- end of [\"route\"]")
+            return {i, e};
+    return {};
+}
+
+// A real mission whose first plane group lost its route's end line: Lua refuses it, so the
+// scan stops with the error that names the route's key line, and no "Done!" follows.
+TEST_F(CorpusScanTest, PlaneRouteWithoutItsEndLineStopsTheScan) {
+    const std::vector<fs::path> archives = CorpusArchives();
+    if (archives.empty()) GTEST_SKIP() << CorpusMissing();
+    int damaged = 0;
+    for (const fs::path& archive : archives) {
+        SCOPED_TRACE(archive.filename().string());
+        const fs::path folder = work / archive.stem();
+        fs::create_directories(folder);
+        ASSERT_TRUE(Extract(archive, folder));
+        ScanFixture f;  // with "Reduce log output" on
+        f.s.abDataFolder.clear();
+        f.s.missionLines.LoadFromFile((folder / "mission").string());
+        if (fs::exists(folder / "dictionary"))
+            f.s.dictLines.LoadFromFile((folder / "dictionary").string());
+        const PlaneRoute route = FirstPlaneRoute(f.s.missionLines);
+        if (route.key < 0) continue;
+        ++damaged;
+        f.s.missionLines.Delete(route.end);
+        try {
+            ScanMission(f.s, f.ab);
+            ADD_FAILURE() << "no error";
+        } catch (const EScanError& e) {
+            EXPECT_EQ(e.Message(), "Mission line " + std::to_string(route.key + 1) +
+                                       " \"[\"route\"] =\" could not be read: the route that "
+                                       "begins on this line has no end line \"}, -- end of "
+                                       "[\"route\"]\"");
+        }
+        EXPECT_FALSE(f.Logged("Done!"));
+        EXPECT_TRUE(f.Csv().empty());
+    }
+    EXPECT_GT(damaged, 10);
+}
+
 }  // namespace

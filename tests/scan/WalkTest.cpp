@@ -2,8 +2,6 @@
 // with the trace switch on, and directly on small texts.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "CoalitionWalk.h"
 #include "CountryWalker.h"
 #include "MissionFixture.h"
@@ -256,35 +254,6 @@ TEST(CoalitionWalk, BlocksEndAtTheirEnclosingBlock) {
     }
 }
 
-// Every group the walk read, keyed by side, country, category and entry number, with what
-// it holds: name, flags, route points, beacon and units.
-std::map<std::string, std::string> GroupsRead(const ScanRun& run) {
-    std::map<std::string, std::string> groups;
-    for (const TMizCoalition* side : {&run.blueCoalition, &run.redCoalition}) {
-        for (int c = 1; c <= side->GetCountryCount(); ++c) {
-            const TMizCountry country = side->CountryAt(c);
-            for (int category = catPlane; category <= catStatic; ++category) {
-                for (int g = 1; g <= country.GetCategoryGroupCount(category); ++g) {
-                    const TMizGroup group = country.GroupAt(g, category);
-                    std::string d = group.GetName() + (group.IsHidden() ? " hidden" : "");
-                    for (int i = 1; i <= group.GetPointCount(); ++i)
-                        d += " point " + std::to_string(group.PointAt(i).GetKind()) + "/" +
-                             std::to_string(group.PointAt(i).GetId());
-                    d += " beacon '" + group.GetBeaconSign() + "'";
-                    for (int i = 1; i <= group.GetUnitCount(); ++i) {
-                        const TMizUnit u = group.UnitAt(i);
-                        d += " unit " + std::to_string(u.GetCategory()) + "/" +
-                             std::to_string(u.GetUnitId()) + "/" + u.GetName() + "/" + u.GetType();
-                    }
-                    groups[side->GetKey() + " " + country.GetName() + " " + CategoryName(category) +
-                           " [" + std::to_string(group.GetIndex()) + "]"] = d;
-                }
-            }
-        }
-    }
-    return groups;
-}
-
 // A group entry whose first waypoint holds a beacon action with the group's name as its
 // callsign, so a reader that runs into the next group takes that group's beacon.
 std::string GroupWithBeacon(int category, int n, const std::string& name, int units,
@@ -299,11 +268,22 @@ std::string GroupWithBeacon(int category, int n, const std::string& name, int un
     return Mutate(Group(category, n, name, units, firstUnitId), y, y + task);
 }
 
-// A group, route or units table whose end line is missing ends with the block around it: no
-// parser reads into the group after it, and the next side keeps its own countries, groups
-// and units, each of its own category. The damaged group keeps what stands before its first
-// missing end line.
-TEST(CoalitionWalk, EndLineMissingStaysInItsGroup) {
+// 1-based number of the last line that is exactly line and stands before the first line that
+// is exactly anchor; 0 for none.
+int LineBefore(const std::string& text, const std::string& anchor, const std::string& line) {
+    TStringList lines;
+    lines.SetText(text);
+    int found = 0;
+    for (int i = 0; i < lines.Count() && lines[i] != anchor; ++i)
+        if (lines[i] == line) found = i + 1;
+    return found;
+}
+
+// A group, route or units table whose end line is missing stops the scan through its error:
+// Lua refuses such a mission, and reading on would leave the block's units out without a
+// word. The error names the line where the block without its end line began; no "Done!"
+// and no CSV line follow.
+TEST(CoalitionWalk, EndLineMissingStopsTheScan) {
     enum class End { Route, Units, Entry };
     // Blue's plane groups come last, so the group after plane [2] is red's plane [1].
     auto mission = [](int category, int n, End end) {
@@ -335,19 +315,13 @@ TEST(CoalitionWalk, EndLineMissingStaysInItsGroup) {
                         Category("ship", GroupWithBeacon(catShip, 1, "Kuznetsov", 1, 95)));
         return WithSides(Side("blue", blue) + Side("red", red));
     };
-    const std::map<std::string, std::string> intact =
-        GroupsRead(WalkResult(mission(-1, 0, End::Entry)).run);
-    ASSERT_EQ(intact.size(), 12u);
-    // The damaged group keeps what stands before its missing end line. What follows that
-    // line up to the group's end belongs to the block left open: after a route, the units
-    // and the name; after a units table, the name.
-    auto damagedAsRead = [&](const std::string& key, End end) {
-        const std::string& whole = intact.at(key);
-        const size_t name = whole.find(' ');
-        if (end == End::Entry) return whole;
-        if (end == End::Units) return "undefined" + whole.substr(name);
-        return "undefined" + whole.substr(name, whole.find(" unit ") - name);
-    };
+    {
+        ScanFixture intact;
+        intact.Load(mission(-1, 0, End::Entry), fixture::Dictionary());
+        ASSERT_NO_THROW(ScanMission(intact.s, intact.ab));
+        EXPECT_TRUE(intact.Logged("Done!"));
+        EXPECT_EQ(intact.s.totalUnits, 22);
+    }
     struct Case {
         int category;
         int n;
@@ -362,22 +336,42 @@ TEST(CoalitionWalk, EndLineMissingStaysInItsGroup) {
         {catStatic, 1, End::Entry},
     };
     for (const Case& c : cases) {
-        const std::string damaged =
-            "blue USA " + CategoryName(c.category) + " [" + std::to_string(c.n) + "]";
-        const std::string row = damaged + " without its " +
+        const std::string n = std::to_string(c.n);
+        const std::string row = CategoryName(c.category) + " [" + n + "] without its " +
                                 (c.end == End::Route   ? "route end"
                                  : c.end == End::Units ? "units end"
                                                        : "entry end");
-        WalkResult w(mission(c.category, c.n, c.end));
-        std::map<std::string, std::string> read = GroupsRead(w.run);
-        ASSERT_EQ(read.count(damaged), 1u) << row;
-        EXPECT_EQ(read[damaged], damagedAsRead(damaged, c.end)) << row;
-        read.erase(damaged);
-        std::map<std::string, std::string> others = intact;
-        others.erase(damaged);
-        EXPECT_EQ(read, others) << row;
-        EXPECT_EQ(w.Countries(w.run.redCoalition), (std::vector<std::string>{"Russia"})) << row;
-        EXPECT_EQ(w.f.s.currentLine, "    }, -- end of [\"coalition\"]") << row;
+        // Where the block without its end line begins, and the end line it lacks.
+        const std::string begin = c.end == End::Route   ? Pad(32) + "[\"route\"] = "
+                                  : c.end == End::Units ? Pad(32) + "[\"units\"] = "
+                                                        : Pad(28) + "[" + n + "] = ";
+        const std::string block = c.end == End::Route   ? "route"
+                                  : c.end == End::Units ? "units table"
+                                                        : "group";
+        const std::string endLine = c.end == End::Route   ? "}, -- end of [\"route\"]"
+                                    : c.end == End::Units ? "}, -- end of [\"units\"]"
+                                                          : "}, -- end of [" + n + "]";
+        const std::string text = mission(c.category, c.n, c.end);
+        const std::string groupName =
+            Pad(32) + "[\"name\"] = \"" + CategoryName(c.category) + "-" + n + "\",";
+        const int line = LineBefore(text, groupName, begin);
+        ASSERT_GT(line, 0) << row;
+
+        ScanFixture f;  // with "Reduce log output" on
+        f.Load(text, fixture::Dictionary());
+        try {
+            ScanMission(f.s, f.ab);
+            ADD_FAILURE() << row << ": no error";
+        } catch (const EScanError& e) {
+            EXPECT_EQ(e.Message(), "Mission line " + std::to_string(line) + " \"" + Trim(begin) +
+                                       "\" could not be read: the " + block +
+                                       " that begins on this line has no end line \"" + endLine +
+                                       "\"")
+                << row;
+        }
+        EXPECT_FALSE(f.Logged("Done!")) << row;
+        EXPECT_TRUE(f.Csv().empty()) << row;
+        EXPECT_TRUE(f.s.logEnabled) << row;
     }
 }
 

@@ -2,6 +2,7 @@
 // main window, the Mission Descriptions, About and Instructions windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "FrmAbout.h"
@@ -412,6 +413,33 @@ TEST_F(Forms, ScanErrorShowsTheErrorBoxAndGivesTheWindowBack) {
     main().UserDropFiles({FixtureArchive("good.miz")});
     EXPECT_EQ(main().barStatus.SimpleText, "Processing 'good.miz' ... done");
     EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
+}
+
+// A mission whose first plane group lost its route's end line (Lua refuses it) ends in the
+// error box that names the route's line: no "Done!", no " done" and no CSV line to save.
+TEST_F(Forms, MissingEndLineEndsInTheErrorBoxNotDone) {
+    Start();
+    const std::string routeEnd = "                                }, -- end of [\"route\"]\n";
+    std::string mission = FixtureText("mission.txt");
+    const size_t cut = mission.find(routeEnd);
+    ASSERT_NE(cut, std::string::npos);
+    mission.erase(cut, routeEnd.size());
+    const std::string archive = t.path() + "broken.miz";
+    MakeArchive(archive,
+                {{"mission", mission}, {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    main().chkReduceSpam.SetChecked(true);
+    main().UserDropFiles({archive});
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_NE(dialogs.errors[0].find("Processing of 'broken.miz' stopped with an error:\n"
+                                     "Mission line 51 \"[\"route\"] =\" could not be read: the "
+                                     "route that begins on this line has no end line "
+                                     "\"}, -- end of [\"route\"]\""),
+              std::string::npos)
+        << dialogs.errors[0];
+    EXPECT_EQ(main().barStatus.SimpleText, "Processing 'broken.miz' ...");
+    const std::vector<std::string> log = Log();
+    EXPECT_EQ(std::find(log.begin(), log.end(), "Done!"), log.end());
+    EXPECT_EQ(main().app.scan.csvLines.Count(), 0);
 }
 
 TEST_F(Forms, OpenDialogRoad) {

@@ -58,6 +58,7 @@ TMizGroup ParseUnitsBlock(ScanState& s, AirbaseData& ab, std::string_view endMar
             s.AddLog(LogLabel(category) + IntToStr(k) + "] found at line " + LineNo(s));
             const std::string unitMarker = EntryEndMarker(HeaderNumber(line, bracket, k));
             const UnitEntryEnd unitEnd{unitMarker, headerColumn, endMarker, column};
+            const int headerIndex = s.lineIndex;
             TMizUnit unit;
             switch (category) {
                 case catShip:
@@ -73,12 +74,13 @@ TMizGroup ParseUnitsBlock(ScanState& s, AirbaseData& ab, std::string_view endMar
                     unit = ParseAircraftUnit(s, k, unitEnd, group);
                     break;
             }
+            // Ended by the table's end, the entry would take in the units after it.
+            if (!KeyAtColumn(s.currentLine, unitMarker, headerColumn))
+                MissingEndLine(s, headerIndex, "unit", unitMarker);
             if (category == catStatic && group.GetFrequency() > 1.0f)
                 result.SetFrequency(group.GetFrequency());
             unit.SetCategory(category);
             result.AddUnit(std::move(unit));
-            // An entry without its end line ended on the table's end.
-            if (atEnd()) break;
         }
         Advance(s);
     }

@@ -87,9 +87,9 @@ TEST_F(MendedFaultsTest, GroupWithoutKeysEndsAtItsEndMarker) {
     EXPECT_TRUE(Log().empty());
 }
 
-// A unit entry without its end line ends with its units table; no unit parser takes the
-// next group's ID or name.
-TEST_F(MendedFaultsTest, UnitWithoutEndLineEndsWithItsTable) {
+// A unit entry without its end line would take in the units after it: the parse stops with
+// the error naming the entry's header line, whether a second unit or the table's end follows.
+TEST_F(MendedFaultsTest, UnitWithoutEndLineStopsTheParse) {
     struct Case {
         GroupParser parser;
         int category;
@@ -101,28 +101,38 @@ TEST_F(MendedFaultsTest, UnitWithoutEndLineEndsWithItsTable) {
         {ParseVehicleGroup, catVehicle, "TACAN_beacon"},
         {ParseAircraftGroup, catPlane, "F-16C_50"},
     };
+    const std::string second = R"(            [2] = 
+            {
+                ["unitId"] = 12,
+                ["name"] = "Second unit",
+            }, -- end of [2]
+)";
     for (const Case& c : cases) {
-        Load(std::string(R"(    [1] = 
+        for (const std::string& after : {std::string(), second}) {
+            Load(std::string(R"(    [1] = 
     {
         ["units"] = 
         {
             [1] = 
             {
                 ["type"] = ")") +
-             c.type + R"(",
+                 c.type + R"(",
                 ["unitId"] = 11,
                 ["name"] = "Own unit",
-        }, -- end of ["units"]
+)" + after + R"(        }, -- end of ["units"]
         ["name"] = "Own",
     }, -- end of [1]
 )" + kNextGroup);
-        TMizGroup g = ParseFirst(c.parser, c.category);
-        ExpectOnFirstGroupEnd();
-        EXPECT_EQ(g.GetName(), "Own") << c.type;
-        ASSERT_EQ(g.GetUnitCount(), 1) << c.type;
-        EXPECT_EQ(g.UnitRef(1).GetUnitId(), 11) << c.type;
-        EXPECT_EQ(g.UnitRef(1).GetName(), "Own unit") << c.type;
-        EXPECT_EQ(g.UnitRef(1).GetCategory(), c.category) << c.type;
+            try {
+                ParseFirst(c.parser, c.category);
+                ADD_FAILURE() << c.type << ": no error";
+            } catch (const EMissingEndLine& e) {
+                EXPECT_EQ(e.Message(),
+                          "the unit that begins on this line has no end line \"}, -- end of [1]\"")
+                    << c.type;
+                EXPECT_EQ(s.lineIndex + 1, 5) << c.type;
+            }
+        }
     }
 }
 

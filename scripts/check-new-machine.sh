@@ -2,10 +2,12 @@
 # Proves the README's commands on a new machine: a minimal Debian root (debootstrap, variant
 # minbase, plus git, sudo and locales) with this machine's package sources, a German UTF-8
 # locale and a user whom sudo lets install without a password. In a fresh clone of the
-# committed HEAD in that user's home, with a read-only copy of the shared corpus beside it
-# (../shared/corpus, as CI lays it beside this checkout), the user runs the test command with
-# no terminal and the corpus required, and must find nothing new in their home after it; then
-# starts each program on a private virtual display while the script waits for its window.
+# committed HEAD in a folder of that user's home whose name holds a space and a non-ASCII
+# letter, with a read-only copy of the shared corpus beside it (../shared/corpus, as CI lays it
+# beside this checkout), the user runs the whole test command (the sanitizer stage too, and the
+# fuzz stage for $NEW_MACHINE_FUZZ_SECONDS, default 10, per target) with no terminal and the
+# corpus required, and must find nothing in their home added, changed or removed after it;
+# then starts each program on a private virtual display while the script waits for its window.
 # Before that, a user without sudo rights must be told by set-up why it cannot install.
 # Fails when any step fails. Needs root.
 # The bare debootstrap result is kept in $NEW_MACHINE_CACHE (default /var/cache/new-machine-check)
@@ -158,6 +160,10 @@ cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 # The user's machine: a German locale and a user whom sudo lets do anything without a password.
 user=maker
 home=/home/$user
+# Where the user keeps the checkout: a path that needs quoting wherever a tool takes it.
+place_name="Meine Pläne"
+place=$home/$place_name
+clone=$place/checkout
 echo "de_DE.UTF-8 UTF-8" >"$root/etc/locale.gen"
 chroot "$root" locale-gen >/dev/null
 chroot "$root" useradd --create-home --shell /bin/bash "$user"
@@ -166,14 +172,16 @@ chmod 440 "$root/etc/sudoers.d/$user"
 # As an installed machine has it: sudo looks its own name up.
 printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n' "$(hostname)" >"$root/etc/hosts"
 
-# A fresh clone of the committed HEAD in the user's home, nothing else beside it.
-git clone -q --no-hardlinks "$repo" "$root$home/checkout"
-git -C "$root$home/checkout" checkout -q --detach "$rev"
-chroot "$root" chown -R "$user:$user" "$home/checkout"
+# A fresh clone of the committed HEAD in the user's own folder, nothing else beside it.
+mkdir "$root$place"
+git clone -q --no-hardlinks "$repo" "$root$clone"
+git -C "$root$clone" checkout -q --detach "$rev"
+chroot "$root" chown "$user:$user" "$place"
+chroot "$root" chown -R "$user:$user" "$clone"
 # The corpus beside the clone, as CI has it beside its own: root's, and read-only.
-mkdir "$root$home/shared"
-cp -r "$corpus" "$root$home/shared/corpus"
-chmod -R a-w,a+rX "$root$home/shared"
+mkdir "$root$place/shared"
+cp -r "$corpus" "$root$place/shared/corpus"
+chmod -R a-w,a+rX "$root$place/shared"
 
 mount -t proc proc "$root/proc"
 mount --bind /sys "$root/sys"
@@ -187,20 +195,41 @@ as_user=(chroot "$root" /usr/sbin/runuser -u "$user" -- /usr/bin/env -i HOME="$h
 chroot "$root" useradd --create-home --shell /bin/bash visitor
 say "set-up as visitor, whom sudo allows nothing"
 said=$(setsid chroot "$root" /usr/sbin/runuser -u visitor -- /usr/bin/env -i HOME=/home/visitor \
-  PATH=/usr/local/bin:/usr/bin:/bin LANG=de_DE.UTF-8 bash -s <"$root$home/checkout/scripts/setup.sh" 2>&1) &&
+  PATH=/usr/local/bin:/usr/bin:/bin LANG=de_DE.UTF-8 bash -s <"$root$clone/scripts/setup.sh" 2>&1) &&
   fail "set-up passed for visitor: $said"
 echo "$said"
 [[ $said == *"sudo cannot ask user visitor for a password"*"run: sudo apt-get update && sudo apt-get install -y"* ]] ||
   fail "set-up did not tell visitor why and how"
 
-# What the user's home holds besides the clone and the corpus: the tests must add nothing.
-home_files() { (cd "$root$home" && find . -mindepth 1 \( -path ./checkout -o -path ./shared \) -prune -o -print | sort); }
-home_before=$(home_files)
-say "REQUIRE_CORPUS=1 SANITIZE=0 FUZZ_SECONDS=0 ./scripts/test.sh as $user in the new root ($rev)"
-step "${as_user[@]}" REQUIRE_CORPUS=1 SANITIZE=0 FUZZ_SECONDS=0 "$home/checkout/scripts/test.sh" </dev/null
+# Everything the user's home holds besides the clone and the corpus (the folder holding them
+# included), one line each: path, then type, mode, owner, size, time of change and, for a
+# file, its content's hash. The test command must add, change and remove nothing there.
+home_state() {
+  local f
+  (cd "$root$home" && LC_ALL=C find . -mindepth 1 \
+    \( -path "./$place_name/checkout" -o -path "./$place_name/shared" \) -prune -o -print0 |
+    while IFS= read -r -d '' f; do
+      printf '%s\t%s' "$f" "$(stat -c '%F %a %u:%g %s %y' -- "$f")"
+      if [ -L "$f" ]; then
+        printf ' -> %s' "$(readlink -- "$f")"
+      elif [ -f "$f" ]; then
+        printf ' %s' "$(sha256sum <"$f" | cut -c1-64)"
+      fi
+      echo
+    done | LC_ALL=C sort)
+}
+home_before=$(home_state)
+fuzz_seconds=${NEW_MACHINE_FUZZ_SECONDS:-10}
+say "REQUIRE_CORPUS=1 FUZZ_SECONDS=$fuzz_seconds ./scripts/test.sh as $user in $clone in the new root ($rev)"
+step "${as_user[@]}" REQUIRE_CORPUS=1 FUZZ_SECONDS="$fuzz_seconds" "$clone/scripts/test.sh" </dev/null
 say "test command passed after $((SECONDS - started)) s"
-left=$(comm -13 <(echo "$home_before") <(home_files))
-[ -z "$left" ] || fail "the test command left in $user's home: $(echo "$left" | tr "\n" " ")"
+changed=$(awk -F '\t' 'NF == 0 { next }
+  FILENAME == ARGV[1] { was[$1] = $2; next }
+  !($1 in was) { print "added " $1; next }
+  was[$1] != $2 { print "changed " $1 }
+  { delete was[$1] }
+  END { for (p in was) print "removed " p }' <(echo "$home_before") <(home_state) | LC_ALL=C sort)
+[ -z "$changed" ] || fail "the test command touched $user's home: $(echo "$changed" | paste -sd ';' | sed 's/;/; /g')"
 
 # The test servers of the suite are gone: now the host's X socket folder can come in, for a
 # display of our own on the host.
@@ -220,7 +249,7 @@ display=:$(head -1 "$work/display")
 see_window() {
   local script=$1 title=$2 pid
   say "$script on display $display"
-  "${as_user[@]}" DISPLAY="$display" "$home/checkout/scripts/$script" </dev/null &
+  "${as_user[@]}" DISPLAY="$display" "$clone/scripts/$script" </dev/null &
   pid=$!
   for _ in $(seq "$window_wait"); do
     if DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -qF "\"$title\""; then

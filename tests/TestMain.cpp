@@ -2,6 +2,7 @@
 // configuration, cache and data folders of their own, made fresh for the run and removed at
 // its end: FLTK's preferences, settings, font caches and locks never land in the user's.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -33,8 +34,12 @@ struct TestHome {
         setenv("XDG_CACHE_HOME", (path + "/.cache").c_str(), 1);
         setenv("XDG_DATA_HOME", (path + "/.local/share").c_str(), 1);
         setenv("XDG_STATE_HOME", (path + "/.local/state").c_str(), 1);
-        // The lock folder otherwise follows the home the system records, not $HOME.
-        setenv("MISSION_TOOLS_LOCK_FOLDER", (config + "/mission-tools").c_str(), 1);
+        // The lock folder otherwise follows the home the system records, not $HOME. The lock
+        // makes only its own folder, not the ones above it.
+        const std::string locks = config + "/mission-tools";
+        mkdir(config.c_str(), 0700);
+        mkdir(locks.c_str(), 0700);
+        setenv("MISSION_TOOLS_LOCK_FOLDER", locks.c_str(), 1);
     }
     ~TestHome() {
         // A forked child that comes back here leaves the home to its parent.

@@ -46,6 +46,17 @@ TEST(NamedMutex, OneHolderPerName) {
     EXPECT_TRUE(third.Held());
 }
 
+// Every test, and every program a test starts, finds the lock folder the test run chose
+// ready: without it they would all run without the single-instance lock.
+TEST(NamedMutex, TheTestRunsLockFolderHoldsLocks) {
+    const char* chosen = std::getenv("MISSION_TOOLS_LOCK_FOLDER");
+    ASSERT_TRUE(chosen && *chosen);
+    EXPECT_EQ(UserLockFolder(), std::string(chosen) + "/");
+    TNamedMutex m("TestRun-" + IntToStr(getpid()));
+    EXPECT_TRUE(m.Held());
+    unlink(m.LockFile().c_str());
+}
+
 // Two starts of one user from different environments (the desktop, a terminal after su or
 // ssh) find one lock: the folder follows the user's home as the system records it, or is the
 // user's own under /tmp when that home is missing or not the user's to write (nobody, daemon).
@@ -84,7 +95,7 @@ TEST(NamedMutex, EveryStartOfOneUserFindsTheSameLock) {
     };
     const std::string name = "Everywhere-" + IntToStr(getpid());
     enter(environments[0]);
-    if (UserLockFolder().empty()) GTEST_SKIP() << expected << " cannot be made";
+    ASSERT_FALSE(UserLockFolder().empty()) << expected << " cannot be made";
     EXPECT_EQ(UserLockFolder(), expected);
     TNamedMutex first(name);
     ASSERT_TRUE(first.Held());

@@ -836,6 +836,7 @@ void UseFltkBackend() {
         ForgetDrop(form);
         Windows().erase(&form);
     };
+    b.runEnded = FenceDrops;
     b.memoRows = MemoRows;
     b.update = [] {
         SyncAllForms();

@@ -143,6 +143,11 @@ void ForgetDrop(const TForm& form) {
 }
 
 void FenceDrops(TForm& form) {
+    // A drop still waiting for its handler came before the run ended: refused too.
+    if (Waiting().erase(&form) > 0) {
+        Fl::remove_timeout(RunWaitingDrop, &form);
+        MessageBeep();
+    }
     if (!fl_display) return;
     if (!fenceWindow) {
         fenceWindow =

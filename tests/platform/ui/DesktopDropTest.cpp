@@ -195,11 +195,17 @@ TEST_F(DesktopDrop, DropWhileABoxIsUpOnlyBeeps) {
 // before the window takes new ones: one whose drag the window saw before the run, released
 // while the run lets no event through (as 7-Zip is awaited), and one whose whole drag came
 // while the run let none through. One released during the run while it lets events through
-// beeps at once.
+// beeps at once, and one still waiting for its handler when a run ends beeps then.
 TEST_F(DesktopDrop, DropReleasedDuringARunOnlyBeeps) {
     DropForm f;
     f.form.Show();
     Pump();
+    Paste(f.form, "/tmp/waiting.miz\n");
+    { TFormRun run(f.form); }
+    EXPECT_EQ(beeps, 1);
+    Pump();
+    EXPECT_TRUE(f.drops.empty());
+    beeps = 0;
     {
         std::atomic<bool> release{false};
         desktop::XdndSource before(FltkWindowId(f.form), {"/tmp/seen before.miz"},

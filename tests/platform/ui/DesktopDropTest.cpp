@@ -177,7 +177,6 @@ TEST_F(DesktopDrop, DropWhileABoxIsUpOnlyBeeps) {
         EXPECT_TRUE(PumpUntil([&] { return source.Finished(); }, 20));
         EXPECT_TRUE(source.Dropped());  // the drag was taken, to be refused with a beep
         EXPECT_EQ(beeps, 1);
-        desktop::SavePicture(FltkWindow(f.form), std::string(BIN_DIR) + "/drop-behind-box.ppm");
     });
     Paste(f.form, "/tmp/just before the box.miz\n");
     WhileABoxIsUp([] { Pump(); });

@@ -5,7 +5,8 @@
 // second window in the same folder waits for the first run; the smallest window leaves the
 // counts uncovered, check boxes are square, a drop from another client's drag source is
 // confirmed to it before the run, one while a run's box is up or released while 7-Zip packs
-// only beeps, and the real program's windows carry its name as their class.
+// only beeps, one of a name with a NUL is refused, and the real program's windows carry its
+// name as their class.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
@@ -641,4 +642,21 @@ TEST_F(QuenwickDesktop, DropWhileARunsBoxIsUpOnlyBeeps) {
     EXPECT_EQ(w.barStatus.SimpleText, "Processing 'wrong.miz' ... done");
     EXPECT_EQ(ReadFileBytes(good), goodBefore);
     EXPECT_FALSE(Logged(w, "Mission file : 'good.miz'"));
+}
+
+// A drop whose name holds a NUL ("notes.cfg%00.miz", as a web page may offer) names no file:
+// it is refused as a drop of the wrong file, and a Save after it replaces nothing.
+TEST_F(QuenwickDesktop, DropOfANameWithANulIsRefused) {
+    TfrmMainNVG& w = *frmMainNVG;
+    const std::string notes = dir + "notes.cfg";
+    std::ofstream(notes, std::ios::binary) << "the user's notes\n";
+    CapturedDialogs dialogs;
+    desktop::XdndSource source(FltkWindowId(w), {notes + std::string(1, '\0') + ".miz"});
+    ASSERT_TRUE(desktop::PumpUntil([&] { return source.Finished() && !dialogs.messages.empty(); }));
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"Uhm... No, a DCS World .miz file please!"});
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_EQ(w.archivePath, "");
+    w.btnSave.Click();
+    EXPECT_EQ(ReadFileBytes(notes), "the user's notes\n");
 }

@@ -679,7 +679,7 @@ TEST_F(TalvoraDesktop, DropWhileTheWrongDropsBoxIsUpStartsNoRun) {
         boxText = text ? text->label() : "";
         desktop::XdndSource second(FltkWindowId(m), {good});
         secondHeard = desktop::PumpUntil([&] { return second.Finished(); }, 20);
-        desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-drop-behind-box.ppm");
+        desktop::SavePicture(shown, std::string(BIN_DIR) + "/talvora-box-refusing-drop.ppm");
         shown->hide();
     });
     desktop::XdndSource first(FltkWindowId(m), {notes});
@@ -691,6 +691,7 @@ TEST_F(TalvoraDesktop, DropWhileTheWrongDropsBoxIsUpStartsNoRun) {
     EXPECT_EQ(m.app.archivePath, notes);
     EXPECT_EQ(ShownLog(m).find("good.miz"), std::string::npos) << ShownLog(m);
     EXPECT_FALSE(DirectoryExists(folder.path() + "tmp-overview-7z"));
+    desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-after-refused-drop.ppm");
 }
 
 // A drop released while a run holds the window, which lets no event through, comes in only

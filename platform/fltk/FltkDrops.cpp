@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <map>
 
 #include "Dialogs.h"

@@ -16,10 +16,13 @@ std::string ArchiveExtension(std::string_view path);
 // The path up to and including its last separator.
 std::string FolderOf(std::string_view path);
 
-// A drop of exactly one file yields its whole path; any other count yields nothing.
+// A drop of exactly one file yields its whole path; any other count yields nothing. A name
+// that no file can have comes from the desktop as "": such a drop is single but unusable,
+// to be refused as a drop of the wrong file is, without taking its name anywhere.
 struct DroppedFile {
     bool single = false;
     std::string path;
+    bool Usable() const { return single && !path.empty(); }
 };
 DroppedFile TakeDroppedFile(const std::vector<std::string>& files);
 

@@ -13,11 +13,26 @@ DialogHooks& Dialogs() {
     return hooks;
 }
 
+namespace {
+int openBoxes = 0;
+}  // namespace
+
+int OpenBoxes() {
+    return openBoxes;
+}
+OpenBox::OpenBox() {
+    ++openBoxes;
+}
+OpenBox::~OpenBox() {
+    --openBoxes;
+}
+
 void MessageBeep() {
     if (Dialogs().beep) Dialogs().beep();
 }
 
 int MessageDlg(const std::string& text, TMsgDlgType type, int buttons) {
+    OpenBox box;
     return Dialogs().messageBox ? Dialogs().messageBox(text, type, buttons) : mrOk;
 }
 
@@ -26,6 +41,7 @@ void ShowMessage(const std::string& text) {
 }
 
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) {
+    OpenBox box;
     return Dialogs().inputQuery && Dialogs().inputQuery(caption, prompt, value);
 }
 

@@ -20,6 +20,17 @@ struct DialogHooks {
 DialogHooks& Dialogs();
 
 void MessageBeep();
+// How many of the program's modal boxes (message, input and file boxes) are open now. Each
+// runs its own event loop; what arrives meanwhile must not start work behind it.
+int OpenBoxes();
+// Counts a box as open for its life; the box hooks' callers hold one.
+class OpenBox {
+  public:
+    OpenBox();
+    ~OpenBox();
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+};
 // buttons: a mask of 1 << TModalResult values; 0 means OK only.
 int MessageDlg(const std::string& text, TMsgDlgType type = TMsgDlgType::mtInformation,
                int buttons = 0);

@@ -85,16 +85,18 @@ void WMDropFiles(TfrmMainNVG& w, const std::vector<std::string>& files) {
         w.barStatus.SimpleText = "Drop failure! Select one 'mission' file!";
         return;
     }
-    w.archivePath = dropped.path;
-    TakePlace(w.place, w.archivePath);
-    w.missionPath = FolderOf(w.archivePath);
-    w.dlgOpenMission.InitialDir = w.missionPath;
-    if (ArchiveExtension(w.archivePath) == ".miz") {
-        ProcessArchive(w, w.archivePath);
-    } else {
-        MessageBeep();
-        ShowMessage("Uhm... No, a DCS World .miz file please!");
+    if (dropped.Usable()) {
+        w.archivePath = dropped.path;
+        TakePlace(w.place, w.archivePath);
+        w.missionPath = FolderOf(w.archivePath);
+        w.dlgOpenMission.InitialDir = w.missionPath;
+        if (ArchiveExtension(w.archivePath) == ".miz") {
+            ProcessArchive(w, w.archivePath);
+            return;
+        }
     }
+    MessageBeep();
+    ShowMessage("Uhm... No, a DCS World .miz file please!");
 }
 
 void btnOpenClick(TfrmMainNVG& w) {

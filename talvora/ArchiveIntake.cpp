@@ -32,14 +32,16 @@ void DropFiles(TalvoraApp& app, const std::vector<std::string>& files) {
             app.scan.ui.barStatus->SimpleText = "Drop failure! Only one .miz file please!";
         return;
     }
-    TakeArchivePath(app, drop.path);
-    const std::string ext = ArchiveExtension(app.archivePath);
-    if (ext == ".miz" || (app.acceptTrk && ext == ".trk")) {
-        ProcessArchive(app, app.archivePath);
-    } else {
-        MessageBeep();
-        ShowMessage("Uhm... No, please drop a DCS World .miz file!");
+    if (drop.Usable()) {
+        TakeArchivePath(app, drop.path);
+        const std::string ext = ArchiveExtension(app.archivePath);
+        if (ext == ".miz" || (app.acceptTrk && ext == ".trk")) {
+            ProcessArchive(app, app.archivePath);
+            return;
+        }
     }
+    MessageBeep();
+    ShowMessage("Uhm... No, please drop a DCS World .miz file!");
 }
 
 void OpenArchive(TalvoraApp& app, const std::optional<std::string>& chosen) {

@@ -219,6 +219,7 @@ void TfrmMainMizCont::WMDropFiles(const std::vector<std::string>& files) {
 }
 
 void TfrmMainMizCont::btnOpenClick(TObject*) {
+    TFormRun run(*this);  // drops meanwhile only beep, as during a drop's run
     std::optional<std::string> chosen;
     if (dlgOpenMission.Execute()) chosen = dlgOpenMission.FileName;
     OpenArchive(app, chosen);
@@ -226,6 +227,7 @@ void TfrmMainMizCont::btnOpenClick(TObject*) {
 }
 
 void TfrmMainMizCont::btnRepeatClick(TObject*) {
+    TFormRun run(*this);
     RepeatLastArchive(app);
 }
 void TfrmMainMizCont::btnSaveClick(TObject*) {

@@ -302,11 +302,18 @@ inline bool PumpUntil(const std::function<bool()>& done, double seconds = 60) {
 // files (as a URI list) onto the middle of an X window, drops them when the window accepts,
 // hands over the names when the window asks, and notes when the window confirms the drop
 // (XdndFinished). It runs on a thread with its own connection, so it answers whatever this
-// program's thread is doing.
+// program's thread is doing. Given releaseWhen, it holds the drop over the accepting window
+// until that holds (asked on its own thread), then drops and runs dropped there once the
+// server has the drop.
 class XdndSource {
   public:
-    XdndSource(unsigned long target, std::vector<std::string> files)
-        : target_(target), files_(std::move(files)), thread_([this] { Run(); }) {}
+    XdndSource(unsigned long target, std::vector<std::string> files,
+               std::function<bool()> releaseWhen = {}, std::function<void()> dropped = {})
+        : target_(target),
+          files_(std::move(files)),
+          releaseWhen_(std::move(releaseWhen)),
+          onDropped_(std::move(dropped)),
+          thread_([this] { Run(); }) {}
     ~XdndSource() {
         stop_ = true;
         thread_.join();
@@ -314,6 +321,10 @@ class XdndSource {
     XdndSource(const XdndSource&) = delete;
     XdndSource& operator=(const XdndSource&) = delete;
 
+    // The server has the drag's first position over the window.
+    bool Entered() const { return entered_; }
+    // The window answered the drag's position.
+    bool Answered() const { return answered_; }
     bool Dropped() const { return dropped_; }
     bool Finished() const { return finished_; }
     // Seconds from the drop to its confirmation; negative while there is none.
@@ -379,23 +390,33 @@ class XdndSource {
         XTranslateCoordinates(d, target_, root, wa.width / 2, wa.height / 2, &x, &y, &child);
         send(enter, 5L << 24, static_cast<long>(uriList), 0, 0);
         send(position, 0, (long(x) << 16) | y, CurrentTime, static_cast<long>(copy));
+        XSync(d, False);
+        entered_ = true;
         const std::string names = UriList();
         std::chrono::steady_clock::time_point droppedAt;
-        bool answered = false;
+        bool holding = false;
+        auto release = [&] {
+            holding = false;
+            send(drop, 0, CurrentTime, 0, 0);
+            XSync(d, False);
+            droppedAt = std::chrono::steady_clock::now();
+            dropped_ = true;
+            if (onDropped_) onDropped_();
+        };
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (!stop_ && !finished_ && std::chrono::steady_clock::now() < giveUp) {
+            if (holding && releaseWhen_()) release();
             while (XPending(d)) {
                 XEvent e;
                 XNextEvent(d, &e);
-                if (e.type == ClientMessage && e.xclient.message_type == status && !answered) {
-                    answered = true;
-                    if (e.xclient.data.l[1] & 1) {
-                        send(drop, 0, CurrentTime, 0, 0);
-                        droppedAt = std::chrono::steady_clock::now();
-                        dropped_ = true;
-                    } else {
+                if (e.type == ClientMessage && e.xclient.message_type == status && !answered_) {
+                    answered_ = true;
+                    if (!(e.xclient.data.l[1] & 1))
                         send(leave, 0, 0, 0, 0);
-                    }
+                    else if (releaseWhen_)
+                        holding = true;
+                    else
+                        release();
                 } else if (e.type == ClientMessage && e.xclient.message_type == finished) {
                     seconds_ =
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - droppedAt)
@@ -434,7 +455,10 @@ class XdndSource {
 
     const unsigned long target_;
     const std::vector<std::string> files_;
-    std::atomic<bool> stop_{false}, dropped_{false}, finished_{false};
+    const std::function<bool()> releaseWhen_;
+    const std::function<void()> onDropped_;
+    std::atomic<bool> stop_{false}, entered_{false}, answered_{false}, dropped_{false},
+        finished_{false};
     std::atomic<double> seconds_{-1};
     std::thread thread_;  // last: it runs on the members above
 };

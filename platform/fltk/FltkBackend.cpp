@@ -838,6 +838,7 @@ void UseFltkBackend() {
         ForgetDrop(form);
         Windows().erase(&form);
     };
+    b.runEnded = FenceDrops;
     b.memoRows = MemoRows;
     b.update = [] {
         SyncAllForms();

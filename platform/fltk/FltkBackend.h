@@ -24,5 +24,8 @@ class Fl_Double_Window* FltkWindow(const TForm& form);
 // The widget that shows a control of a form that has been shown; nullptr when none.
 class Fl_Widget* FltkWidget(const TControl& control);
 
-// Files of a desktop drop: one per line, as plain paths or file:// URIs (decoded).
+// Files of a desktop drop: one per line, as plain paths or file: URIs of this machine
+// (decoded); comment lines are skipped. A line that names no file the system can hold (not
+// absolute, a NUL, a broken escape, a name or path over the system's limits, another
+// machine's or another scheme's URI) yields "", so that the drop is refused as unusable.
 std::vector<std::string> ParseDroppedFiles(const std::string& text);

@@ -74,11 +74,15 @@ std::string WrapForMessageBox(const std::string& text, int maxWidth);
 // further drop while one waits beeps. ForgetDrop drops a destroyed form's.
 void QueueDrop(TForm& form, std::vector<std::string> files);
 void ForgetDrop(const TForm& form);
+// The form's run has ended: a drop still waiting for its handler is refused now, and those
+// released before now are refused as they come in.
+void FenceDrops(TForm& form);
 
 // Covers a form's client area and takes file drops; every other event passes to the
 // widgets below it.
 struct DropTarget : Fl_Box {
     DropTarget(int x, int y, int w, int h, TForm& f) : Fl_Box(x, y, w, h), form(f) {}
     TForm& form;
+    bool staleDrag = false;  // the drag was last seen while the form refused drops
     int handle(int e) override;
 };

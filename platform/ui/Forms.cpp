@@ -163,7 +163,26 @@ bool TForm::UserKeyDown(WORD key, TShiftState shift) {
 
 void TForm::UserDropFiles(const std::vector<std::string>& files) {
     if (!AcceptFiles || !OnDropFiles) return;
+    // Not inside the form's own run, nor behind a box, whose loop would run it there.
+    if (RefusesDrops()) {
+        MessageBeep();
+        return;
+    }
+    TFormRun run(*this);
     RunGuarded([&] { OnDropFiles(this, files); });
+}
+
+bool TForm::RefusesDrops() const {
+    return RunUnderWay() || Application->BoxOpen();
+}
+
+void TForm::BeginRun() {
+    ++runs_;
+}
+
+void TForm::EndRun() {
+    if (runs_ > 0 && --runs_ == 0 && Application->Backend.runEnded)
+        Application->Backend.runEnded(*this);
 }
 
 void TForm::UserClose() {

@@ -55,7 +55,8 @@ class TForm : public TControl {
     bool KeyPreview = false;
     TMainMenu* Menu = nullptr;
     int ModalResult = 0;
-    // Files dropped from the desktop reach OnDropFiles only while this is set.
+    // Files dropped from the desktop reach OnDropFiles only while this is set. A name that no
+    // file can have (see ParseDroppedFiles) arrives as "".
     bool AcceptFiles = false;
 
     TNotifyEvent OnCreate;
@@ -88,7 +89,16 @@ class TForm : public TControl {
     // the focused control (tests call that control's UserKeyPress). A hidden form and one
     // behind a modal form take no key (false).
     bool UserKeyDown(WORD key, TShiftState shift);
+    // A drop runs OnDropFiles as a run of the form's own; while such a run or any of the
+    // program's boxes is up, a drop only beeps.
     void UserDropFiles(const std::vector<std::string>& files);
+    bool RefusesDrops() const;
+    // A run of the form's own (a drop, Open, Repeat) is under way, its boxes included. When the
+    // last one ends, the desktop refuses with a beep the drops released meanwhile that are
+    // still on their way, before it takes new ones. TFormRun holds one for its life.
+    void BeginRun();
+    void EndRun();
+    bool RunUnderWay() const { return runs_ > 0; }
     // The close button of the window frame.
     void UserClose();
     // The window manager moved or resized the window (outer frame).
@@ -99,8 +109,20 @@ class TForm : public TControl {
 
   private:
     bool modal_ = false;
+    int runs_ = 0;
     void ApplyConstraints(int& width, int& height) const;
     int MenuBarHeight() const { return Menu ? MenuHeight : 0; }
+};
+
+class TFormRun {
+  public:
+    explicit TFormRun(TForm& form) : form_(form) { form_.BeginRun(); }
+    ~TFormRun() { form_.EndRun(); }
+    TFormRun(const TFormRun&) = delete;
+    TFormRun& operator=(const TFormRun&) = delete;
+
+  private:
+    TForm& form_;
 };
 
 // Shell drag and drop: accept or refuse dropped files on a form.
@@ -118,6 +140,8 @@ struct TBackend {
     // The rows a word-wrapped memo shows at its current size, each without its line end.
     std::function<std::vector<std::string>(const TMemo&)> memoRows;
     std::function<void()> update;  // draws the model's state now, handles no input
+    // The last run of the form's own has ended: drops released before now are refused.
+    std::function<void(TForm&)> runEnded;
 };
 
 class TApplication : public TComponent {
@@ -133,6 +157,8 @@ class TApplication : public TComponent {
     TForm* MainForm() const { return mainForm_; }
     // The form whose modal loop runs innermost; nullptr when none runs.
     TForm* ModalForm() const { return modalForms_.empty() ? nullptr : modalForms_.back(); }
+    // A modal form or one of the program's boxes is open.
+    bool BoxOpen() const { return ModalForm() || OpenBoxes() > 0; }
     const std::vector<std::unique_ptr<TForm>>& Forms() const { return forms_; }
 
     // Creates a form owned by the application: constructs it, lets every component know

@@ -433,6 +433,16 @@ TEST_F(Pipeline, IntakeRefusals) {
     btnRepeatClick(w);
     EXPECT_EQ(Log(), (std::vector<std::string>{":( Processing cancelled :(", ""}));
 
+    // A name no file can have (the desktop hands it on as "") is refused as the wrong file
+    // is, and taken nowhere.
+    dialogs.messages.clear();
+    WMDropFiles(w, {""});
+    EXPECT_EQ(dialogs.beeps, 2);
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"Uhm... No, a DCS World .miz file please!"});
+    EXPECT_EQ(w.archivePath, dir + "notes.txt");
+    EXPECT_EQ(w.missionPath, dir);
+
     w.archivePath.clear();
     btnRepeatClick(w);
     EXPECT_TRUE(Logged("Sorry, no .miz file to repeat :("));

@@ -249,6 +249,12 @@ TEST_F(RunFixture, IntakeTable) {
          false,
          "Naah... Only one DCS World .miz file at a time please!"},
         {{}, false, false, "Naah... Only one DCS World .miz file at a time please!"},
+        // A name no file can have (the desktop hands it on as "") is an unusable drop.
+        {{""}, true, false, "Uhm... No, please drop a DCS World .miz file!"},
+        {{t.path() + "Mission.MIZ", ""},
+         false,
+         false,
+         "Naah... Only one DCS World .miz file at a time please!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.files.empty() ? "none" : c.files.back());
@@ -266,7 +272,10 @@ TEST_F(RunFixture, IntakeTable) {
             EXPECT_EQ(dialogs.messages[0], c.box);
         }
         EXPECT_EQ(dialogs.beeps, c.box ? 1 : 0);
-        if (c.files.size() == 1) {
+        if (c.files.size() == 1 && c.files[0].empty()) {
+            EXPECT_EQ(app.archivePath, "previous");  // nothing to repeat or save beside
+            EXPECT_EQ(app.missionPath, "previous/");
+        } else if (c.files.size() == 1) {
             // A single drop is taken in, refused or not: Repeat and saving follow it.
             EXPECT_EQ(app.archivePath, c.files[0]);
             EXPECT_EQ(app.missionPath, ExtractFilePath(c.files[0]));

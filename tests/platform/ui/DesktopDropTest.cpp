@@ -1,16 +1,23 @@
 // Files dropped on a window from a drag source of another client of the server: the source
 // hears that the drop is done before the window's handler runs, also when that handler holds
 // the thread or runs loops of its own; a drop while one waits for its handler beeps, and a
-// window hidden or destroyed meanwhile takes none.
+// window hidden or destroyed meanwhile takes none. A drop while a box is up, or during the
+// window's run, or released then and coming in after it, only beeps. The drop's text yields
+// only names the system can hold.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
 #include <FL/Fl_Double_Window.H>
 #undef Screen
 
+#include <limits.h>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DesktopSession.h"
@@ -59,6 +66,7 @@ class DesktopDrop : public testing::Test {
         if (const std::string why = desktop::NoFltkServer(); !why.empty()) GTEST_SKIP() << why;
         Application->ResetForTests();
         UseFltkBackend();
+        saved = Dialogs();
         Dialogs().beep = [this] { ++beeps; };
     }
     void TearDown() override {
@@ -66,8 +74,18 @@ class DesktopDrop : public testing::Test {
         Pump();
     }
     int beeps = 0;
-    DialogHooks saved = Dialogs();
+    DialogHooks saved;
 };
+
+// Shows a real message box; while it is up, during runs and then closes it.
+void WhileABoxIsUp(const std::function<void()>& during) {
+    desktop::OnNextDialog box([&](Fl_Window* shown) {
+        during();
+        shown->hide();
+    });
+    ShowMessage("A box of the program");
+    ASSERT_TRUE(box.Seen());
+}
 
 }  // namespace
 
@@ -145,4 +163,124 @@ TEST_F(DesktopDrop, WindowGoneBeforeTheHandlerTakesNoDrop) {
     EXPECT_FALSE(handled);
     EXPECT_TRUE(next->drops.empty());
     EXPECT_EQ(beeps, 0);
+}
+
+// A drop never runs while a box is up, whose loop would run it behind the box: a drop that
+// comes while the box is up beeps at once, as does one that came just before the box opened
+// and was still waiting for its handler. Neither runs once the box is gone.
+TEST_F(DesktopDrop, DropWhileABoxIsUpOnlyBeeps) {
+    DropForm f;
+    f.form.Show();
+    Pump();
+    WhileABoxIsUp([&] {
+        desktop::XdndSource source(FltkWindowId(f.form), {"/tmp/during the box.miz"});
+        EXPECT_TRUE(PumpUntil([&] { return source.Finished(); }, 20));
+        EXPECT_TRUE(source.Dropped());  // the drag was taken, to be refused with a beep
+        EXPECT_EQ(beeps, 1);
+    });
+    Paste(f.form, "/tmp/just before the box.miz\n");
+    WhileABoxIsUp([] { Pump(); });
+    Pump();
+    EXPECT_TRUE(f.drops.empty());
+    EXPECT_EQ(beeps, 2);
+    // The boxes gone, the window takes drops again.
+    desktop::XdndSource source(FltkWindowId(f.form), {"/tmp/after.miz"});
+    ASSERT_TRUE(PumpUntil([&] { return !f.drops.empty(); }, 20));
+    EXPECT_EQ(f.drops, Drops{{"/tmp/after.miz"}});
+    EXPECT_EQ(beeps, 2);
+}
+
+// Drops released during the window's run are refused with a beep when they come in after it,
+// before the window takes new ones: one whose drag the window saw before the run, released
+// while the run lets no event through (as 7-Zip is awaited), and one whose whole drag came
+// while the run let none through. One released during the run while it lets events through
+// beeps at once, and one still waiting for its handler when a run ends beeps then.
+TEST_F(DesktopDrop, DropReleasedDuringARunOnlyBeeps) {
+    DropForm f;
+    f.form.Show();
+    Pump();
+    Paste(f.form, "/tmp/waiting.miz\n");
+    { TFormRun run(f.form); }
+    EXPECT_EQ(beeps, 1);
+    Pump();
+    EXPECT_TRUE(f.drops.empty());
+    beeps = 0;
+    {
+        std::atomic<bool> release{false};
+        desktop::XdndSource before(FltkWindowId(f.form), {"/tmp/seen before.miz"},
+                                   [&] { return release.load(); });
+        ASSERT_TRUE(PumpUntil([&] { return before.Answered(); }, 20));
+        std::unique_ptr<desktop::XdndSource> during;
+        {
+            TFormRun run(f.form);
+            release = true;
+            // It comes in while the run lets events through: it beeps at once.
+            ASSERT_TRUE(PumpUntil([&] { return before.Finished(); }, 20));
+            EXPECT_EQ(beeps, 1);
+            during = std::make_unique<desktop::XdndSource>(
+                FltkWindowId(f.form), std::vector<std::string>{"/tmp/during.miz"});
+            while (!during->Entered())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return during->Finished(); }, 20));
+        Pump();
+        EXPECT_TRUE(f.drops.empty());
+        EXPECT_EQ(beeps, 2);
+    }
+    {
+        // Released while the run lets no event through, the drop is in the queue at its end.
+        std::atomic<bool> release{false};
+        desktop::XdndSource source(FltkWindowId(f.form), {"/tmp/packing.miz"},
+                                   [&] { return release.load(); });
+        ASSERT_TRUE(PumpUntil([&] { return source.Answered(); }, 20));
+        {
+            TFormRun run(f.form);
+            release = true;
+            while (!source.Dropped())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return source.Finished(); }, 20));
+        Pump();
+        EXPECT_TRUE(f.drops.empty());
+        EXPECT_EQ(beeps, 3);
+    }
+    desktop::XdndSource after(FltkWindowId(f.form), {"/tmp/after the run.miz"});
+    ASSERT_TRUE(PumpUntil([&] { return !f.drops.empty(); }, 20));
+    EXPECT_EQ(f.drops, Drops{{"/tmp/after the run.miz"}});
+    EXPECT_EQ(beeps, 3);
+}
+
+// What a drop's text yields: the names of files this machine can hold, and "" for each line
+// that names none, so that the drop counts it and refuses it as unusable.
+TEST(DroppedFiles, OnlyNamesTheSystemCanHold) {
+    const std::string longName(NAME_MAX, 'n');
+    std::string longPath;  // the longest path the system can hold, in names it can hold
+    while (longPath.size() + 100 < PATH_MAX)
+        longPath += "/" + std::string(99, 'p');
+    longPath += "/" + std::string(PATH_MAX - 2 - longPath.size(), 'p');
+    struct Case {
+        std::string text;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"file:///tmp/a%20mission.miz\r\nfile:///tmp/b.miz\r\n",
+         {"/tmp/a mission.miz", "/tmp/b.miz"}},
+        {"/tmp/plain path.miz\n", {"/tmp/plain path.miz"}},
+        {"file:///tmp/%C3%9Cn%C3%AF.miz", {"/tmp/\xC3\x9Cn\xC3\xAF.miz"}},
+        {"FILE://localhost/tmp/a.miz\r\n", {"/tmp/a.miz"}},
+        {"file:/tmp/one%2fslash.miz", {"/tmp/one/slash.miz"}},
+        {"# a comment\r\n\r\nfile:///tmp/a.miz\r\n\0", {"/tmp/a.miz"}},
+        {"file:///tmp/" + longName + ".x", {""}},
+        {"file:///tmp/" + longName, {"/tmp/" + longName}},
+        // A NUL would cut the name short: "notes.cfg" where ".miz" was shown.
+        {"file:///home/u/notes.cfg%00.miz\r\n", {""}},
+        {std::string("/home/u/notes.cfg\0.miz\n", 23), {""}},
+        {"file:///tmp/bad%zz.miz\r\nfile:///tmp/cut%4", {"", ""}},
+        {"file:///tmp/a.miz\r\nfile://otherhost/tmp/b.miz\r\n", {"/tmp/a.miz", ""}},
+        {"http://example.com/a.miz\nrelative/a.miz\nfile:relative.miz\nfile://\n",
+         {"", "", "", ""}},
+        {"file://" + longPath, {longPath}},
+        {"file://" + longPath + "p", {""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseDroppedFiles(c.text), c.files) << c.text.substr(0, 80);
 }

@@ -227,6 +227,56 @@ TEST_F(FormsFixture, DropsArriveOnlyWhileAccepted) {
     EXPECT_EQ(got.size(), 2u);
 }
 
+// A drop runs its handler as the form's run: a drop during it, or while any box or modal form
+// is up, only beeps; the desktop hears once when the form's last run ends.
+TEST_F(FormsFixture, DropDuringARunOrABoxOnlyBeeps) {
+    DialogHooks saved = Dialogs();
+    int beeps = 0, ended = 0;
+    TForm form, other, modal;
+    Application->Backend.runEnded = [&](TForm& f) { ended += &f == &form; };
+    DragAcceptFiles(form, true);
+    DragAcceptFiles(other, true);
+    std::vector<std::vector<std::string>> got, gotOther;
+    std::function<void()> during, duringBox;
+    form.OnDropFiles = [&](TObject*, const std::vector<std::string>& files) {
+        got.push_back(files);
+        if (during) during();
+    };
+    other.OnDropFiles = [&](TObject*, const std::vector<std::string>& f) { gotOther.push_back(f); };
+    Dialogs().beep = [&] { ++beeps; };
+    Dialogs().messageBox = [&](const std::string&, TMsgDlgType, int) {
+        if (duringBox) duringBox();
+        return static_cast<int>(mrOk);
+    };
+    Dialogs().inputQuery = [&](const std::string&, const std::string&, std::string&) {
+        if (duringBox) duringBox();
+        return false;
+    };
+    Application->ModalHandler = [&](TForm&) { form.UserDropFiles({"/tmp/behind modal.miz"}); };
+
+    during = [&] {
+        EXPECT_TRUE(form.RunUnderWay());
+        form.UserDropFiles({"/tmp/inside.miz"});  // the run's own window: refused
+        other.UserDropFiles({"/tmp/other.miz"});  // another window's drop goes on
+        TFormRun open(form);                      // Open inside: no end until the drop's
+    };
+    form.UserDropFiles({"/tmp/a.miz"});
+    EXPECT_EQ(got, (std::vector<std::vector<std::string>>{{"/tmp/a.miz"}}));
+    EXPECT_EQ(gotOther, (std::vector<std::vector<std::string>>{{"/tmp/other.miz"}}));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(form.RunUnderWay());
+
+    during = nullptr;
+    duringBox = [&] { form.UserDropFiles({"/tmp/behind box.miz"}); };
+    ShowMessage("a box");
+    EXPECT_EQ(InputBox("caption", "prompt", "x"), "x");
+    modal.ShowModal();
+    EXPECT_EQ(got.size(), 1u);
+    EXPECT_EQ(beeps, 4);  // behind the message box, the input box and the modal form
+    Dialogs() = saved;
+}
+
 TEST_F(FormsFixture, SizeConstraintsAndMenuHeight) {
     TForm form;
     form.Constraints.MinWidth = 501;

@@ -4,13 +4,17 @@
 // summary reach their boxes whole; the About window shows its date in the user's format; a
 // second window in the same folder waits for the first run; the smallest window leaves the
 // counts uncovered, check boxes are square, a drop from another client's drag source is
-// confirmed to it before the run, and the real program's windows carry its name as their class.
+// confirmed to it before the run, one while a run's box is up or released while 7-Zip packs
+// only beeps, one of a name with a NUL is refused, and the real program's windows carry its
+// name as their class.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Double_Window.H>
 #undef Screen
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -547,4 +551,112 @@ TEST_F(QuenwickDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
         EXPECT_TRUE(heardWhileBoxUp) << dropped;
         EXPECT_EQ(w.archivePath, dropped);
     }
+}
+
+namespace {
+
+bool Logged(TfrmMainNVG& w, const std::string& line) {
+    for (int i = 0; i < w.lstChanges.Items().Count(); ++i)
+        if (w.lstChanges.Items()[i] == line) return true;
+    return false;
+}
+
+}  // namespace
+
+// A drop released while 7-Zip packs the first archive comes in only after the run: it beeps
+// and starts no run after it, so the first run's change log stays for its Save. The drag over
+// the window was answered before, as a long run lets events through on its way.
+TEST_F(QuenwickDesktop, DropReleasedWhileSevenZipPacksStartsNoRunAfterIt) {
+    TfrmMainNVG& w = *frmMainNVG;
+    w.chkEnableNVG.SetChecked(true);
+    w.chkAll.UserClick();
+    const std::string first = MakeArchive("first.miz", 9000);
+    const std::string second = MakeArchive("second.miz", 0);
+    const std::string secondBefore = ReadFileBytes(second);
+    // 7-Zip as the run uses it, but packing waits until the drag source has dropped.
+    const std::string packing = dir + "packing", released = dir + "released";
+    const std::string wrapper = dir + "7z-wrapper";
+    std::ofstream(wrapper, std::ios::binary)
+        << "#!/bin/sh\n"
+           "if [ \"$1\" = a ]; then\n"
+           "  : > '"
+        << packing
+        << "'\n"
+           "  i=0; while [ ! -e '"
+        << released
+        << "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+           "fi\n"
+           "exec "
+        << kSevenZip << " \"$@\"\n";
+    chmod(wrapper.c_str(), 0700);
+    w.sevenZipExe = wrapper;
+    CapturedDialogs beeps;
+    desktop::XdndSource source(
+        FltkWindowId(w), {second}, [&] { return FileExists(packing); },
+        [&] { std::ofstream(released) << ""; });
+    ASSERT_TRUE(desktop::PumpUntil([&] { return source.Answered(); }, 20));
+    w.UserDropFiles({first});
+    ASSERT_TRUE(source.Dropped());
+    ASSERT_TRUE(desktop::PumpUntil([&] { return source.Finished(); }, 20));
+    Pump();
+    EXPECT_EQ(beeps.beeps, 1);
+    EXPECT_EQ(w.archivePath, first);
+    EXPECT_TRUE(Logged(w, "Updated .miz file with modified 'mission' :)"));
+    EXPECT_EQ(w.barStatus.SimpleText, "Processing 'first.miz' ... done");
+    EXPECT_EQ(ReadFileBytes(second), secondBefore);
+    desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-drop-after-run.ppm");
+    // Saved now, the log is the first run's.
+    w.btnSave.Click();
+    const std::string saved = ReadFileBytes(dir + "first - quenwick.log");
+    EXPECT_NE(saved.find("Updated .miz file with modified 'mission' :)"), std::string::npos);
+}
+
+// A drop while the run's wrong-mission box is up only beeps, and it runs neither behind the
+// box nor once the box is gone.
+TEST_F(QuenwickDesktop, DropWhileARunsBoxIsUpOnlyBeeps) {
+    TfrmMainNVG& w = *frmMainNVG;
+    w.chkEnableNVG.SetChecked(true);
+    w.chkAll.UserClick();
+    const std::string src = dir + "src-wrong/";
+    ForceDirectories(src);
+    std::ofstream(src + "mission", std::ios::binary) << "notamission = {}\n";
+    const std::string wrong = dir + "wrong.miz";
+    ASSERT_EQ(RunSevenZipIn(kSevenZip, {"a", "-tzip", "--", wrong, "mission"}, src).exitCode, 0);
+    const std::string good = MakeArchive("good.miz", 0);
+    const std::string goodBefore = ReadFileBytes(good);
+    CapturedDialogs beeps;
+    Dialogs().messageBox = beeps.saved.messageBox;  // the box shows
+    bool heard = false;
+    desktop::OnNextDialog box([&](Fl_Window* shown) {
+        desktop::XdndSource second(FltkWindowId(w), {good});
+        heard = desktop::PumpUntil([&] { return second.Finished(); }, 20);
+        desktop::SavePicture(shown, std::string(BIN_DIR) + "/quenwick-box-refusing-drop.ppm");
+        shown->hide();
+    });
+    desktop::XdndSource first(FltkWindowId(w), {wrong});
+    ASSERT_TRUE(desktop::PumpUntil([&] { return box.Seen() && !w.running; }));
+    Pump();
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(beeps.beeps, 1);  // the wrong mission's box has none of its own
+    EXPECT_EQ(w.archivePath, wrong);
+    EXPECT_EQ(w.barStatus.SimpleText, "Processing 'wrong.miz' ... done");
+    EXPECT_EQ(ReadFileBytes(good), goodBefore);
+    EXPECT_FALSE(Logged(w, "Mission file : 'good.miz'"));
+}
+
+// A drop whose name holds a NUL ("notes.cfg%00.miz", as a web page may offer) names no file:
+// it is refused as a drop of the wrong file, and a Save after it replaces nothing.
+TEST_F(QuenwickDesktop, DropOfANameWithANulIsRefused) {
+    TfrmMainNVG& w = *frmMainNVG;
+    const std::string notes = dir + "notes.cfg";
+    std::ofstream(notes, std::ios::binary) << "the user's notes\n";
+    CapturedDialogs dialogs;
+    desktop::XdndSource source(FltkWindowId(w), {notes + std::string(1, '\0') + ".miz"});
+    ASSERT_TRUE(desktop::PumpUntil([&] { return source.Finished() && !dialogs.messages.empty(); }));
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"Uhm... No, a DCS World .miz file please!"});
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_EQ(w.archivePath, "");
+    w.btnSave.Click();
+    EXPECT_EQ(ReadFileBytes(notes), "the user's notes\n");
 }

@@ -7,7 +7,8 @@
 // nine controls disabled with grey pictures, a refused run shows no earlier titles, the title
 // lines keep one size, titles and tabs take the memos' font, the saved descriptions break where
 // the memo wraps, a drop from another client's drag source is confirmed to it before the run,
-// and the real program's windows carry its name as their class.
+// a drop while a wrong drop's box is up or released during a run only beeps, and the real
+// program's windows carry its name as their class.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -785,4 +786,89 @@ TEST(TalvoraJapanese, LatinDrawsAsLetters) {
                           "--gtest_filter=TalvoraDesktop.LatinDrawsAsLettersInTheUsersLocale"}),
               0);
     EXPECT_TRUE(FileExists(mark)) << "the test did not run";
+}
+
+namespace {
+
+// The log as the window shows it, one line after another.
+std::string ShownLog(TfrmMainMizCont& m) {
+    auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
+    std::string shown;
+    for (int i = 1; log && i <= log->size(); ++i)
+        shown += desktop::Shown(log->text(i)) + "\n";
+    return shown;
+}
+
+}  // namespace
+
+// A drop from a drag source while the box of a wrong drop is up only beeps: it starts no run
+// behind the box, nor once the box is gone.
+TEST_F(TalvoraDesktop, DropWhileTheWrongDropsBoxIsUpStartsNoRun) {
+    if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
+    TfrmMainMizCont& m = *frmMainMizCont;
+    m.app.sevenZipExe = "/usr/bin/7z";
+    const std::string notes = folder.Write("notes.txt", "no mission here");
+    const std::string good = folder.path() + "good.miz";
+    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
+                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    CapturedDialogs beeps;
+    Dialogs().messageBox = beeps.saved.messageBox;  // the box shows
+    std::string boxText;
+    bool secondHeard = false;
+    desktop::OnNextDialog box([&](Fl_Window* shown) {
+        Fl_Widget* text = desktop::FindWidget(shown, [](Fl_Widget* w) {
+            return w->label() && std::string(w->label()).rfind("Uhm", 0) == 0;
+        });
+        boxText = text ? text->label() : "";
+        desktop::XdndSource second(FltkWindowId(m), {good});
+        secondHeard = desktop::PumpUntil([&] { return second.Finished(); }, 20);
+        desktop::SavePicture(shown, std::string(BIN_DIR) + "/talvora-box-refusing-drop.ppm");
+        shown->hide();
+    });
+    desktop::XdndSource first(FltkWindowId(m), {notes});
+    ASSERT_TRUE(desktop::PumpUntil([&] { return box.Seen() && !m.RunUnderWay(); }));
+    Pump();
+    EXPECT_EQ(boxText, "Uhm... No, please drop a DCS World .miz file!");
+    EXPECT_TRUE(secondHeard);
+    EXPECT_EQ(beeps.beeps, 2);  // the wrong drop's and the refused one's
+    EXPECT_EQ(m.app.archivePath, notes);
+    EXPECT_EQ(ShownLog(m).find("good.miz"), std::string::npos) << ShownLog(m);
+    EXPECT_FALSE(DirectoryExists(folder.path() + "tmp-overview-7z"));
+    desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-after-refused-drop.ppm");
+}
+
+// A drop released while a run holds the window, which lets no event through, comes in only
+// after the run: it beeps and starts no run after it. The next drop is taken.
+TEST_F(TalvoraDesktop, DropReleasedDuringARunStartsNoRunAfterIt) {
+    if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
+    TfrmMainMizCont& m = *frmMainMizCont;
+    m.app.sevenZipExe = "/usr/bin/7z";
+    const std::string first = folder.path() + "first.miz";
+    const std::string second = folder.path() + "second.miz";
+    for (const std::string& archive : {first, second})
+        MakeArchive(archive, {{"mission", FixtureText("mission.txt")},
+                              {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    CapturedDialogs beeps;
+    std::unique_ptr<desktop::XdndSource> during;
+    m.app.scanMission = [&](TalvoraApp& app) {
+        during = std::make_unique<desktop::XdndSource>(FltkWindowId(m),
+                                                       std::vector<std::string>{second});
+        while (!during->Entered())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        RunMissionScan(app);
+    };
+    desktop::XdndSource drop(FltkWindowId(m), {first});
+    ASSERT_TRUE(desktop::PumpUntil([&] { return during && during->Finished(); }));
+    Pump();
+    EXPECT_EQ(beeps.beeps, 1);
+    EXPECT_EQ(m.app.archivePath, first);
+    EXPECT_EQ(m.barStatus.SimpleText, "Processing 'first.miz' ... done");
+    EXPECT_EQ(ShownLog(m).find("second.miz"), std::string::npos);
+    desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-drop-after-run.ppm");
+
+    m.app.scanMission = nullptr;
+    desktop::XdndSource next(FltkWindowId(m), {second});
+    ASSERT_TRUE(desktop::PumpUntil(
+        [&] { return m.barStatus.SimpleText == "Processing 'second.miz' ... done"; }));
+    EXPECT_EQ(beeps.beeps, 1);
 }

@@ -118,9 +118,10 @@ bool OnlyWhatARunLeaves(int dir, std::vector<std::string>& names) {
     return only;
 }
 
-// The mark's text: the folder it was made in.
+// The mark's text: the folder it was made in. Its device is left out: the number a file system
+// gets may change from one mount to the next, and a kept folder would be refused then.
 std::string MarkText(const struct stat& folder) {
-    return std::to_string(folder.st_dev) + " " + std::to_string(folder.st_ino) + "\n";
+    return std::to_string(folder.st_ino) + "\n";
 }
 
 // Marks the open folder dir, which this run has just made, as a run's work folder.

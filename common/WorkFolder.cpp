@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "SysUtils.h"
@@ -39,8 +40,8 @@ int OpenOwnedFolder(int at) {
 // Deletes everything inside the open folder dir, relative to it, so a folder renamed or
 // replaced meanwhile is never the one emptied. Links are removed, never followed; a folder is
 // opened without following a link and changed and emptied through that descriptor; what cannot
-// be removed stays.
-void EmptyFolderAt(int dir) {
+// be removed stays; so does the entry named keep, when given.
+void EmptyFolderAt(int dir, const char* keep = nullptr) {
     const int listFd = dup(dir);
     if (listFd < 0) return;
     DIR* d = fdopendir(listFd);
@@ -51,7 +52,8 @@ void EmptyFolderAt(int dir) {
     rewinddir(d);
     std::vector<std::string> names;
     while (dirent* e = readdir(d))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 &&
+            !(keep && std::strcmp(e->d_name, keep) == 0))
             names.emplace_back(e->d_name);
     closedir(d);
     for (const std::string& name : names) {
@@ -105,7 +107,7 @@ bool OnlyWhatARunLeaves(int dir, std::vector<std::string>& names) {
     int copies = 0;
     while (dirent* e = readdir(d)) {
         const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == ".." || name == kWorkFolderMark) continue;
         struct stat st;
         if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode) ||
             !IsLeftByARun(name) || (IsArchiveCopyName(name) && ++copies > 1))
@@ -116,11 +118,71 @@ bool OnlyWhatARunLeaves(int dir, std::vector<std::string>& names) {
     return only;
 }
 
+// The mark's text: the folder it was made in. Its device is left out: the number a file system
+// gets may change from one mount to the next, and a kept folder would be refused then.
+std::string MarkText(const struct stat& folder) {
+    return std::to_string(folder.st_ino) + "\n";
+}
+
+// Marks the open folder dir, which this run has just made, as a run's work folder.
+bool MarkFolder(int dir) {
+    struct stat st;
+    if (fstat(dir, &st) != 0) return false;
+    const int fd = openat(dir, kWorkFolderMark,
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) return false;
+    const std::string text = MarkText(st);
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return close(fd) == 0 && written;
+}
+
+// The open folder dir holds the mark a run made in it: a file of the user's own (no link)
+// naming this very folder.
+bool CarriesMark(int dir) {
+    struct stat folder, mark;
+    if (fstat(dir, &folder) != 0 ||
+        fstatat(dir, kWorkFolderMark, &mark, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(mark.st_mode) ||
+        mark.st_uid != geteuid())
+        return false;
+    const int fd = openat(dir, kWorkFolderMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const std::string expected = MarkText(folder);
+    char text[64];
+    struct stat opened;
+    const ssize_t got =
+        fstat(fd, &opened) == 0 && SameFile(opened, mark) ? read(fd, text, sizeof text) : -1;
+    close(fd);
+    return got >= 0 && std::string(text, static_cast<size_t>(got)) == expected;
+}
+
+// The full path the system resolves for the entry name of the open folder parent, when it is
+// one the system takes: no longer than PATH_MAX with its end, a name no longer than the folder
+// allows. 7-Zip, like every other program, reaches its files by that path.
+bool FullPathTaken(int parent, const std::string& name, std::string& full) {
+    const long nameMax = fpathconf(parent, _PC_NAME_MAX);
+    if (nameMax > 0 && name.size() > static_cast<size_t>(nameMax)) return false;
+    char link[PATH_MAX];
+    const std::string self = "/proc/self/fd/" + std::to_string(parent);
+    const ssize_t n = readlink(self.c_str(), link, sizeof link);
+    if (n <= 0 || n >= PATH_MAX) return false;  // longer than the system names
+    full.assign(link, static_cast<size_t>(n));
+    if (full.back() != '/') full += '/';
+    full += name;
+    return full.size() < PATH_MAX;
+}
+
 }  // namespace
+
+const char* const kWorkFolderMark = ".work-folder-of-a-run";
 
 std::function<void(const std::string& name)>& WorkFolderEntryHook() {
     static std::function<void(const std::string&)> hook;
     return hook;
+}
+
+bool WorkFolderHold::Takes(const std::string& fileName) const {
+    return Held() && fileName.size() <= NAME_MAX &&
+           fullPath_.size() + 1 + fileName.size() < PATH_MAX;
 }
 
 std::string WorkFolderHold::Inside() const {
@@ -141,9 +203,13 @@ WorkFolderTake TakeWorkFolder(const FileAt& workFolder, WorkFolderHold& hold,
     if (!parentHold.Held()) return WorkFolderTake::Failed;
     const int parent = parentHold.Fd();
     const char* const at = name.c_str();
+    // A folder whose path the system cannot take is never made: 7-Zip could not work in it.
+    std::string fullPath;
+    if (!FullPathTaken(parent, name, fullPath)) return WorkFolderTake::Failed;
     // Another run may remove the folder between our open and our lock; a few rounds settle it.
     for (int round = 0; round < 20; ++round) {
-        if (mkdirat(parent, at, S_IRWXU) != 0 && errno != EEXIST) return WorkFolderTake::Failed;
+        const bool made = mkdirat(parent, at, S_IRWXU) == 0;
+        if (!made && errno != EEXIST) return WorkFolderTake::Failed;
         const int pathFd = openat(parent, at, O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
         if (pathFd < 0) {
             if (errno == ENOENT) continue;
@@ -156,9 +222,12 @@ WorkFolderTake TakeWorkFolder(const FileAt& workFolder, WorkFolderHold& hold,
             close(pathFd);
             return WorkFolderTake::Foreign;
         }
-        const int fd = OpenOwnedFolder(pathFd);
+        // A folder found there is looked at as it is; its mode changes only once it is taken.
+        const int fd = made ? OpenOwnedFolder(pathFd)
+                            : openat(pathFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int openErr = errno;
         close(pathFd);
-        if (fd < 0) return WorkFolderTake::Failed;
+        if (fd < 0) return openErr == EACCES ? WorkFolderTake::Foreign : WorkFolderTake::Failed;
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int err = errno;
             close(fd);
@@ -170,18 +239,25 @@ WorkFolderTake TakeWorkFolder(const FileAt& workFolder, WorkFolderHold& hold,
             close(fd);  // the run before us removed it meanwhile
             continue;
         }
-        // One of the user's own folders that another user renamed to this name holds more
-        // than a run leaves there: it is not emptied.
+        if (made && !MarkFolder(fd)) {
+            unlinkat(fd, kWorkFolderMark, 0);
+            unlinkat(parent, at, AT_REMOVEDIR);  // still ours: the name led to it just now
+            close(fd);
+            return WorkFolderTake::Failed;
+        }
+        // One of the user's own folders that another user renamed to this name carries no
+        // mark, or holds more than a run leaves there: it is not emptied.
         std::vector<std::string> found;
-        if (!OnlyWhatARunLeaves(fd, found)) {
+        if (!CarriesMark(fd) || !OnlyWhatARunLeaves(fd, found)) {
             close(fd);
             return WorkFolderTake::Foreign;
         }
         fchmod(fd, S_IRWXU);  // an earlier run's folder, too, is the user's alone from now on
-        // Emptied, not deleted and made again: deleting would drop the lock.
-        EmptyFolderAt(fd);
+        // Emptied, not deleted and made again: deleting would drop the lock. The mark stays.
+        EmptyFolderAt(fd, kWorkFolderMark);
         if (leftovers) *leftovers = std::move(found);
-        hold = WorkFolderHold(FolderHold(fd), folder, std::move(parentHold), name);
+        hold = WorkFolderHold(FolderHold(fd), folder, std::move(parentHold), name,
+                              std::move(fullPath));
         return WorkFolderTake::Ready;
     }
     return WorkFolderTake::Failed;

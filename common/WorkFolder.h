@@ -4,7 +4,8 @@
 // the other left or changed. Only a folder of the user's own that no one else may write, and
 // that holds nothing but what a run leaves, is taken; the run works in the folder it opened,
 // never through its name again: in a folder other users may write, none of them can hand it
-// a folder, swap it or change it, nor pass one of the user's other folders off as it.
+// a folder, swap it or change it, nor pass one of the user's other folders off as it: a folder
+// that is already there is taken only when a run made it, which a mark inside it tells.
 #pragma once
 
 #include <functional>
@@ -21,12 +22,14 @@ class WorkFolderHold {
   public:
     WorkFolderHold() = default;
     // Takes over the open, locked folder, shown as folder (without a trailing "/") and named
-    // name in the open folder parent.
-    WorkFolderHold(FolderHold locked, std::string folder, FolderHold parent, std::string name)
+    // name in the open folder parent; fullPath is its path as the system resolves it.
+    WorkFolderHold(FolderHold locked, std::string folder, FolderHold parent, std::string name,
+                   std::string fullPath)
         : locked_(std::move(locked)),
           parent_(std::move(parent)),
           folder_(std::move(folder)),
-          name_(std::move(name)) {}
+          name_(std::move(name)),
+          fullPath_(std::move(fullPath)) {}
 
     bool Held() const { return locked_.Held(); }
     int Fd() const { return locked_.Fd(); }
@@ -36,6 +39,9 @@ class WorkFolderHold {
     std::string Inside() const;
     // A file in the held folder, shown by the folder's name.
     FileAt File(const std::string& name) const { return {Fd(), name, folder_ + "/" + name}; }
+    // A file of that name in the folder has a full path the system takes: 7-Zip and every
+    // other program reach it by that path.
+    bool Takes(const std::string& fileName) const;
     int ParentFd() const { return parent_.Fd(); }
     const std::string& Name() const { return name_; }
     // Lets go of the lock and leaves the folder as it is.
@@ -46,17 +52,25 @@ class WorkFolderHold {
     FolderHold parent_;
     std::string folder_;
     std::string name_;
+    std::string fullPath_;
 };
+
+// The file a run puts in the folder it makes, which marks it as a run's work folder. Made only
+// in a folder the run has just made for the user alone, it cannot be put in a folder by anyone
+// else; it names that very folder, so a copy of a work folder carries no valid mark.
+extern const char* const kWorkFolderMark;
 
 enum class WorkFolderTake { Ready, Busy, Foreign, Failed };
 
-// Creates the folder (mode 0700) or opens the one an earlier run of the same user left,
-// locks it without waiting, checks that its name still leads to the locked folder, makes it
-// the user's alone and empties it; the names it held go to leftovers when given. Busy: another
-// run holds it. Foreign: the name stands for a file, a link, another user's folder, one others
-// may write, or a folder that holds more than a run leaves there (one archive copy, "mission",
+// Creates the folder (mode 0700) and marks it, or opens the one an earlier run of the same user
+// made and left, locks it without waiting, checks that its name still leads to the locked
+// folder, makes it the user's alone and empties it; the names it held (not the mark) go to
+// leftovers when given. Busy: another run holds it. Foreign: the name stands for a file, a link,
+// another user's folder, one others may write or the user may not read, a folder without a
+// run's mark, or one that holds more than a run leaves there (one archive copy, "mission",
 // "dictionary" and the temporary files of 7-Zip and of the writes, no folder). Neither touches
-// anything. Failed: it could not be made, opened or locked.
+// anything. Failed: its full path is longer than the system takes, or it could not be made,
+// opened or locked.
 WorkFolderTake TakeWorkFolder(const FileAt& folder, WorkFolderHold& hold,
                               std::vector<std::string>* leftovers = nullptr);
 // TakeWorkFolder as the extractions use it: true when the folder is ready. A folder another

@@ -146,7 +146,10 @@ std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
         // at the end, and only while it is still in the state recorded here.
         w.archiveStamp = StampOf(place.Archive());
         // Everything in the folder the run holds, never by its name, which another user may
-        // make lead elsewhere meanwhile.
+        // make lead elsewhere meanwhile. A copy whose full path the system cannot take, 7-Zip
+        // could not open.
+        if (!w.workHold.Takes(name))
+            throw EInOutError("File name too long: '" + w.workFolder + name + "'");
         const FileAt copy = w.workHold.File(name);
         CopyFile(place.Archive(), copy, false, false, false);  // scratch: no flush to disk
         // The copy is ours to update, whatever protection the archive has.

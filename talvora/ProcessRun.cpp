@@ -77,7 +77,10 @@ std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
         return result;
     try {
         // Everything in the folder the run holds, never by its name, which another user may
-        // make lead elsewhere meanwhile. A scratch copy: not worth a flush to disk.
+        // make lead elsewhere meanwhile. A scratch copy: not worth a flush to disk. A copy
+        // whose full path the system cannot take, 7-Zip could not open.
+        if (!app.workHold.Takes(name))
+            throw EInOutError("File name too long: '" + app.workFolder + name + "'");
         CopyFile(place.Archive(), app.workHold.File(name), false, false, false);
         if (fchdir(app.workHold.Fd()) != 0)
             throw EInOutError("Cannot change to folder '" + app.workFolder + "'");

@@ -199,9 +199,10 @@ inline bool AsAnotherUser(const std::function<bool()>& act) {
 
 // What may stand where a run's work folder goes and is no work folder of the user's alone: the
 // user's own file or link, the user's folder that others may write, one of the user's own
-// folders holding their work (another user may rename it to that name in a team folder) and,
-// made by another user in a folder anyone may write, that user's folder. Each holds or leads to a
-// file "theirs"; make answers false for another user's folder when the test is not root.
+// folders that no run made, holding their work (another user may rename it to that name in a
+// team folder) and, made by another user in a folder anyone may write, that user's folder. Each
+// holds or leads to the user's files; make answers false for another user's folder when the test
+// is not root.
 struct ForeignWorkFolder {
     const char* what;
     std::function<bool(const std::string& work)> make;
@@ -314,6 +315,22 @@ inline std::vector<ForeignWorkFolder> ForeignWorkFolders() {
          [folder](const std::string& work) {
              return folder(0700)(work) && mkdir((work + "/chapters").c_str(), 0700) == 0;
          }},
+        // Only what a run leaves there, but no run made it: their only copy of a mission.
+        {"one of the user's own folders, holding only an archive",
+         [](const std::string& work) {
+             return mkdir(work.c_str(), 0700) == 0 && WriteNewFile(work + "/old.miz", "theirs");
+         }},
+        // Looked at as they are: refusing them changes no bit.
+        {"one of the user's own read-only folders, holding only an archive",
+         [](const std::string& work) {
+             return mkdir(work.c_str(), 0700) == 0 && WriteNewFile(work + "/old.miz", "theirs") &&
+                    chmod(work.c_str(), 0500) == 0;
+         }},
+        {"one of the user's own folders that they may not read",
+         [](const std::string& work) {
+             return mkdir(work.c_str(), 0700) == 0 && WriteNewFile(work + "/old.miz", "theirs") &&
+                    chmod(work.c_str(), 0) == 0;
+         }},
         {"the user's folder that anyone may write", folder(0777)},
         {"the user's folder that anyone may write, sticky", folder(01777)},
         {"another user's folder", othersFolder(0755)},
@@ -322,8 +339,8 @@ inline std::vector<ForeignWorkFolder> ForeignWorkFolders() {
     };
 }
 
-// The name itself (kind, bits, owner, inode, a link's target) and the text of "theirs" in or
-// behind it: what a run must leave as it found.
+// The name itself (kind, bits, owner, inode, a link's target) and the files in or behind it
+// with their bytes: what a run must leave as it found.
 inline std::string Fingerprint(const std::string& path) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) return "missing";
@@ -331,9 +348,13 @@ inline std::string Fingerprint(const std::string& path) {
     out << std::oct << st.st_mode << std::dec << ' ' << st.st_uid << ' ' << st.st_ino << ' ';
     std::error_code ec;
     if (S_ISLNK(st.st_mode)) out << std::filesystem::read_symlink(path, ec) << ' ';
-    const std::string theirs = std::filesystem::is_directory(path, ec) ? path + "/theirs" : path;
-    std::ifstream in(theirs, std::ios::binary);
-    out << in.rdbuf();
+    if (std::filesystem::is_directory(path, ec)) {
+        for (const std::string& entry : FolderListing(path))
+            out << entry << '\n';
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        out << in.rdbuf();
+    }
     return out.str();
 }
 
@@ -375,6 +396,16 @@ inline std::string MakeFolderOfLength(std::string parent, size_t length) {
         std::filesystem::create_directory(parent);
     }
     return parent;
+}
+
+// The folder holds an entry of that name (a link is not followed); the folder's path may be as
+// long as the system takes, the entry's full path longer.
+inline bool HoldsEntry(const std::string& folder, const std::string& name) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat st;
+    const bool holds = fd >= 0 && fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (fd >= 0) close(fd);
+    return holds;
 }
 
 // A fresh folder under the system's temp folder, removed with its content at the end; the

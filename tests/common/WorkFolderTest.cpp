@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 
 #include "TestSupport.h"
 
@@ -42,6 +44,15 @@ std::vector<std::string> RefusedLines(const std::string& work) {
     return log;
 }
 
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::vector<std::string> RefusalFor(const std::string& work) {
     return {"Ooops :( Not a work folder of yours alone: '" + work + "' :(",
             " - it is left as it is; move it away and try again"};
@@ -53,8 +64,12 @@ TEST(WorkFolder, TakingEmptiesWhatAnEarlierRunLeftAndNeverFollowsALink) {
     TempFolder t;
     const std::string keep = t.Write("outside/keep.txt", "keep");
     const std::string work = t.path() + "tmp-nvg-7z";
-    // All an earlier run leaves: the archive's copy, the entries it took (a link among them,
-    // as an archive may hold one) and the temporary files of 7-Zip and of the writes.
+    // All an earlier run leaves in the folder it made: the archive's copy, the entries it took
+    // (a link among them, as an archive may hold one) and the temporary files of 7-Zip and of
+    // the writes.
+    WorkFolderHold earlier;
+    ASSERT_EQ(TakeWorkFolder(work, earlier), WorkFolderTake::Ready);
+    earlier.Reset();
     for (const char* name : {"old.MIZ", "mission", "old.MIZ.tmp", ".mission.tmp-a1B2c3"})
         t.Write(std::string("tmp-nvg-7z/") + name, "old");
     fs::create_directory_symlink(t.path() + "outside", work + "/dictionary");
@@ -65,7 +80,7 @@ TEST(WorkFolder, TakingEmptiesWhatAnEarlierRunLeftAndNeverFollowsALink) {
     std::vector<std::string> leftovers;
     ASSERT_EQ(TakeWorkFolder(work + "/", hold, &leftovers), WorkFolderTake::Ready);
     EXPECT_TRUE(hold.Held());
-    EXPECT_TRUE(fs::is_empty(work));
+    EXPECT_EQ(Names(work), std::vector<std::string>{kWorkFolderMark});  // not a leftover
     std::sort(leftovers.begin(), leftovers.end());
     EXPECT_EQ(leftovers, (std::vector<std::string>{".mission.tmp-a1B2c3", "dictionary", "mission",
                                                    "old.MIZ", "old.MIZ.tmp"}));
@@ -117,9 +132,9 @@ TEST(WorkFolder, ANameThatIsNotTheUsersOwnPrivateFolderIsLeftAlone) {
     }
 }
 
-// Another user renames one of the user's own folders to the work folder's name (a team folder
-// lets anyone rename what stands in it). A folder holding anything a run does not leave there
-// is refused and left whole, so a run never empties the user's own work.
+// A folder an earlier run made and kept, in which the user has since put their own work, holding
+// anything a run does not leave there, is refused and left whole: even a run's own folder is
+// never emptied of the user's work.
 TEST(WorkFolder, AFolderHoldingMoreThanARunLeavesIsLeftWhole) {
     struct Case {
         const char* what;
@@ -138,7 +153,9 @@ TEST(WorkFolder, AFolderHoldingMoreThanARunLeavesIsLeftWhole) {
         SCOPED_TRACE(c.what);
         TempFolder t;
         const std::string work = t.path() + "tmp-nvg-7z";
-        ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
+        WorkFolderHold kept;
+        ASSERT_EQ(TakeWorkFolder(work, kept), WorkFolderTake::Ready);
+        kept.Reset();
         for (const std::string& name : c.files) {
             if (name.back() == '/')
                 t.Write("tmp-nvg-7z/" + name + "inside", "the user's");
@@ -255,5 +272,159 @@ TEST(WorkFolder, ExtractedFilesBecomeTheProgramsOwn) {
         EXPECT_EQ(st.st_mode & 077, mode & 077);
         ASSERT_EQ(stat(outside.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0400u);  // a link's target is not ours
+    }
+}
+
+// Only a folder a run made carries a valid mark: one of the user's own folders holding a mark
+// they made, copied from a run's folder or linked to one is refused and left whole. A run's own
+// folder, kept and even renamed away and back, is taken again.
+TEST(WorkFolder, AFolderIsTakenOnlyWithTheMarkARunMadeInIt) {
+    struct Case {
+        const char* what;
+        // Puts a folder at work holding old.miz, given a kept work folder of a run at run.
+        std::function<void(const std::string& work, const std::string& run)> make;
+        bool taken;
+    };
+    auto withOldMiz = [](const std::string& work) {
+        ASSERT_TRUE(WriteNewFile(work + "/old.miz", "theirs"));
+    };
+    const Case cases[] = {
+        {"the run's own folder, renamed away and back",
+         [&](const std::string& work, const std::string& run) {
+             fs::rename(run, work);
+             withOldMiz(work);
+         },
+         true},
+        {"a copy of the run's folder",
+         [&](const std::string& work, const std::string& run) {
+             fs::copy(run, work);
+             chmod(work.c_str(), 0700);
+             withOldMiz(work);
+         },
+         false},
+        {"a mark the user wrote",
+         [&](const std::string& work, const std::string&) {
+             ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
+             ASSERT_TRUE(WriteNewFile(work + "/" + kWorkFolderMark, "mine\n"));
+             withOldMiz(work);
+         },
+         false},
+        {"a link to the run's mark",
+         [&](const std::string& work, const std::string& run) {
+             ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
+             fs::create_symlink(run + "/" + kWorkFolderMark, work + "/" + kWorkFolderMark);
+             withOldMiz(work);
+         },
+         false},
+        {"a folder in the mark's place",
+         [&](const std::string& work, const std::string&) {
+             ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
+             ASSERT_EQ(mkdir((work + "/" + kWorkFolderMark).c_str(), 0700), 0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder t;
+        const std::string run = t.path() + "kept", work = t.path() + "tmp-nvg-7z";
+        WorkFolderHold kept;
+        ASSERT_EQ(TakeWorkFolder(run, kept), WorkFolderTake::Ready);
+        kept.Reset();
+        c.make(work, run);
+        const std::string before = Fingerprint(work);
+        WorkFolderHold hold;
+        if (c.taken) {
+            std::vector<std::string> leftovers;
+            ASSERT_EQ(TakeWorkFolder(work, hold, &leftovers), WorkFolderTake::Ready);
+            EXPECT_EQ(leftovers, std::vector<std::string>{"old.miz"});
+            RemoveWorkFolder(hold);
+            EXPECT_FALSE(fs::exists(work));  // the mark goes with the folder
+        } else {
+            EXPECT_EQ(RefusedLines(work), RefusalFor(work));
+            EXPECT_EQ(Fingerprint(work), before);
+        }
+    }
+}
+
+// A work folder whose full path the system cannot take, or that cannot be made, is never made:
+// the extractions log their own line for it. At the limit itself it is made, and a file in it
+// only while the file's full path fits too.
+TEST(WorkFolder, AFolderTheSystemCannotTakeOrMakeFails) {
+    TempFolder t;
+    // Lengths count from the path the system resolves, whatever link the temp folder is.
+    const std::string real = fs::canonical(t.path()).string() + "/";
+    const std::string name = "tmp-nvg-7z";
+    auto inFolder = [&](const std::string& folder) {
+        return FileAt(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), name,
+                      folder + name);
+    };
+    for (const char* part : {"over", "fits", "room"})
+        fs::create_directory(real + part);
+    // The work folder's full path, its end included, fills PATH_MAX exactly: one too many.
+    const std::string over = MakeFolderOfLength(real + "over", PATH_MAX - name.size());
+    // One character less fits.
+    const std::string fits = MakeFolderOfLength(real + "fits", PATH_MAX - 1 - name.size());
+    {
+        const FileAt at = inFolder(fits);
+        WorkFolderHold hold;
+        ASSERT_EQ(TakeWorkFolder(at, hold), WorkFolderTake::Ready);
+        EXPECT_FALSE(hold.Takes("m"));  // "/m" makes it too long
+        RemoveWorkFolder(hold);
+        close(at.dir);
+    }
+    {
+        const FileAt at = inFolder(MakeFolderOfLength(real + "room", PATH_MAX - 7 - name.size()));
+        WorkFolderHold hold;
+        ASSERT_EQ(TakeWorkFolder(at, hold), WorkFolderTake::Ready);
+        EXPECT_TRUE(hold.Takes("m.miz"));  // the longest that fits, its end included
+        EXPECT_FALSE(hold.Takes("mm.miz"));
+        EXPECT_FALSE(hold.Takes(std::string(NAME_MAX + 1, 'n')));
+        RemoveWorkFolder(hold);
+        close(at.dir);
+    }
+    struct Case {
+        const char* what;
+        std::function<FileAt()> make;  // "" when it cannot be arranged for this user
+        const char* why = nullptr;
+    };
+    const Case cases[] = {
+        {"its full path is longer than the system takes", [&] { return inFolder(over); }},
+        {"its name is longer than a name may be",
+         [&] {
+             return FileAt(open(real.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC),
+                           std::string(NAME_MAX + 1, 'n'), real + "n...");
+         }},
+        {"the folder it goes in was removed",
+         [&] {
+             fs::create_directory(real + "gone");
+             FileAt at = inFolder(real + "gone/");
+             fs::remove(real + "gone");
+             return at;
+         }},
+        {"the folder it goes in is read-only",
+         [&] {
+             fs::create_directory(real + "ro");
+             chmod((real + "ro").c_str(), 0555);
+             return geteuid() == 0 ? FileAt("") : inFolder(real + "ro/");
+         },
+         "permission bits do not stop root"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FileAt at = c.make();
+        if (!at.InHeldFolder()) {
+            std::cout << "Row left out, " << c.what << ": " << c.why << "\n";
+            continue;
+        }
+        ASSERT_GE(at.dir, 0);
+        WorkFolderHold hold;
+        std::vector<std::string> log;
+        EXPECT_FALSE(TakeWorkFolderLogged(
+            at, hold, [&](std::string_view line) { log.emplace_back(line); }, "failed"));
+        EXPECT_FALSE(hold.Held());
+        EXPECT_EQ(log, std::vector<std::string>{"failed"});
+        struct stat st;
+        EXPECT_NE(fstatat(at.dir, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW), 0);
+        close(at.dir);
     }
 }

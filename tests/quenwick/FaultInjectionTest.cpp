@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -178,14 +179,36 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
              return f.Archive();
          },
          Then({"Ooops :( No 'mission' file in zip archive ?? :("}, kWentWrong), 1},
-        // The run works in the folder it holds; only 7-Zip meets the name's length.
-        {"work folder name too long for the system",
+        // The run works in the folder it holds, but 7-Zip reaches the files by their full
+        // paths: a work folder, or a copy in it, whose path the system cannot take is never
+        // made.
+        {"work folder's path too long for the system",
          [](NvgFaults& f) {
-             std::string archive = MakeFolderOfLength(f.dir.path, 4085) + "raid.miz";
+             // The archive's folder has 4,086 characters and its path fits; the work
+             // folder's does not.
+             std::string archive = MakeFolderOfLength(fs::canonical(f.dir.path), 4087) + "raid.miz";
              fs::rename(f.Archive(), archive);
              return archive;
          },
-         Then({"Ooops :( 7-Zip exit code = 2 :("}, kWentWrong), 1},
+         Then({"*** Error: Working directory creation failure"}, kCancelled)},
+        {"path of the archive's copy too long for the system",
+         [](NvgFaults& f) {
+             // The work folder's path fits; the copy's in it does not.
+             std::string archive = MakeFolderOfLength(fs::canonical(f.dir.path), 4085) + "raid.miz";
+             fs::rename(f.Archive(), archive);
+             return archive;
+         },
+         Then({":( Unsolicited error during processing :("}, kCancelled)},
+        {"work folder cannot be made: the archive's folder is read-only",
+         [](NvgFaults& f) {
+             if (geteuid() == 0) return std::string();  // permission bits do not stop root
+             fs::create_directory(f.dir / "ro");
+             std::string archive = f.dir / "ro/raid.miz";
+             fs::rename(f.Archive(), archive);
+             chmod((f.dir / "ro").c_str(), 0555);
+             return archive;
+         },
+         Then({"*** Error: Working directory creation failure"}, kCancelled)},
         {"copy into the work folder fails half-way",
          [](NvgFaults& f) {
              std::string archive = f.Archive();
@@ -349,6 +372,10 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
         Application->Backend.processMessages = nullptr;
         dir.Write("raid.20230101_120000", "an older backup");
         const std::string archive = c.arrange(*this);
+        if (archive.empty()) {
+            std::cout << "Row left out, " << c.what << ": permission bits do not stop root\n";
+            continue;
+        }
         const std::string before = ReadFileBytes(archive);
         const auto filesBefore = Files();
         try {
@@ -384,6 +411,9 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
         // The work folder goes at the end of the run, unless the log says it is kept; a
         // changed mission it keeps is the rewritten one.
         const bool missionKept = Logged({kMissionKept[0]});
+        if (ExtractFilePath(archive) != dir.path + "/") {
+            EXPECT_FALSE(HoldsEntry(ExtractFilePath(archive), "tmp-nvg-7z"));
+        }
         if (fs::exists(dir / "tmp-nvg-7z")) {
             EXPECT_TRUE(missionKept ||
                         Logged({" - the work folder '" + dir / "tmp-nvg-7z' is kept"}))
@@ -805,18 +835,6 @@ TEST_F(NvgFaults, SettingsThatCannotBeWrittenDoNotKeepTheWindowsOpen) {
     EXPECT_EQ(dialogs.errors.size(), 2u);
     for (const std::string& e : dialogs.errors)
         EXPECT_NE(e.find(ini), std::string::npos) << e;
-}
-
-TEST_F(NvgFaults, ReadOnlyMissionFolder) {
-    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-    const std::string archive = Archive();
-    const std::string before = ReadFileBytes(archive);
-    chmod(dir.path.c_str(), 0555);
-    WMDropFiles(w, {archive});
-    chmod(dir.path.c_str(), 0755);
-    EXPECT_EQ(Log(), Then({"*** Error: Working directory creation failure"}, kCancelled));
-    EXPECT_EQ(ReadFileBytes(archive), before);
-    EXPECT_EQ(Screen->Cursor(), TCursor::crDefault);
 }
 
 TEST_F(NvgFaults, TwoWindowsInOneFolderNeverShareTheWorkFolder) {

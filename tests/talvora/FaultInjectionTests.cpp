@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 
 #include "ArchiveIntake.h"
@@ -77,7 +78,10 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
         std::vector<std::string> log;  // the whole log of a failed run, empty for success
         int beeps;
         rlim_t sizeLimit = 0;  // when not 0, the run goes with this file size limit
+        // The run stops before it has a work folder: the current folder stays where it was.
+        bool staysOut = false;
     };
+    const std::vector<std::string> creationFailure = {"Error: Working directory creation failure"};
     const Case cases[] = {
         {"7-Zip missing",
          [](Faults& f) {
@@ -111,16 +115,36 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
              return f.Archive("m.miz");
          },
          wentWrong, 1},
-        // The run works in the folder it holds; only 7-Zip meets the name's length.
-        {"work folder name too long for the system",
+        // The run works in the folder it holds, but 7-Zip reaches the files by their full
+        // paths: a work folder, or a copy in it, whose path the system cannot take is never
+        // made.
+        {"work folder's path too long for the system",
          [](Faults& f) {
-             // The archive's path fits; the work folder's does not.
-             std::string folder = MakeFolderOfLength(f.t.path(), 4085);
-             std::string archive = folder + "m.miz";
+             // The archive's folder has 4,086 characters and its path fits; the work
+             // folder's does not.
+             std::string archive = MakeFolderOfLength(fs::canonical(f.t.path()), 4087) + "m.miz";
              fs::rename(f.Archive("m.miz"), archive);
              return archive;
          },
-         with({"Ooops :( 7-Zip exit code = 2 :("}, wentWrong), 1},
+         with(creationFailure, cancelled), 0, 0, true},
+        {"path of the archive's copy too long for the system",
+         [](Faults& f) {
+             // The work folder's path fits; the copy's in it does not.
+             std::string archive = MakeFolderOfLength(fs::canonical(f.t.path()), 4078) + "m.miz";
+             fs::rename(f.Archive("m.miz"), archive);
+             return archive;
+         },
+         with({":( Unsolicited error during processing :("}, cancelled), 0},
+        {"work folder cannot be made: the archive's folder is read-only",
+         [](Faults& f) {
+             if (geteuid() == 0) return std::string();  // permission bits do not stop root
+             fs::create_directory(f.t.path() + "ro");
+             std::string archive = f.t.path() + "ro/m.miz";
+             fs::rename(f.Archive("m.miz"), archive);
+             chmod((f.t.path() + "ro").c_str(), 0555);
+             return archive;
+         },
+         with(creationFailure, cancelled), 0, 0, true},
         {"copy into the work folder fails half-way", [](Faults& f) { return f.Archive("m.miz"); },
          with({":( Unsolicited error during processing :("}, cancelled), 0, 64},
         {"read-only archive",
@@ -209,6 +233,10 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
         scans = 0;
         dialogs.beeps = 0;
         const std::string archive = c.arrange(*this);
+        if (archive.empty()) {
+            std::cout << "Row left out, " << c.what << ": permission bits do not stop root\n";
+            continue;
+        }
         const std::string before = ReadFile(archive);
         {
             std::optional<FileSizeLimit> limit;
@@ -223,16 +251,18 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
             EXPECT_EQ(ui.Log(), c.log);
             EXPECT_EQ(scans, 0);
         }
-        // Every run ends in the archive's folder, out of its work folder, which is gone, with
-        // no copy of the archive.
-        EXPECT_EQ(fs::current_path().string() + "/", ExtractFilePath(archive));
-        EXPECT_FALSE(fs::is_directory("tmp-overview-7z"));  // a path too long to name whole
+        // Every run that took its work folder ends in the archive's folder, out of its work
+        // folder, which is gone, with no copy of the archive.
+        EXPECT_EQ(fs::current_path().string() + "/",
+                  c.staysOut ? t.path() : ExtractFilePath(archive));
+        EXPECT_FALSE(HoldsEntry(ExtractFilePath(archive), "tmp-overview-7z"));
         EXPECT_EQ(ReadFile(archive), before);
         EXPECT_FALSE(ui.locked);
         EXPECT_FALSE(ui.busy);
         EXPECT_EQ(dialogs.beeps, c.beeps);
         EXPECT_TRUE(dialogs.messages.empty());
         fs::current_path(t.path());
+        chmod((t.path() + "ro").c_str(), 0700);  // the read-only folder's row
         fs::remove(archive);
         fs::remove_all(t.path() + "tmp-overview-7z");
     }
@@ -259,22 +289,9 @@ TEST_F(Faults, AWorkFolderNameThatIsNotTheUsersOwnIsLeftAlone) {
         EXPECT_EQ(ReadFile(archive), before);
         EXPECT_EQ(fs::current_path().string() + "/", t.path());
         EXPECT_FALSE(ui.locked || ui.busy);
-        fs::remove_all(work);
+        RemoveTempFolder(work);  // the user's own folders may be read-only
         fs::remove_all(work + ".target");
     }
-}
-
-TEST_F(Faults, ReadOnlyMissionFolder) {
-    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
-    std::string archive = Archive("m.miz");
-    const std::string before = ReadFile(archive);
-    chmod(t.path().c_str(), 0555);
-    DropFiles(app, {archive});
-    chmod(t.path().c_str(), 0755);
-    EXPECT_EQ(ui.Log(), (std::vector<std::string>{"Error: Working directory creation failure",
-                                                  ":( Processing cancelled :(", ""}));
-    EXPECT_EQ(ReadFile(archive), before);
-    EXPECT_FALSE(ui.busy);
 }
 
 TEST_F(Faults, OnlyTheArchivesOwnMissionAndDictionaryAreRead) {

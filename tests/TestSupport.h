@@ -408,6 +408,23 @@ inline bool HoldsEntry(const std::string& folder, const std::string& name) {
     return holds;
 }
 
+// The folder as the system names it once a process is in it, every link resolved, with a
+// trailing "/": the current folder after a change into folder by any path that leads there.
+// The folder as given when it cannot be resolved.
+inline std::string RealFolder(const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::canonical(folder, ec);
+    return ec ? folder : real.string() + "/";
+}
+
+// The text as one word of a shell command, whatever it holds: spaces, quotes, "$".
+inline std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 // A fresh folder under the system's temp folder, removed with its content at the end; the
 // current folder is restored too.
 class TempFolder {

@@ -74,8 +74,8 @@ class NvgFaults : public testing::Test {
     std::string Fake(const std::string& onExtract, const std::string& onUpdate,
                      mode_t mode = 0755) {
         const std::string path = dir.Write(
-            "bin/7z", "#!/bin/sh\nreal=" + kSevenZip + "\ncase \"$1\" in\n e) " + onExtract +
-                          " ;;\n a) " + onUpdate + " ;;\n l) $real \"$@\" ;;\nesac\n");
+            "bin/7z", "#!/bin/sh\nreal=" + ShellQuoted(kSevenZip) + "\ncase \"$1\" in\n e) " +
+                          onExtract + " ;;\n a) " + onUpdate + " ;;\n l) $real \"$@\" ;;\nesac\n");
         chmod(path.c_str(), mode);
         return path;
     }
@@ -647,10 +647,12 @@ TEST_F(NvgFaults, ArchiveSavedWhileItsBackupOrReplacementIsWrittenIsLeftAsItIs) 
         SCOPED_TRACE(duringBackup ? "while the backup is written" : "while the update is written");
         const std::string archive = Archive();
         const std::string backup = dir / "raid.20240203_090506";
+        // The run names the archive file by its resolved path.
+        const std::string replaced = RealFolder(dir.path) + "raid.miz";
         const std::string before = ReadFileBytes(archive);
         std::string after;
         CopyCompleteHook() = [&](const std::string& to) {
-            if (to != (duringBackup ? backup : archive) || !after.empty()) return;
+            if (to != (duringBackup ? backup : replaced) || !after.empty()) return;
             struct stat st;
             ASSERT_EQ(stat(archive.c_str(), &st), 0);
             after = changed + before.substr(changed.size());
@@ -943,11 +945,13 @@ TEST_F(NvgFaults, TheArchivesFolderSwappedForALinkMeanwhileSendsNothingElsewhere
             w.sevenZipExe = Fake("$real \"$@\" >/dev/null",
                                  "$real \"$@\" >/dev/null && " + as +
                                      "sh -c 'mv \"$0\" \"$0.moved\" && ln -s \"$1\" \"$0\"' " +
-                                     mine + " " + theirs);
+                                     ShellQuoted(mine) + " " + ShellQuoted(theirs));
         }
+        // The run names the archive file by its resolved path, taken before the swap.
+        const std::string replaced = RealFolder(mine) + "raid.miz";
         if (moment == BackingUp || moment == Replacing)
             CopyCompleteHook() = [&](const std::string& to) {
-                if (to == (moment == BackingUp ? mine + "/raid.20240203_090506" : archive)) swap();
+                if (to == (moment == BackingUp ? mine + "/raid.20240203_090506" : replaced)) swap();
             };
         WMDropFiles(w, {archive});
         CopyCompleteHook() = nullptr;

@@ -251,7 +251,7 @@ TEST_F(Pipeline, FailedUpdateLeavesTheArchiveAsItWas) {
         std::string archive = MakeArchive("raid.miz", {{"mission", SampleMission()}});
         const std::string before = ReadFile(archive);
         w.chkBackupMiz.SetChecked(true);
-        w.sevenZipExe = FakeSevenZip(kSevenZip + " \"$@\"", c.onUpdate);
+        w.sevenZipExe = FakeSevenZip(ShellQuoted(kSevenZip) + " \"$@\"", c.onUpdate);
 
         WMDropFiles(w, {archive});
 

@@ -38,6 +38,8 @@ class EndToEnd : public ::testing::Test {
     }
     std::string Golden(const std::string& name) {
         std::string text = FixtureText(name);
+        // The working folder is the current folder as the system reports it: links resolved.
+        text = Replace(text, "@REALDIR@", RealFolder(t.path()));
         text = Replace(text, "@DIR@", t.path());
         text = Replace(text, "@EXE@", UpperCase(GetExeFileName()));
         text = Replace(text, "@USER@", GetUserAtComputer());
@@ -74,6 +76,8 @@ TEST_F(EndToEnd, FixtureArchiveDroppedAnalysedAndSaved) {
             // Writes the golden files from this run, with the run's own names made generic.
             for (const char* ext : {".log", ".csv", ".txt"}) {
                 std::string text = ReadFile(ChangeFileExt(archive, ext));
+                text = Replace(text, "Working dir  : '" + RealFolder(t.path()),
+                               "Working dir  : '@REALDIR@");
                 text = Replace(text, t.path(), "@DIR@");
                 text = Replace(text, SOURCE_DIR, "@SRC@");
                 text = Replace(text, "Program: " + UpperCase(GetExeFileName()), "Program: @EXE@");
@@ -90,7 +94,7 @@ TEST_F(EndToEnd, FixtureArchiveDroppedAnalysedAndSaved) {
         EXPECT_EQ(ui.barStatus.SimpleText, "Processing 'Coastal Patrol.miz' ... done");
         EXPECT_FALSE(ui.locked);
         EXPECT_FALSE(ui.busy);
-        EXPECT_EQ(fs::current_path().string() + "/", t.path());
+        EXPECT_EQ(fs::current_path().string() + "/", RealFolder(t.path()));
         EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
         EXPECT_TRUE(dialogs.messages.empty());
         EXPECT_EQ(dialogs.beeps, 0);

@@ -254,7 +254,7 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
         // Every run that took its work folder ends in the archive's folder, out of its work
         // folder, which is gone, with no copy of the archive.
         EXPECT_EQ(fs::current_path().string() + "/",
-                  c.staysOut ? t.path() : ExtractFilePath(archive));
+                  RealFolder(c.staysOut ? t.path() : ExtractFilePath(archive)));
         EXPECT_FALSE(HoldsEntry(ExtractFilePath(archive), "tmp-overview-7z"));
         EXPECT_EQ(ReadFile(archive), before);
         EXPECT_FALSE(ui.locked);
@@ -287,7 +287,7 @@ TEST_F(Faults, AWorkFolderNameThatIsNotTheUsersOwnIsLeftAlone) {
         EXPECT_EQ(scans, 0);
         EXPECT_EQ(Fingerprint(work), name);
         EXPECT_EQ(ReadFile(archive), before);
-        EXPECT_EQ(fs::current_path().string() + "/", t.path());
+        EXPECT_EQ(fs::current_path().string() + "/", RealFolder(t.path()));
         EXPECT_FALSE(ui.locked || ui.busy);
         RemoveTempFolder(work);  // the user's own folders may be read-only
         fs::remove_all(work + ".target");

@@ -66,7 +66,8 @@ TEST_F(RunFixture, CompletedRunRestoresEverything) {
     EXPECT_EQ(log[5], "Mission file : 'Good.MIZ'");
     EXPECT_EQ(log[6], "Lines read   : 3");
     EXPECT_EQ(log[7], "Mission path : '" + t.path() + "'");
-    EXPECT_EQ(log[8], "Working dir  : '" + t.path() + "tmp-overview-7z'");
+    // The current folder as the system reports it: links resolved.
+    EXPECT_EQ(log[8], "Working dir  : '" + RealFolder(t.path()) + "tmp-overview-7z'");
     EXPECT_EQ(log[10], "scanned");
     EXPECT_EQ(log[11], "");
     EXPECT_EQ(log[12], "");
@@ -75,7 +76,7 @@ TEST_F(RunFixture, CompletedRunRestoresEverything) {
     EXPECT_EQ(ui.lockCalls, 2);
     EXPECT_FALSE(ui.busy);
     EXPECT_EQ(ui.repeatHint, "Repeat archive 'Good.MIZ'");
-    EXPECT_EQ(fs::current_path().string() + "/", t.path());
+    EXPECT_EQ(fs::current_path().string() + "/", RealFolder(t.path()));
     EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
     EXPECT_EQ(dialogs.beeps, 0);
     EXPECT_TRUE(dialogs.messages.empty());
@@ -91,7 +92,7 @@ TEST_F(RunFixture, ArchiveWithoutMissionOrDictionary) {
     EXPECT_EQ(ui.lockCalls, 0);
     // A refused archive leaves no copy of itself behind, nor the process in a deleted folder.
     EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
-    EXPECT_EQ(fs::current_path().string() + "/", t.path());
+    EXPECT_EQ(fs::current_path().string() + "/", RealFolder(t.path()));
     EXPECT_EQ(ui.barStatus.SimpleText, "Processing 'nomission.miz' ... failed");
 
     MakeArchive(t.path() + "nodict.miz", {{"mission", kMission}});

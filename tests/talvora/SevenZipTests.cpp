@@ -62,7 +62,7 @@ TEST_F(ExtractWithFake, OutcomeTable) {
         EXPECT_EQ(ExtractArchive(app, archive), c.result);
         EXPECT_EQ(ui.Log(), c.log);
         EXPECT_EQ(app.workFolder, t.path() + "tmp-overview-7z/");
-        EXPECT_EQ(fs::current_path().string() + "/", app.workFolder);
+        EXPECT_EQ(fs::current_path().string() + "/", RealFolder(app.workFolder));
         EXPECT_TRUE(fs::exists(app.workFolder + "m.miz"));
         // As the run does at its end: what this 7-Zip left is no folder the next run takes.
         fs::current_path(t.path());

@@ -579,15 +579,15 @@ TEST_F(QuenwickDesktop, DropReleasedWhileSevenZipPacksStartsNoRunAfterIt) {
     std::ofstream(wrapper, std::ios::binary)
         << "#!/bin/sh\n"
            "if [ \"$1\" = a ]; then\n"
-           "  : > '"
-        << packing
-        << "'\n"
-           "  i=0; while [ ! -e '"
-        << released
-        << "' ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
+           "  : > "
+        << ShellQuoted(packing)
+        << "\n"
+           "  i=0; while [ ! -e "
+        << ShellQuoted(released)
+        << " ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\n"
            "fi\n"
            "exec "
-        << kSevenZip << " \"$@\"\n";
+        << ShellQuoted(kSevenZip) << " \"$@\"\n";
     chmod(wrapper.c_str(), 0700);
     w.sevenZipExe = wrapper;
     CapturedDialogs beeps;

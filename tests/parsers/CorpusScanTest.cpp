@@ -54,6 +54,17 @@ class CorpusScanTest : public ::testing::Test {
   protected:
     TempDir temp{"/tmp/parsers-corpus-"};
     fs::path work{temp.path};
+
+    // Unpacks the archive into a folder of its own and loads its mission and dictionary.
+    bool Load(const fs::path& archive, ScanFixture& f) {
+        const fs::path folder = work / archive.stem();
+        fs::create_directories(folder);
+        if (!Extract(archive, folder)) return false;
+        f.s.missionLines.LoadFromFile((folder / "mission").string());
+        if (fs::exists(folder / "dictionary"))
+            f.s.dictLines.LoadFromFile((folder / "dictionary").string());
+        return true;
+    }
 };
 
 TEST_F(CorpusScanTest, EveryMissionScansWithAllItsUnits) {
@@ -63,19 +74,13 @@ TEST_F(CorpusScanTest, EveryMissionScansWithAllItsUnits) {
 
     for (const fs::path& archive : archives) {
         SCOPED_TRACE(archive.filename().string());
-        const fs::path folder = work / archive.stem();
-        fs::create_directories(folder);
-        ASSERT_TRUE(Extract(archive, folder));
-
         // The whole log with the walk's trace, and the shipped airbase files.
         ScanFixture f;
         f.chkReduceSpam.SetChecked(false);
         f.chkAirbaseInfo.SetChecked(true);
         f.s.verboseTrace = true;
         f.s.abDataFolder.clear();
-        f.s.missionLines.LoadFromFile((folder / "mission").string());
-        if (fs::exists(folder / "dictionary"))
-            f.s.dictLines.LoadFromFile((folder / "dictionary").string());
+        ASSERT_TRUE(Load(archive, f));
         const int expected = CountUnits(f.s.missionLines);
         allUnits += expected;
 
@@ -125,14 +130,9 @@ TEST_F(CorpusScanTest, PlaneRouteWithoutItsEndLineStopsTheScan) {
     int damaged = 0;
     for (const fs::path& archive : archives) {
         SCOPED_TRACE(archive.filename().string());
-        const fs::path folder = work / archive.stem();
-        fs::create_directories(folder);
-        ASSERT_TRUE(Extract(archive, folder));
         ScanFixture f;  // with "Reduce log output" on
         f.s.abDataFolder.clear();
-        f.s.missionLines.LoadFromFile((folder / "mission").string());
-        if (fs::exists(folder / "dictionary"))
-            f.s.dictLines.LoadFromFile((folder / "dictionary").string());
+        ASSERT_TRUE(Load(archive, f));
         const PlaneRoute route = FirstPlaneRoute(f.s.missionLines);
         if (route.key < 0) continue;
         ++damaged;

@@ -5,6 +5,7 @@
 // a folder or puts a link in its place meanwhile redirects nothing.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "FileUtils.h"
@@ -15,9 +16,8 @@ struct ArchivePlace {
     std::string name;       // path's file name
     FolderHold fileFolder;  // the folder of the file the name leads to
     std::string fileName;
-    std::string filePath;  // that file's full path, as messages show it
-    bool rightsKnown = false;
-    mode_t rights = 0;  // that file's permission bits when it was taken in
+    std::string filePath;          // that file's full path, as messages show it
+    std::optional<mode_t> rights;  // that file's permission bits when it was taken in
 
     bool Holds(const std::string& taken) const { return !path.empty() && taken == path; }
     // The archive file itself, never through a link.

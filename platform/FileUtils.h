@@ -18,6 +18,11 @@ class EInOutError : public Exception {
     using Exception::Exception;
 };
 
+// The two stats are of one file: the same device and inode.
+inline bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // A file by the folder it is in and its name there, with the path the user knows it by, for
 // messages. In a held folder (an open descriptor) the name is never followed when it is a link,
 // and the folder stays the one that was opened whatever its name leads to meanwhile. A plain

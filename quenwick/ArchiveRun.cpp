@@ -100,6 +100,7 @@ void WMDropFiles(TfrmMainNVG& w, const std::vector<std::string>& files) {
 }
 
 void btnOpenClick(TfrmMainNVG& w) {
+    TFormRun run(w);  // drops meanwhile only beep, as during a drop's run
     if (w.running || !w.dlgOpenMission.Execute()) return;
     w.archivePath = w.dlgOpenMission.FileName;
     TakePlace(w.place, w.archivePath);
@@ -108,6 +109,7 @@ void btnOpenClick(TfrmMainNVG& w) {
 }
 
 void btnRepeatClick(TfrmMainNVG& w) {
+    TFormRun run(w);
     if (w.running) {
         MessageBeep();
         return;

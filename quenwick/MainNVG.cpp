@@ -170,17 +170,10 @@ TfrmMainNVG::TfrmMainNVG(TComponent* owner)
             chkMouseUp(*this);
         };
     btnOpsMode.OnClick = [this](TObject*) { btnOpsModeClick(*this); };
-    // Open and Repeat run as a drop does: drops meanwhile only beep.
-    btnOpen.OnClick = [this](TObject*) {
-        TFormRun run(*this);
-        btnOpenClick(*this);
-    };
+    btnOpen.OnClick = [this](TObject*) { btnOpenClick(*this); };
     btnSave.OnClick = [this](TObject*) { btnSaveClick(*this); };
     btnClear.OnClick = [this](TObject*) { btnClearClick(*this); };
-    btnRepeat.OnClick = [this](TObject*) {
-        TFormRun run(*this);
-        btnRepeatClick(*this);
-    };
+    btnRepeat.OnClick = [this](TObject*) { btnRepeatClick(*this); };
     mnuOpen.OnClick = [this](TObject* s) { ForwardClick(btnOpen.OnClick, s); };
     mnuSave.OnClick = [this](TObject* s) { ForwardClick(btnSave.OnClick, s); };
     mnuClear.OnClick = [this](TObject* s) { ForwardClick(btnClear.OnClick, s); };

@@ -50,6 +50,16 @@ struct Rec {
     std::unique_ptr<Fl_Image> image;
     std::unique_ptr<Fl_Image> disabledImage;
     std::unique_ptr<Fl_Text_Buffer> buffer;
+    // What a memo's widget was last given: each change of text, face, size or wrapping makes
+    // FLTK measure the whole text again, which a text of colour emoji makes slow.
+    struct MemoLook {
+        Fl_Font font = -1;
+        int size = 0;
+        bool wrap = false;
+        bool operator==(const MemoLook&) const = default;
+    };
+    MemoLook memoLook;
+    std::string memoText;
 };
 
 // Lists and memos.
@@ -57,7 +67,12 @@ Fl_Browser* NewListWidget(int x, int y, int w, int h, const TListBox& list);
 void SyncListBox(Rec& r, TListBox& list);
 void SyncCheckListBox(Rec& r, TCheckListBox& list);
 Fl_Text_Display* NewMemoWidget(Rec& r, int x, int y, int w, int h);
+// Hands the memo's text, font and wrapping to its widget where they changed since the last
+// time, and nothing when none did.
 void SyncMemo(Rec& r, TMemo& memo);
+// How often the memo widget has laid out its whole text (a new text, font or wrapping, or a
+// new width while it wraps).
+unsigned MemoLayouts(const Fl_Widget& widget);
 // The rows a memo's widget shows at the memo's size, each without its line end.
 std::vector<std::string> MemoRows(const TMemo& memo);
 

@@ -119,10 +119,23 @@ std::vector<FcChar32> CodePoints(const char* begin, const char* end) {
     return out;
 }
 
+// Xft renders a glyph to measure it and keeps it only while its cache has room, so a long
+// text of colour emoji would decode each picture again every time it is measured: the
+// advances are kept instead (Xft adds them up, so their sum is the run's width).
 int RunWidth(XftFont* font, const std::vector<FcChar32>& text) {
-    XGlyphInfo extents;
-    XftTextExtents32(fl_display, font, text.data(), int(text.size()), &extents);
-    return extents.xOff;
+    static auto* advances = new std::unordered_map<XftFont*, std::unordered_map<FcChar32, int>>;
+    auto& known = (*advances)[font];
+    int width = 0;
+    for (FcChar32 c : text) {
+        auto [it, added] = known.try_emplace(c, 0);
+        if (added) {
+            XGlyphInfo extents;
+            XftTextExtents32(fl_display, font, &c, 1, &extents);
+            it->second = extents.xOff;
+        }
+        width += it->second;
+    }
+    return width;
 }
 
 class FallbackDriver : public Fl_Xlib_Graphics_Driver {

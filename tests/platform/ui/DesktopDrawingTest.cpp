@@ -1,8 +1,8 @@
 // What the desktop backend holds and draws, on a private Xvfb server: the lines a list shows
 // after runs and clears, rows at the item height, texts with "@" in boxes, labels, hints and menus,
 // the height of an empty list line, control geometry after a resize, menu separators, captions that
-// fit their controls, wrapped message boxes, the file chooser's typed names and a list that grows
-// after it was scrolled to its end.
+// fit their controls, wrapped message boxes, the file chooser's typed names, a list that grows
+// after it was scrolled to its end, and memos laid out again only when what they show changes.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
@@ -14,11 +14,13 @@
 #include <FL/Fl_File_Input.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
 #undef Screen
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -487,6 +489,92 @@ TEST_F(DesktopDrawing, WidgetsFollowOnlyWhatTheModelChanged) {
     memo.Lines().Clear();
     SyncAllForms();
     EXPECT_EQ(shows(), "");
+}
+
+// The rows a memo's widget shows now, as it has laid its text out, each without its line end.
+std::vector<std::string> WidgetRows(Fl_Text_Display& t) {
+    Fl_Text_Buffer& buffer = *t.buffer();
+    std::vector<std::string> rows;
+    for (int pos = 0; pos < buffer.length();) {
+        int next = t.skip_lines(pos, 1, true);
+        if (next <= pos) next = buffer.length();
+        int end = buffer.byte_at(next - 1) == '\n' ? next - 1 : next;
+        char* row = buffer.text_range(pos, end);
+        rows.emplace_back(row);
+        std::free(row);
+        pos = next;
+    }
+    return rows;
+}
+
+// A memo's widget measures its whole text again only when the text, its font, its wrapping or
+// its width changed: a sync that finds nothing new leaves it alone (a long text of colour emoji
+// takes long to measure), and after every change it wraps where a new widget would.
+TEST_F(DesktopDrawing, MemoIsLaidOutAgainOnlyWhenItsTextFontWrapOrWidthChanges) {
+    TForm form;
+    form.SetClientWidth(420);
+    form.SetClientHeight(300);
+    TMemo memo(&form);
+    memo.SetBounds(8, 8, 404, 284);
+    memo.Anchors = akLeft | akTop | akRight | akBottom;
+    memo.ScrollBars = TScrollStyle::ssVertical;
+    memo.Font.Name = "Consolas";
+    memo.Font.Height = -12;
+    auto fill = [&](int words) {
+        memo.Clear();
+        std::string line;
+        for (int i = 0; i < words; ++i)
+            line += "word" + std::to_string(i) + " \xF0\x9F\x9A\x81\xE6\x97\xA5 ";
+        memo.Lines().Add("Tasking:");
+        memo.Lines().Add(line);
+    };
+    fill(60);
+    form.Show();
+    Pump();
+    auto* t = static_cast<Fl_Text_Display*>(FltkWidget(memo));
+    ASSERT_NE(t, nullptr);
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        bool laidOut;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"the same lines again", [&] { fill(60); }, false},
+        {"a move", [&] { memo.SetBounds(9, 9, 404, 284); }, false},
+        {"another text", [&] { fill(80); }, true},
+        {"word wrap off", [&] { memo.WordWrap = false; }, true},
+        {"word wrap on", [&] { memo.WordWrap = true; }, true},
+        {"a larger font", [&] { memo.Font.Height = -15; }, true},
+        {"a bold font", [&] { memo.Font.Style = fsBold; }, true},
+        {"the window narrowed by the user", [&] { FltkWindow(form)->size(330, 300); }, true},
+        {"the window widened by the program", [&] { form.SetClientWidth(460); }, true},
+    };
+    auto shown = [&] {
+        std::vector<std::string> rows;
+        const TStringList lines = memo.DisplayedLines();
+        for (int i = 0; i < lines.Count(); ++i)
+            rows.emplace_back(lines[i]);
+        return rows;
+    };
+    for (const Case& c : cases) {
+        const unsigned before = FltkMemoLayouts(memo);
+        c.make();
+        SyncAllForms();
+        Fl::check();
+        const unsigned after = FltkMemoLayouts(memo);
+        if (c.laidOut)
+            EXPECT_GT(after, before) << c.change;
+        else
+            EXPECT_EQ(after, before) << c.change;
+        // Synced again and again, four times a second while the window is open.
+        for (int i = 0; i < 8; ++i)
+            SyncAllForms();
+        Fl::check();
+        EXPECT_EQ(FltkMemoLayouts(memo), after) << c.change << ", then nothing";
+        EXPECT_EQ(WidgetRows(*t), shown()) << c.change;
+    }
+    EXPECT_GT(shown().size(), 3u);  // the text wraps
 }
 
 // A name typed into the open dialog goes back to the caller whether the file exists or not.

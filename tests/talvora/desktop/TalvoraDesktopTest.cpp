@@ -6,9 +6,10 @@
 // descriptions their start, a new run highlights no line of the one before, a run shows its
 // nine controls disabled with grey pictures, a refused run shows no earlier titles, the title
 // lines keep one size, titles and tabs take the memos' font, the saved descriptions break where
-// the memo wraps, a drop from another client's drag source is confirmed to it before the run,
-// a drop while a wrong drop's box is up or released during a run only beeps, and the real
-// program's windows carry its name as their class.
+// the memo wraps, the descriptions are laid out again only when they change, a drop from
+// another client's drag source is confirmed to it before the run, a drop while a wrong drop's
+// box is up or released during a run only beeps, and the real program's windows carry its
+// name as their class.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Text_Display.H>
+#include <FL/fl_utf8.h>
 #undef Screen
 
 #include "DesktopSession.h"
@@ -690,6 +692,91 @@ TEST_F(TalvoraDesktop, SavedDescriptionsBreakWhereTheMemoWraps) {
     mission.Clear();  // as after Clear: no row at all
     Pump();
     EXPECT_EQ(savedRows(), std::vector<std::string>{});
+    m.btnShowDescr.UserClick();
+}
+
+// Open with a thousand distinct emoji (slow to measure, each a colour picture where the
+// machine has such a font) and nothing changing, the description window leaves its memos'
+// layout alone however often the windows are synced; a new text, word wrap or a wider window
+// still lays it out again, and it wraps where a new memo of that size wraps.
+TEST_F(TalvoraDesktop, DescriptionsAreLaidOutOnlyWhenTheyChange) {
+    TfrmMainMizCont& m = *frmMainMizCont;
+    TMemo& mission = frmMizDescr->memMission;
+    auto fill = [&](unsigned from) {
+        mission.Clear();
+        std::string line;
+        for (unsigned i = 0; i < 1000; ++i) {
+            char utf8[8];
+            line.append(utf8, size_t(fl_utf8encode(from + i, utf8)));
+            if (i % 50 == 49)
+                mission.Lines().Add(line), line.clear();
+            else if (i % 5 == 4)
+                line += ' ';
+        }
+    };
+    fill(0x1F300);
+    m.btnShowDescr.UserClick();
+    Pump();
+    auto* memo = static_cast<Fl_Text_Display*>(FltkWidget(mission));
+    ASSERT_NE(memo, nullptr);
+    // The first character of every row the memo shows, against those of the rows a new memo
+    // of its size shows.
+    auto rowStarts = [&] {
+        std::vector<int> starts;
+        for (int pos = 0; pos < memo->buffer()->length();) {
+            starts.push_back(pos);
+            int next = memo->skip_lines(pos, 1, true);
+            pos = next > pos ? next : memo->buffer()->length();
+        }
+        return starts;
+    };
+    auto expectedStarts = [&] {
+        std::vector<int> starts;
+        int pos = 0;
+        const TStringList rows = mission.DisplayedLines();
+        for (int i = 0; i < rows.Count(); ++i) {
+            starts.push_back(pos);
+            pos += int(rows[i].size());
+            if (memo->buffer()->byte_at(pos) == '\n') ++pos;
+        }
+        return starts;
+    };
+    auto layouts = [&] {
+        unsigned n = 0;
+        for (TMemo* each : {&frmMizDescr->memMission, &frmMizDescr->memBlues, &frmMizDescr->memReds,
+                            &frmMizDescr->memNeutrals})
+            n += FltkMemoLayouts(*each);
+        return n;
+    };
+    const unsigned shown = layouts();
+    for (int i = 0; i < 8; ++i) {
+        SyncAllForms();  // as the timer and every click and key do
+        Fl::check();
+    }
+    EXPECT_EQ(layouts(), shown);
+    EXPECT_EQ(rowStarts(), expectedStarts());
+    EXPECT_GT(rowStarts().size(), 20u);  // the emoji lines wrap
+    desktop::SavePicture(FltkWindow(*frmMizDescr), std::string(BIN_DIR) + "/talvora-emoji.ppm");
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+    };
+    Fl_Double_Window* window = FltkWindow(*frmMizDescr);
+    for (const Case& c : {
+             Case{"a new text", [&] { fill(0x1F400); }},
+             Case{"a wider window", [&] { window->size(window->w() + 200, window->h()); }},
+             Case{"word wrap off", [&] { frmMizDescr->UserKeyDown('W', ssCtrl | ssAlt); }},
+             Case{"word wrap on", [&] { frmMizDescr->UserKeyDown('W', ssCtrl | ssAlt); }},
+         }) {
+        const unsigned before = layouts();
+        c.make();
+        SyncAllForms();
+        Fl::check();
+        EXPECT_GT(layouts(), before) << c.change;
+        EXPECT_EQ(rowStarts(), expectedStarts()) << c.change;
+    }
+    desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-emoji-wide.ppm");
     m.btnShowDescr.UserClick();
 }
 

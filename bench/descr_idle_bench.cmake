@@ -7,3 +7,11 @@ target_include_directories(descr_idle_bench SYSTEM PRIVATE ${FLTK_INCLUDE_DIR})
 target_link_libraries(descr_idle_bench PRIVATE talvora_core platform_fltk ${FLTK_LIBRARIES}
                       PkgConfig::BENCH_FONTCONFIG)
 target_version_block(descr_idle_bench talvora)
+# A smoke run: the bench starts its server, shows the window and prints every text; it
+# asserts no figure.
+if(TOOLS_BUILD_TESTS)
+  enable_testing()
+  add_test(NAME descr_idle_bench_smoke COMMAND descr_idle_bench --seconds 0.1)
+  set_tests_properties(descr_idle_bench_smoke PROPERTIES
+                       PASS_REGULAR_EXPRESSION "text=emoji chars=1000 font='[^']+' cpu_s=")
+endif()

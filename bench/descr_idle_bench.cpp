@@ -19,6 +19,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -169,14 +170,19 @@ Text Cjk() {
     return t;
 }
 
-// 1,000 distinct emoji some font on the machine has, in words of five and lines of fifty.
+// 1,000 distinct emoji in words of five and lines of fifty: those some font on the machine has,
+// then, where that is fewer, others that show as boxes.
 Text Emoji(Fl_Font face, int size) {
     Text t{"emoji", {}, 0, 0};
-    std::string line;
     fl_font(face, size);
-    for (unsigned c = 0x1F300; c < 0x1FB00 && t.chars < 1000; ++c) {
-        if (!SomeFontHas(c)) continue;
-        if (!t.first) t.first = c;
+    std::vector<unsigned> chosen, boxes;
+    for (unsigned c = 0x1F300; c < 0x1FB00 && chosen.size() < 1000; ++c)
+        (SomeFontHas(c) ? chosen : boxes).push_back(c);
+    for (size_t i = 0; chosen.size() < 1000 && i < boxes.size(); ++i)
+        chosen.push_back(boxes[i]);
+    t.first = chosen.front();
+    std::string line;
+    for (unsigned c : chosen) {
         line += Utf8(c);
         ++t.chars;
         if (t.chars % 50 == 0)
@@ -248,7 +254,7 @@ int main(int argc, char** argv) {
         SyncAllForms();
         Fl::flush();
         const double shown = ProcessCpuSeconds() - before;
-        RunLoop(1.0);
+        RunLoop(std::min(1.0, seconds));  // what the first drawing left to do
         const double cpu = ProcessCpuSeconds(), xCpu = server.CpuSeconds();
         const auto start = Clock::now();
         RunLoop(seconds);

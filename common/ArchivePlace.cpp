@@ -59,11 +59,6 @@ void TakePlace(ArchivePlace& place, const std::string& path) {
     place.rights = FileRights(place);
 }
 
-ArchivePlace& PlaceFor(ArchivePlace& place, const std::string& path) {
-    if (!place.Holds(path)) TakePlace(place, path);
-    return place;
-}
-
 ArchiveFileCheck CheckArchive(const ArchivePlace& place) {
     if (!place.folder.Held() || !place.fileFolder.Held()) {
         ArchiveFileCheck check;

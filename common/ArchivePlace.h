@@ -19,7 +19,8 @@ struct ArchivePlace {
     std::string filePath;          // that file's full path, as messages show it
     std::optional<mode_t> rights;  // that file's permission bits when it was taken in
 
-    bool Holds(const std::string& taken) const { return !path.empty() && taken == path; }
+    // Nothing taken in yet.
+    bool Empty() const { return path.empty(); }
     // The archive file itself, never through a link.
     FileAt Archive() const { return fileFolder.File(fileName, filePath); }
     // A file that goes beside path, in its held folder; shownPath is its full path. Raises
@@ -30,8 +31,6 @@ struct ArchivePlace {
 // Resolves path now and holds its folders; what cannot be opened stays unheld, and the steps
 // that need it fail with the system's reason.
 void TakePlace(ArchivePlace& place, const std::string& path);
-// place, taken for path unless it holds that path already.
-ArchivePlace& PlaceFor(ArchivePlace& place, const std::string& path);
 // CheckArchiveFile on the archive file, or its folder's failure to open.
 ArchiveFileCheck CheckArchive(const ArchivePlace& place);
 

@@ -1,6 +1,7 @@
 #include "Intake.h"
 
 #include <cerrno>
+#include <filesystem>
 
 #include "SysUtils.h"
 
@@ -17,13 +18,37 @@ DroppedFile TakeDroppedFile(const std::vector<std::string>& files) {
     return {true, files.front()};
 }
 
-void RepeatArchive(const std::string& archivePath,
-                   const std::function<void(const std::string&)>& process,
+std::optional<ArchivePlace> DroppedArchive(const DroppedFile& drop,
+                                           const std::function<bool(const std::string&)>& accepted,
+                                           std::string& problem) {
+    problem.clear();
+    if (!drop.Usable() || !accepted(ArchiveExtension(drop.path))) return std::nullopt;
+    std::optional<ArchivePlace> place(std::in_place);
+    TakePlace(*place, drop.path);
+    // Nothing to run on: its name must not become the one results are saved under. An
+    // archive another program holds, or a folder, goes on to the run, which says why not.
+    const ArchiveFileCheck check = CheckArchive(*place);
+    if (ArchiveMissing(check)) {
+        problem = ArchiveCheckProblem(drop.path, check);
+        return std::nullopt;
+    }
+    return place;
+}
+
+void RepeatArchive(const ArchivePlace& place,
+                   const std::function<void(const ArchivePlace&)>& process,
                    const std::function<void(std::string_view)>& log) {
-    if (!archivePath.empty())
-        process(archivePath);
+    if (!place.Empty())
+        process(place);
     else
         log("Sorry, no .miz file to repeat :(");
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.string();
 }
 
 bool ArchiveMissing(const ArchiveFileCheck& check) {

@@ -1,13 +1,16 @@
 // Taking one archive in. Talvora and Quenwick both use ArchiveExtension, FolderOf,
 // TakeDroppedFile (the routing of a drop: exactly one file goes on, anything else is a
-// drop failure) and RepeatArchive (the Repeat button).
+// drop failure), DroppedArchive (whether that one file starts a run) and RepeatArchive (the
+// Repeat button).
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ArchivePlace.h"
 #include "FileUtils.h"
 
 // The extension of the file-name part, dot included, lower-cased; "" when the file name
@@ -26,10 +29,22 @@ struct DroppedFile {
 };
 DroppedFile TakeDroppedFile(const std::vector<std::string>& files);
 
+// The place of a single drop's archive, taken now, when the drop starts a run: its name is
+// usable, accepted(its extension) holds and something is there by that name. Otherwise
+// nothing, and problem says what the box adds to the refusal ("" when the name alone is
+// wrong). A refused drop is taken nowhere: the archive Save and Repeat use stays the last
+// one that started a run.
+std::optional<ArchivePlace> DroppedArchive(const DroppedFile& drop,
+                                           const std::function<bool(const std::string&)>& accepted,
+                                           std::string& problem);
+
 // Repeats the last archive taken in, or logs that there is none.
-void RepeatArchive(const std::string& archivePath,
-                   const std::function<void(const std::string&)>& process,
+void RepeatArchive(const ArchivePlace& place,
+                   const std::function<void(const ArchivePlace&)>& process,
                    const std::function<void(std::string_view)>& log);
+
+// path made absolute against the current folder; as it is when it cannot be.
+std::string AbsolutePath(const std::string& path);
 
 // The archive named is not there (deleted, or a name that was never a file): not to be
 // reported as one another program holds open.

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
+#include <optional>
 
 #include "AboutNVG.h"
 #include "Dialogs.h"
@@ -38,13 +38,6 @@ class RunGuard {
     TfrmMainNVG& w_;
     int exceptions_;
 };
-
-std::string AbsolutePath(const std::string& path) {
-    if (path.empty() || path[0] == '/') return path;
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(path, ec);
-    return ec ? path : p.string();
-}
 
 void LogSelection(TfrmMainNVG& w) {
     static const char* const kNames[nvgModuleCount] = {" - Hornets", " - Vipers",   " - Harriers",
@@ -85,27 +78,33 @@ void WMDropFiles(TfrmMainNVG& w, const std::vector<std::string>& files) {
         w.barStatus.SimpleText = "Drop failure! Select one 'mission' file!";
         return;
     }
-    if (dropped.Usable()) {
-        w.archivePath = dropped.path;
-        TakePlace(w.place, w.archivePath);
-        w.missionPath = FolderOf(w.archivePath);
-        w.dlgOpenMission.InitialDir = w.missionPath;
-        if (ArchiveExtension(w.archivePath) == ".miz") {
-            ProcessArchive(w, w.archivePath);
-            return;
-        }
+    std::string problem;
+    std::optional<ArchivePlace> place = DroppedArchive(
+        dropped, [](const std::string& ext) { return ext == ".miz"; }, problem);
+    if (!place) {
+        MessageBeep();
+        ShowMessage("Uhm... No, a DCS World .miz file please!" +
+                    (problem.empty() ? std::string() : "\n" + problem));
+        return;
     }
-    MessageBeep();
-    ShowMessage("Uhm... No, a DCS World .miz file please!");
+    TakeArchive(w, std::move(*place));
+    w.dlgOpenMission.InitialDir = w.missionPath;
+    ProcessArchive(w, w.place);
 }
 
 void btnOpenClick(TfrmMainNVG& w) {
     TFormRun run(w);  // drops meanwhile only beep, as during a drop's run
     if (w.running || !w.dlgOpenMission.Execute()) return;
-    w.archivePath = w.dlgOpenMission.FileName;
-    TakePlace(w.place, w.archivePath);
-    w.missionPath = FolderOf(w.archivePath);
-    ProcessArchive(w, w.archivePath);
+    ArchivePlace place;
+    TakePlace(place, w.dlgOpenMission.FileName);
+    TakeArchive(w, std::move(place));
+    ProcessArchive(w, w.place);
+}
+
+void TakeArchive(TfrmMainNVG& w, ArchivePlace place) {
+    w.archivePath = place.path;
+    w.missionPath = FolderOf(place.path);
+    w.place = std::move(place);
 }
 
 void btnRepeatClick(TfrmMainNVG& w) {
@@ -115,20 +114,19 @@ void btnRepeatClick(TfrmMainNVG& w) {
         return;
     }
     RepeatArchive(
-        w.archivePath, [&](const std::string& path) { ProcessArchive(w, path); }, LogTo(w));
+        w.place, [&](const ArchivePlace& place) { ProcessArchive(w, place); }, LogTo(w));
 }
 
-std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
-    const std::string name = ExtractFileName(path);
+std::string ExtractArchive(TfrmMainNVG& w, const ArchivePlace& place) {
+    const std::string name = ExtractFileName(place.path);
     std::string result = "invalid";
     w.missionExtracted = false;
     w.keepWorkFolder = false;
-    if (ArchiveExtension(path) != ".miz") return result;
+    if (ArchiveExtension(place.path) != ".miz") return result;
 
     // Everything in the archive's own folder, held since its intake; the process's current
     // folder is never changed.
-    const ArchivePlace& place = PlaceFor(w.place, path);
-    path = AbsolutePath(path);
+    const std::string path = AbsolutePath(place.path);
     const ArchiveFileCheck check = CheckArchive(place);
     if (ArchiveMissing(check)) {
         AddLog(w, "Ooops :( " + ArchiveCheckProblem(path, check) + " :(");
@@ -200,10 +198,11 @@ std::string ExtractArchive(TfrmMainNVG& w, std::string path) {
     return result;
 }
 
-static void RunOnce(TfrmMainNVG& w, const std::string& path) {
+static void RunOnce(TfrmMainNVG& w, const ArchivePlace& place) {
+    const std::string& path = place.path;
     Screen->SetCursor(TCursor::crHourGlass);
     btnClearClick(w);
-    w.missionFile = ExtractArchive(w, path);
+    w.missionFile = ExtractArchive(w, place);
 
     if (!ExtractionGoesOn(w.missionFile, LogTo(w))) {
         // Nothing was processed: the status bar must not keep an earlier run's " done".
@@ -243,7 +242,7 @@ static void RunOnce(TfrmMainNVG& w, const std::string& path) {
             bool changed = ApplyNvgSettings(w.missionLines, CurrentSelection(w),
                                             w.workHold.Inside() + "mission", hooks, &w.outputLines);
             if (changed && w.missionExtracted) {
-                bool ok = UpdateArchive(w, absolute);
+                bool ok = UpdateArchive(w, place);
                 AddLog(w, ok ? "Updated .miz file with modified 'mission' :)"
                              : "Archive update failed :(");
                 AddLog(w, "");
@@ -262,7 +261,7 @@ static void RunOnce(TfrmMainNVG& w, const std::string& path) {
     Screen->SetCursor(TCursor::crDefault);
 }
 
-void ProcessArchive(TfrmMainNVG& w, std::string path) {
+void ProcessArchive(TfrmMainNVG& w, const ArchivePlace& place) {
     if (w.running) {  // a run never starts inside another
         MessageBeep();
         return;
@@ -270,7 +269,7 @@ void ProcessArchive(TfrmMainNVG& w, std::string path) {
     {
         RunGuard guard(w);
         try {
-            RunOnce(w, path);
+            RunOnce(w, place);
         } catch (...) {
             // The error goes on to the error box; the window is given back, the work folder
             // stays for a look at what went wrong.

@@ -320,14 +320,14 @@ void FormKeyDown(TfrmMainNVG& w, WORD key, TShiftState shift) {
 }
 
 void btnSaveClick(TfrmMainNVG& w) {
+    // Into the archive's folder as it was taken in, whatever its name leads to by now.
+    const ArchivePlace& place = w.place;
     // Before any archive there is no name to save under.
-    if (w.archivePath.empty()) {
+    if (place.Empty()) {
         AddLog(w, "Not saved: no mission archive yet :(");
         return;
     }
-    std::string file = ChangeFileExt(w.archivePath, " - quenwick.log");
-    // Into the archive's folder as it was taken in, whatever its name leads to by now.
-    const ArchivePlace& place = PlaceFor(w.place, w.archivePath);
+    std::string file = ChangeFileExt(place.path, " - quenwick.log");
     // The archive is the user's own file: the log is never written over it.
     if (IsArchiveItself(place, file)) {
         AddLog(w, "Not saved: '" + file + "' is the archive itself :(");

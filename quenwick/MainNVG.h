@@ -139,14 +139,17 @@ void mnuPathTo7ZipClick(TfrmMainNVG& w);
 void chkAllClick(TfrmMainNVG& w);
 void mnuInfoClick(TfrmMainNVG& w);
 
-// Intake and the run.
+// Intake and the run. Only a drop that starts a run is taken in; a refused one changes
+// nothing. The run works only in the folders of the place the intake took.
 void WMDropFiles(TfrmMainNVG& w, const std::vector<std::string>& files);
 void btnOpenClick(TfrmMainNVG& w);
 void btnRepeatClick(TfrmMainNVG& w);
 void btnClearClick(TfrmMainNVG& w);
-void ProcessArchive(TfrmMainNVG& w, std::string path);
-std::string ExtractArchive(TfrmMainNVG& w, std::string path);
-bool UpdateArchive(TfrmMainNVG& w, std::string path);
+// Takes an archive in: archivePath, missionPath and the place the run and the save use.
+void TakeArchive(TfrmMainNVG& w, ArchivePlace place);
+void ProcessArchive(TfrmMainNVG& w, const ArchivePlace& place);
+std::string ExtractArchive(TfrmMainNVG& w, const ArchivePlace& place);
+bool UpdateArchive(TfrmMainNVG& w, const ArchivePlace& place);
 
 // The name of the backup: the archive path with its extension replaced by its date,
 // ".yyyymmdd_hhmmss".

@@ -43,7 +43,8 @@ bool HoldsEveryEntry(TfrmMainNVG& w) {
 
 // Packs the rewritten mission into the run's copy of the archive, makes the backup and puts
 // the copy in the archive's place; false, with the log saying why, when the archive stays.
-bool PackAndReplace(TfrmMainNVG& w, const std::string& path) {
+bool PackAndReplace(TfrmMainNVG& w, const ArchivePlace& place) {
+    const std::string path = AbsolutePath(place.path);
     // 7-Zip makes a new archive where none stands; only the very copy the mission came from
     // may be packed, never one that something else left or changed.
     // Packed in the folder the run holds, never by its name, which another user may make
@@ -77,7 +78,6 @@ bool PackAndReplace(TfrmMainNVG& w, const std::string& path) {
     try {
         // Only the archive in the folder taken in is read for its bits and replaced, and the
         // backup goes beside it there, whatever the folder's name leads to by now.
-        const ArchivePlace& place = w.place;
         const FileAt archive = place.Archive();
         // Another program may have saved the archive meanwhile; its version is not ours to
         // overwrite, and the rewritten mission stays for the user.
@@ -131,10 +131,10 @@ std::string BackupFileName(const std::string& archivePath, double archiveDateTim
     return ChangeFileExt(archivePath, stamp);
 }
 
-bool UpdateArchive(TfrmMainNVG& w, std::string path) {
+bool UpdateArchive(TfrmMainNVG& w, const ArchivePlace& place) {
     if (!w.missionExtracted) return false;
     // Whenever the archive is not replaced, the rewritten mission stays for the user.
-    const bool updated = PackAndReplace(w, path);
+    const bool updated = PackAndReplace(w, place);
     if (!updated) KeepChangedMission(w);
     return updated;
 }

@@ -16,10 +16,16 @@ bool RefusedDuringRun(const TalvoraApp& app) {
 
 }  // namespace
 
+void TakeArchive(TalvoraApp& app, ArchivePlace place) {
+    app.archivePath = place.path;
+    app.missionPath = FolderOf(place.path);
+    app.place = std::move(place);
+}
+
 void TakeArchivePath(TalvoraApp& app, const std::string& path) {
-    app.archivePath = path;
-    app.missionPath = FolderOf(path);
-    TakePlace(app.place, path);
+    ArchivePlace place;
+    TakePlace(place, path);
+    TakeArchive(app, std::move(place));
 }
 
 void DropFiles(TalvoraApp& app, const std::vector<std::string>& files) {
@@ -32,27 +38,30 @@ void DropFiles(TalvoraApp& app, const std::vector<std::string>& files) {
             app.scan.ui.barStatus->SimpleText = "Drop failure! Only one .miz file please!";
         return;
     }
-    if (drop.Usable()) {
-        TakeArchivePath(app, drop.path);
-        const std::string ext = ArchiveExtension(app.archivePath);
-        if (ext == ".miz" || (app.acceptTrk && ext == ".trk")) {
-            ProcessArchive(app, app.archivePath);
-            return;
-        }
+    std::string problem;
+    std::optional<ArchivePlace> place = DroppedArchive(
+        drop,
+        [&](const std::string& ext) { return ext == ".miz" || (app.acceptTrk && ext == ".trk"); },
+        problem);
+    if (!place) {
+        MessageBeep();
+        ShowMessage("Uhm... No, please drop a DCS World .miz file!" +
+                    (problem.empty() ? std::string() : "\n" + problem));
+        return;
     }
-    MessageBeep();
-    ShowMessage("Uhm... No, please drop a DCS World .miz file!");
+    TakeArchive(app, std::move(*place));
+    ProcessArchive(app, app.place);
 }
 
 void OpenArchive(TalvoraApp& app, const std::optional<std::string>& chosen) {
     if (!chosen || RefusedDuringRun(app)) return;
     TakeArchivePath(app, *chosen);
-    ProcessArchive(app, app.archivePath);
+    ProcessArchive(app, app.place);
 }
 
 void RepeatLastArchive(TalvoraApp& app) {
     // The path stays as it is: the run's own refusal serves.
     RepeatArchive(
-        app.archivePath, [&](const std::string& path) { ProcessArchive(app, path); },
+        app.place, [&](const ArchivePlace& place) { ProcessArchive(app, place); },
         [&](std::string_view line) { app.scan.AddLog(line); });
 }

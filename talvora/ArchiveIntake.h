@@ -7,11 +7,14 @@
 
 #include "TalvoraApp.h"
 
-// A drop on the main window; files are the dropped paths, taken whole.
+// A drop on the main window; files are the dropped paths, taken whole. Only a drop that
+// starts a run is taken in; a refused one changes nothing.
 void DropFiles(TalvoraApp& app, const std::vector<std::string>& files);
 // The open dialog's choice; nullopt when it was cancelled.
 void OpenArchive(TalvoraApp& app, const std::optional<std::string>& chosen);
 void RepeatLastArchive(TalvoraApp& app);
 
-// Sets archivePath and missionPath from a path taken in.
+// Takes an archive in: archivePath, missionPath and the place the run and the saves use.
+void TakeArchive(TalvoraApp& app, ArchivePlace place);
+// The same for a path, its place taken now.
 void TakeArchivePath(TalvoraApp& app, const std::string& path);

@@ -21,15 +21,16 @@ LogFn LogTo(TalvoraApp& app) {
 
 // Back in the archive's folder as it was taken in, never by its name; the work folder in it
 // goes next. A run gets this far only with that folder held; false when it did not return.
-bool ReturnToArchiveFolder(TalvoraApp& app) {
-    return app.place.folder.Held() && fchdir(app.place.folder.Fd()) == 0;
+bool ReturnToArchiveFolder(const ArchivePlace& place) {
+    return place.folder.Held() && fchdir(place.folder.Fd()) == 0;
 }
 
 // The run cannot go on: say so, give the controls back, keep the work folder for a look at
 // what went wrong (the box says so) and let go of it.
-void StopRunWithError(TalvoraApp& app, const std::string& fileName, const std::string& what) {
+void StopRunWithError(TalvoraApp& app, const ArchivePlace& place, const std::string& what) {
+    const std::string fileName = ExtractFileName(place.path);
     if (app.lockControls) app.lockControls(false);
-    ReturnToArchiveFolder(app);
+    ReturnToArchiveFolder(place);
     app.workHold.Reset();
     if (app.busyCursor) app.busyCursor(false);
     MessageDlg("Processing of '" + fileName + "' stopped with an error:\n" + what +
@@ -59,18 +60,17 @@ void ClearResults(TalvoraApp& app, bool keepTitles) {
     s.totalUnits = 0;
 }
 
-ArchiveFileCheck LockCheckArchive(TalvoraApp& app, const std::string& path) {
-    return CheckArchive(PlaceFor(app.place, path));
+ArchiveFileCheck LockCheckArchive(const ArchivePlace& place) {
+    return CheckArchive(place);
 }
 
-std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
-    const std::string name = ExtractFileName(path);
-    const std::string ext = ArchiveExtension(path);
+std::string ExtractArchive(TalvoraApp& app, const ArchivePlace& place) {
+    const std::string name = ExtractFileName(place.path);
+    const std::string ext = ArchiveExtension(place.path);
     std::string result = "invalid";
     if (!(ext == ".miz" || (app.acceptTrk && ext == ".trk"))) return result;
 
     // The archive's folder as it was taken in, whatever its name leads to meanwhile.
-    const ArchivePlace& place = PlaceFor(app.place, path);
     app.workFolder = app.missionPath + kWorkFolderName + "/";
     if (!TakeWorkFolderLogged(place.folder.File(kWorkFolderName, app.workFolder), app.workHold,
                               LogTo(app), "Error: Working directory creation failure"))
@@ -110,7 +110,7 @@ std::string ExtractArchive(TalvoraApp& app, const std::string& path) {
     return result;
 }
 
-void ProcessArchive(TalvoraApp& app, std::string path) {
+void ProcessArchive(TalvoraApp& app, const ArchivePlace& place) {
     if (app.running) {  // a run never starts inside another
         MessageBeep();
         return;
@@ -121,14 +121,17 @@ void ProcessArchive(TalvoraApp& app, std::string path) {
         ~EndOfRun() { running = false; }
     } endOfRun{app.running};
     ScanState& s = app.scan;
-    s.archivePath = app.archivePath;  // the scan names the archive taken in
+    const std::string& path = place.path;
+    s.archivePath = path;  // the scan names the archive taken in
     if (app.busyCursor) app.busyCursor(true);
     ClearResults(app);
     const std::string fileName = ExtractFileName(path);
     if (app.setRepeatHint) app.setRepeatHint("Repeat archive '" + fileName + "'");
 
-    const ArchiveFileCheck check = LockCheckArchive(app, path);
-    if (check.kind == ArchiveFileCheck::Ready || check.kind == ArchiveFileCheck::DateOutOfRange) {
+    const ArchiveFileCheck check = LockCheckArchive(place);
+    const bool checked =
+        check.kind == ArchiveFileCheck::Ready || check.kind == ArchiveFileCheck::DateOutOfRange;
+    if (checked) {
         // Only the Descriptions window shows the date; a year the packed form cannot hold
         // is shown as it is.
         s.archiveDateTime = check.date;
@@ -142,17 +145,17 @@ void ProcessArchive(TalvoraApp& app, std::string path) {
         Log(app, "");
         Log(app, missing ? "-> Check the name and try again!" : "-> Close archive and try again!");
         Log(app, "");
-        path = "abort further processing";
         MessageBeep();
     }
 
-    app.missionFile = ExtractArchive(app, path);
+    // An archive that failed the check is not extracted: the run is cancelled.
+    app.missionFile = checked ? ExtractArchive(app, place) : "invalid";
     if (!ExtractionGoesOn(app.missionFile, LogTo(app))) {
         // Nothing was processed: the status bar must not keep an earlier run's " done".
         if (s.ui.barStatus)
             s.ui.barStatus->SimpleText = StoppedRunStatus(fileName, app.missionFile);
         if (app.workHold.Held()) {
-            ReturnToArchiveFolder(app);  // out of the folder before it goes
+            ReturnToArchiveFolder(place);  // out of the folder before it goes
             RemoveWorkFolder(app.workHold);
         }
     } else {
@@ -170,15 +173,15 @@ void ProcessArchive(TalvoraApp& app, std::string path) {
             else
                 RunMissionScan(app);
         } catch (const std::exception& e) {
-            StopRunWithError(app, fileName, e.what());
+            StopRunWithError(app, place, e.what());
             return;
         } catch (...) {
-            StopRunWithError(app, fileName, "an unknown error");
+            StopRunWithError(app, place, "an unknown error");
             return;
         }
         if (app.lockControls) app.lockControls(false);
         if (s.ui.barStatus) s.ui.barStatus->SimpleText += " done";
-        ReturnToArchiveFolder(app);
+        ReturnToArchiveFolder(place);
         Log(app, "");
         RemoveWorkFolder(app.workHold);
         Log(app, "");

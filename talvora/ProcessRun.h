@@ -11,14 +11,15 @@
 // keepTitles (the Clear button), the three title lines of the Mission Descriptions window.
 void ClearResults(TalvoraApp& app, bool keepTitles = false);
 
-// Opens the archive for reading, in its folder as app holds it for path (taken in now unless
-// it is the one taken in last), and reads its last-write time, to two seconds: Ready, or why
-// not (it cannot be opened, is held, is no regular file or its date is outside 1980 to 2107).
-ArchiveFileCheck LockCheckArchive(TalvoraApp& app, const std::string& path);
+// Opens the archive for reading, in its folder as the intake took it, and reads its
+// last-write time, to two seconds: Ready, or why not (it cannot be opened, is held, is no
+// regular file or its date is outside 1980 to 2107).
+ArchiveFileCheck LockCheckArchive(const ArchivePlace& place);
 
 // Extracts the archive into the work folder: "mission", "" or "invalid".
-std::string ExtractArchive(TalvoraApp& app, const std::string& path);
+std::string ExtractArchive(TalvoraApp& app, const ArchivePlace& place);
 
-void ProcessArchive(TalvoraApp& app, std::string path);
+// The run on the archive the intake took in; it works only in the folders place holds.
+void ProcessArchive(TalvoraApp& app, const ArchivePlace& place);
 
 extern const char* const kWorkFolderName;

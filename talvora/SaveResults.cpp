@@ -35,14 +35,14 @@ TStringList DescriptionText(const ScanView& ui) {
 
 void SaveResults(TalvoraApp& app) {
     ScanState& s = app.scan;
+    // Into the archive's folder as it was taken in, whatever its name leads to by now.
+    const ArchivePlace& place = app.place;
     // Before any archive there is no name to save under.
-    if (app.archivePath.empty()) {
+    if (place.Empty()) {
         s.AddLog("Not saved: no mission archive yet :(");
         return;
     }
-    const SaveNames names = SaveNamesFor(app.archivePath);
-    // Into the archive's folder as it was taken in, whatever its name leads to by now.
-    const ArchivePlace& place = PlaceFor(app.place, app.archivePath);
+    const SaveNames names = SaveNamesFor(place.path);
     s.AddLog("Saving Overview to     '" + names.csv + "'.");
     s.AddLog("Saving Log to          '" + names.log + "'.");
     s.AddLog("Saving Descriptions to '" + names.txt + "'.");

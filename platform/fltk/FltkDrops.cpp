@@ -87,8 +87,9 @@ bool LocalHost(const std::string& host) {
     return gethostname(name, sizeof name - 1) == 0 && strcasecmp(host.c_str(), name) == 0;
 }
 
-// The path of a file URI with its escapes decoded; "" when it names no local file or an
-// escape is broken.
+// The path of a file URI with its escapes decoded; "" when it names no local file, an escape
+// is broken or it escapes a "/": that is a slash inside one name, which no file can have, not
+// a folder's end.
 std::string UriPath(const std::string& uri) {
     std::string rest = uri.substr(5);  // after "file:"
     if (rest.rfind("//", 0) == 0) {
@@ -104,7 +105,7 @@ std::string UriPath(const std::string& uri) {
         }
         const int high = i + 1 < rest.size() ? HexDigit(rest[i + 1]) : -1;
         const int low = i + 2 < rest.size() ? HexDigit(rest[i + 2]) : -1;
-        if (high < 0 || low < 0) return "";
+        if (high < 0 || low < 0 || high * 16 + low == '/') return "";
         path += static_cast<char>(high * 16 + low);
         i += 2;
     }

@@ -496,8 +496,9 @@ TEST_F(NvgFaults, SoundArchivesAreUpdatedWhateverTheirEntryBitsDatesAndComments)
 TEST_F(NvgFaults, MissingArchiveIsNamedSoAndNothingIsDone) {
     const std::string gone = dir / "gone.miz";
     w.barStatus.SimpleText = "Processing 'earlier.miz' ... done";
-    w.archivePath = gone;  // dropped earlier, deleted since
-    w.missionPath = dir.path + "/";
+    ArchivePlace place;
+    TakePlace(place, gone);  // dropped earlier, deleted since
+    TakeArchive(w, std::move(place));
     btnRepeatClick(w);
     EXPECT_EQ(Log(), Then({"Ooops :( '" + gone + "' does not exist: No such file or directory :("},
                           kCancelled));

@@ -12,6 +12,7 @@
 #include "CapturedDialogs.h"
 #include "FileUtils.h"
 #include "MainNVG.h"
+#include "RefusedDrops.h"
 #include "ReqMods.h"
 #include "SevenZip.h"
 #include "SyncCount.h"
@@ -199,7 +200,9 @@ TEST_F(Pipeline, UpdatesTheArchiveKeepsOtherEntriesAndMakesADatedBackup) {
 TEST_F(Pipeline, ExtractionFlushesNothingToDisk) {
     std::string archive = MakeArchive("raid.miz", {{"mission", SampleMission()}});
     const int before = fsyncCalls;
-    EXPECT_EQ(ExtractArchive(w, archive), "mission");
+    ArchivePlace place;
+    TakePlace(place, archive);
+    EXPECT_EQ(ExtractArchive(w, place), "mission");
     EXPECT_EQ(fsyncCalls - before, 0);
     RemoveWorkFolder(w.workHold);
 }
@@ -416,36 +419,82 @@ TEST_F(Pipeline, RunsThatStopEarly) {
 }
 
 TEST_F(Pipeline, IntakeRefusals) {
+    btnRepeatClick(w);
+    EXPECT_EQ(Log(), std::vector<std::string>{"Sorry, no .miz file to repeat :("});
+
     std::string archive = MakeArchive("raid.miz", {{"mission", SampleMission()}});
-    w.archivePath = archive;
+    WMDropFiles(w, {archive});
     WMDropFiles(w, {archive, archive});
     EXPECT_EQ(w.barStatus.SimpleText, "Drop failure! Select one 'mission' file!");
     WMDropFiles(w, {});
     EXPECT_EQ(w.archivePath, archive);
     EXPECT_EQ(dialogs.beeps, 0);
 
+    // A refused drop is taken nowhere: Repeat runs the last archive that started a run.
     WMDropFiles(w, {dir + "notes.txt"});
     EXPECT_EQ(dialogs.beeps, 1);
     EXPECT_EQ(dialogs.messages,
               std::vector<std::string>{"Uhm... No, a DCS World .miz file please!"});
-    EXPECT_EQ(w.archivePath, dir + "notes.txt");
+    EXPECT_EQ(w.archivePath, archive);
     EXPECT_EQ(w.missionPath, dir);
     btnRepeatClick(w);
-    EXPECT_EQ(Log(), (std::vector<std::string>{":( Processing cancelled :(", ""}));
+    EXPECT_TRUE(Logged("Mission file : 'raid.miz'"));
 
-    // A name no file can have (the desktop hands it on as "") is refused as the wrong file
-    // is, and taken nowhere.
+    // So is a name no file can have (the desktop hands it on as "").
     dialogs.messages.clear();
     WMDropFiles(w, {""});
     EXPECT_EQ(dialogs.beeps, 2);
     EXPECT_EQ(dialogs.messages,
               std::vector<std::string>{"Uhm... No, a DCS World .miz file please!"});
-    EXPECT_EQ(w.archivePath, dir + "notes.txt");
+    EXPECT_EQ(w.archivePath, archive);
     EXPECT_EQ(w.missionPath, dir);
+}
 
-    w.archivePath.clear();
-    btnRepeatClick(w);
-    EXPECT_TRUE(Logged("Sorry, no .miz file to repeat :("));
+// A drop that starts no run says so and changes nothing: Save and Repeat still act on the
+// archive of the last run, and no file beside the names dropped is written or replaced.
+TEST_F(Pipeline, ARefusedDropChangesNothing) {
+    ForceDirectories(dir + "last");
+    const std::string last = MakeArchive("last/last.miz", {{"mission", SampleMission()}});
+    const std::string users = dir + "users/";
+    ForceDirectories(users);
+    PutUsersFiles(users, [](const std::string& path) {
+        ::MakeArchive(path, {{"mission", SampleMission()}});
+    });
+    for (const RefusedDrop& c : kRefusedDrops) {
+        SCOPED_TRACE(c.what);
+        WMDropFiles(w, {last});
+        ASSERT_EQ(w.place.path, last);
+        const int heldFolder = w.place.folder.Fd();
+        const std::map<std::string, std::string> before = FilesIn(users);
+        dialogs.messages.clear();
+        dialogs.beeps = 0;
+        w.barStatus.SimpleText = "";
+        const std::vector<std::string> files = c.files(users);
+        WMDropFiles(w, files);
+        if (c.several) {
+            EXPECT_EQ(w.barStatus.SimpleText, "Drop failure! Select one 'mission' file!");
+            EXPECT_EQ(dialogs.beeps, 0);
+            EXPECT_TRUE(dialogs.messages.empty());
+        } else {
+            EXPECT_EQ(dialogs.beeps, 1);
+            EXPECT_EQ(dialogs.messages,
+                      std::vector<std::string>{
+                          "Uhm... No, a DCS World .miz file please!" +
+                          (*c.reason ? "\n'" + files[0] + "' " + c.reason : std::string())});
+        }
+        EXPECT_EQ(w.archivePath, last);
+        EXPECT_EQ(w.missionPath, dir + "last/");
+        EXPECT_EQ(w.dlgOpenMission.InitialDir, dir + "last/");
+        EXPECT_EQ(w.place.path, last);
+        EXPECT_EQ(w.place.folder.Fd(), heldFolder);
+
+        btnSaveClick(w);
+        EXPECT_TRUE(Exists(dir + "last/last - quenwick.log"));
+        btnClearClick(w);
+        btnRepeatClick(w);
+        EXPECT_TRUE(Logged("Mission file : 'last.miz'"));
+        EXPECT_EQ(FilesIn(users), before);
+    }
 }
 
 TEST_F(Pipeline, EntryNamedLikeTheArchiveStaysInsideIt) {

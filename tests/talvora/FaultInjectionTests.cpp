@@ -428,7 +428,7 @@ TEST_F(Faults, ArchiveThatIsAPipeIsRefusedWithoutWaiting) {
 
     // Past the lock check, the copy refuses it too.
     ui.lstAnalysis.Items().Clear();
-    EXPECT_EQ(ExtractArchive(app, pipe), "invalid");
+    EXPECT_EQ(ExtractArchive(app, Placed(pipe)), "invalid");
     EXPECT_EQ(ui.Log(), (std::vector<std::string>{":( Unsolicited error during processing :("}));
 }
 

@@ -82,8 +82,8 @@ class SaveFixture : public ::testing::Test {
 };
 
 TEST_F(SaveFixture, WritesThreeFilesWithCrLf) {
-    app.archivePath = t.path() + "m.miz";
     t.Write("m.miz", "archive");
+    TakeArchivePath(app, t.path() + "m.miz");
     ui.lstAnalysis.Items().Add("first");
     app.scan.csvLines.Add("a;b");
     ui.lblMizName.Caption = "name";
@@ -112,11 +112,11 @@ TEST_F(SaveFixture, WritesThreeFilesWithCrLf) {
 }
 
 TEST_F(SaveFixture, NeverWritesOverTheDroppedFile) {
-    // A refused drop of a file named like an output still becomes archivePath.
+    // A name typed into the open dialog is taken in whatever its extension.
     for (const char* name : {"notes.txt", "old.log", "table.csv"}) {
         SCOPED_TRACE(name);
         std::string dropped = t.Write(name, "precious");
-        app.archivePath = dropped;
+        TakeArchivePath(app, dropped);
         SaveResults(app);
         EXPECT_EQ(ReadFile(dropped), "precious");
         EXPECT_EQ(ui.Log().back(), "Not saved: '" + dropped + "' is the archive itself :(");
@@ -124,7 +124,7 @@ TEST_F(SaveFixture, NeverWritesOverTheDroppedFile) {
     // Also when the name reaches the same file another way.
     std::string real = t.Write("real/x.log", "precious");
     fs::create_directory_symlink(t.path() + "real", t.path() + "alias");
-    app.archivePath = t.path() + "alias/x.log";
+    TakeArchivePath(app, t.path() + "alias/x.log");
     SaveResults(app);
     EXPECT_EQ(ReadFile(real), "precious");
 }

@@ -10,6 +10,7 @@
 
 #include "ArchiveIntake.h"
 #include "ProcessRun.h"
+#include "RefusedDrops.h"
 #include "SaveResults.h"
 #include "ShellTestSupport.h"
 #include "SyncCount.h"
@@ -211,15 +212,15 @@ TEST(LockCheck, DateToTwoSecondsAndRefusals) {
     TalvoraApp app;
     std::string f = t.Write("a.miz", "x");
     SetFileTime(f, LocalTime(2024, 3, 5, 13, 7, 9));
-    const ArchiveFileCheck ready = LockCheckArchive(app, f);
+    const ArchiveFileCheck ready = LockCheckArchive(Placed(f));
     ASSERT_EQ(ready.kind, ArchiveFileCheck::Ready);
     EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", ready.date), "2024-03-05 13:07:08");
 
-    EXPECT_NE(LockCheckArchive(app, t.path() + "missing.miz").kind, ArchiveFileCheck::Ready);
+    EXPECT_NE(LockCheckArchive(Placed(t.path() + "missing.miz")).kind, ArchiveFileCheck::Ready);
     fs::create_directory(t.path() + "folder.miz");
-    EXPECT_NE(LockCheckArchive(app, t.path() + "folder.miz").kind, ArchiveFileCheck::Ready);
+    EXPECT_NE(LockCheckArchive(Placed(t.path() + "folder.miz")).kind, ArchiveFileCheck::Ready);
     SetFileTime(f, LocalTime(1975, 3, 5, 13, 7, 9));
-    EXPECT_NE(LockCheckArchive(app, f).kind, ArchiveFileCheck::Ready);
+    EXPECT_NE(LockCheckArchive(Placed(f)).kind, ArchiveFileCheck::Ready);
 }
 
 TEST_F(RunFixture, IntakeTable) {
@@ -273,17 +274,59 @@ TEST_F(RunFixture, IntakeTable) {
             EXPECT_EQ(dialogs.messages[0], c.box);
         }
         EXPECT_EQ(dialogs.beeps, c.box ? 1 : 0);
-        if (c.files.size() == 1 && c.files[0].empty()) {
-            EXPECT_EQ(app.archivePath, "previous");  // nothing to repeat or save beside
-            EXPECT_EQ(app.missionPath, "previous/");
-        } else if (c.files.size() == 1) {
-            // A single drop is taken in, refused or not: Repeat and saving follow it.
+        if (c.runs) {
+            // Taken in: Repeat and saving follow it.
             EXPECT_EQ(app.archivePath, c.files[0]);
+            EXPECT_EQ(app.place.path, c.files[0]);
             EXPECT_EQ(app.missionPath, ExtractFilePath(c.files[0]));
         } else {
-            EXPECT_EQ(app.archivePath, "previous");
+            EXPECT_EQ(app.archivePath, "previous");  // nothing to repeat or save beside
+            EXPECT_EQ(app.missionPath, "previous/");
+        }
+        if (c.files.size() != 1) {
             EXPECT_EQ(ui.barStatus.SimpleText, "Drop failure! Only one .miz file please!");
         }
+    }
+}
+
+// A drop that starts no run says so and changes nothing: Save and Repeat still act on the
+// archive of the last run, and no file beside the names dropped is written or replaced.
+TEST_F(RunFixture, ARefusedDropChangesNothing) {
+    TempFolder lastFolder;
+    const std::string last = lastFolder.path() + "last.miz";
+    MakeArchive(last, {{"mission", kMission}});
+    PutUsersFiles(t.path(), [](const std::string& path) {
+        MakeArchive(path, {{"mission", kMission}});
+    });
+    for (const RefusedDrop& c : kRefusedDrops) {
+        SCOPED_TRACE(c.what);
+        DropFiles(app, {last});
+        ASSERT_EQ(app.place.path, last);
+        const int heldFolder = app.place.folder.Fd();
+        const std::map<std::string, std::string> before = FilesIn(t.path());
+        dialogs.messages.clear();
+        dialogs.beeps = 0;
+        scans = 0;
+        const std::vector<std::string> files = c.files(t.path());
+        DropFiles(app, files);
+        EXPECT_EQ(dialogs.beeps, 1);
+        const std::string refusal =
+            c.several ? "Naah... Only one DCS World .miz file at a time please!"
+                      : "Uhm... No, please drop a DCS World .miz file!" +
+                            (*c.reason ? "\n'" + files[0] + "' " + c.reason : std::string());
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{refusal});
+        EXPECT_EQ(scans, 0);
+        EXPECT_EQ(app.archivePath, last);
+        EXPECT_EQ(app.missionPath, lastFolder.path());
+        EXPECT_EQ(app.place.path, last);
+        EXPECT_EQ(app.place.folder.Fd(), heldFolder);
+
+        SaveResults(app);
+        EXPECT_TRUE(fs::exists(lastFolder.path() + "last.log"));
+        RepeatLastArchive(app);
+        EXPECT_EQ(scans, 1);
+        EXPECT_EQ(ui.repeatHint, "Repeat archive 'last.miz'");
+        EXPECT_EQ(FilesIn(t.path()), before);
     }
 }
 

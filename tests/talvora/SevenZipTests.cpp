@@ -59,7 +59,7 @@ TEST_F(ExtractWithFake, OutcomeTable) {
         SCOPED_TRACE(c.body);
         ui.lstAnalysis.Items().Clear();
         Fake(c.body);
-        EXPECT_EQ(ExtractArchive(app, archive), c.result);
+        EXPECT_EQ(ExtractArchive(app, Placed(archive)), c.result);
         EXPECT_EQ(ui.Log(), c.log);
         EXPECT_EQ(app.workFolder, t.path() + "tmp-overview-7z/");
         EXPECT_EQ(fs::current_path().string() + "/", RealFolder(app.workFolder));
@@ -73,7 +73,7 @@ TEST_F(ExtractWithFake, OutcomeTable) {
 TEST_F(ExtractWithFake, ArgumentsReachSevenZipWhole) {
     Fake("for a in \"$@\"; do printf '%s\\n' \"$a\"; done > ../args.txt; exit 0");
     std::string odd = t.Write("-y \"it's\" $(x).MIZ", "zip");
-    EXPECT_EQ(ExtractArchive(app, odd), "");
+    EXPECT_EQ(ExtractArchive(app, Placed(odd)), "");
     EXPECT_EQ(ReadFile(t.path() + "args.txt"),
               "e\n-y\n-p\n--\n./-y \"it's\" $(x).MIZ\nmission\nl10n/DEFAULT/dictionary\n");
     EXPECT_EQ(app.archiveName, "-y \"it's\" $(x).MIZ");
@@ -84,26 +84,26 @@ TEST_F(ExtractWithFake, RefusalsBeforeAnythingIsTouched) {
     for (const char* name : {"x.zip", "x.trk", "x", "runs.miz/mission", "a.miz.bak"}) {
         SCOPED_TRACE(name);
         app.workFolder = "before";
-        EXPECT_EQ(ExtractArchive(app, t.path() + name), "invalid");
+        EXPECT_EQ(ExtractArchive(app, Placed(t.path() + name)), "invalid");
         EXPECT_EQ(app.workFolder, "before");
         EXPECT_TRUE(ui.Log().empty());
     }
     EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
     app.acceptTrk = true;
     t.Write("x.trk", "zip");
-    EXPECT_EQ(ExtractArchive(app, t.path() + "x.trk"), "");
+    EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "x.trk")), "");
 }
 
 TEST_F(ExtractWithFake, StartAndCopyFailures) {
     app.sevenZipExe = "";
-    EXPECT_EQ(ExtractArchive(app, archive), "invalid");
+    EXPECT_EQ(ExtractArchive(app, Placed(archive)), "invalid");
     EXPECT_EQ(ui.Log(),
               (std::vector<std::string>{"Error CreateProcess : Could not start 7-Zip extract :("}));
     EXPECT_EQ(app.archiveName, "m.miz");
 
     ui.lstAnalysis.Items().Clear();
     app.archiveName = "unchanged";
-    EXPECT_EQ(ExtractArchive(app, t.path() + "vanished.miz"), "invalid");
+    EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "vanished.miz")), "invalid");
     EXPECT_EQ(ui.Log(), (std::vector<std::string>{":( Unsolicited error during processing :("}));
     EXPECT_EQ(app.archiveName, "unchanged");
 }
@@ -123,31 +123,31 @@ class ExtractWithRealSevenZip : public ::testing::Test {
 
 TEST_F(ExtractWithRealSevenZip, GoodCorruptMissionlessAndEncrypted) {
     MakeArchive(t.path() + "good.miz", {{"mission", kMission}, {"l10n/DEFAULT/dictionary", "d"}});
-    EXPECT_EQ(ExtractArchive(app, t.path() + "good.miz"), "mission");
+    EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "good.miz")), "mission");
     EXPECT_EQ(ReadFile(app.workFolder + "mission"), kMission);
     EXPECT_EQ(ReadFile(app.workFolder + "dictionary"), "d");
 
     MakeArchive(t.path() + "nomission.miz", {{"options", "x"}});
-    EXPECT_EQ(ExtractArchive(app, t.path() + "nomission.miz"), "");
+    EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "nomission.miz")), "");
     EXPECT_TRUE(ui.Log().empty());
 
     std::string good = ReadFile(t.path() + "good.miz");
     t.Write("corrupt.miz", good.substr(0, good.size() / 2));
-    EXPECT_EQ(ExtractArchive(app, t.path() + "corrupt.miz"), "");
+    EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "corrupt.miz")), "");
     EXPECT_EQ(ui.Log(), (std::vector<std::string>{"Ooops :( 7-Zip exit code = 2 :("}));
 
     // An encrypted entry fails at once instead of waiting for a password.
     ui.lstAnalysis.Items().Clear();
     MakeArchive(t.path() + "secret.miz", {{"mission", kMission}}, {"-psecret"});
-    EXPECT_EQ(ExtractArchive(app, t.path() + "secret.miz"), "");
+    EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "secret.miz")), "");
     EXPECT_EQ(ui.Log(), (std::vector<std::string>{"Ooops :( 7-Zip exit code = 2 :("}));
 }
 
 TEST_F(ExtractWithRealSevenZip, NameBeginningWithADash) {
     MakeArchive(t.path() + "-y.miz", {{"mission", kMission}});
-    EXPECT_EQ(ExtractArchive(app, t.path() + "-y.miz"), "mission");
+    EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "-y.miz")), "mission");
     MakeArchive(t.path() + "@list.miz", {{"mission", kMission}});
-    EXPECT_EQ(ExtractArchive(app, t.path() + "@list.miz"), "mission");
+    EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "@list.miz")), "mission");
 }
 
 TEST_F(ExtractWithRealSevenZip, LinkEntryIsNotTakenAsMission) {
@@ -156,7 +156,7 @@ TEST_F(ExtractWithRealSevenZip, LinkEntryIsNotTakenAsMission) {
     ASSERT_EQ(RunProgram({"/usr/bin/7z", "a", "-tzip", "-snl", t.path() + "link.miz", "mission"},
                          staging.path()),
               0);
-    EXPECT_EQ(ExtractArchive(app, t.path() + "link.miz"), "");
+    EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "link.miz")), "");
 }
 
 TEST_F(ExtractWithRealSevenZip, EntriesThatClimbOutGoNowhere) {
@@ -175,7 +175,7 @@ TEST_F(ExtractWithRealSevenZip, EntriesThatClimbOutGoNowhere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MakeZip(t.path() + "climb.miz", c.entries);
-        EXPECT_EQ(ExtractArchive(app, t.path() + "climb.miz"), c.result);
+        EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "climb.miz")), c.result);
         if (!c.result.empty()) {
             EXPECT_EQ(ReadFile(app.workFolder + "mission"), kMission);
         }

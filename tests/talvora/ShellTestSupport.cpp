@@ -12,6 +12,12 @@ std::string FixtureText(const std::string& name) {
     return ReadFile(std::string(SOURCE_DIR) + "/tests/talvora/fixtures/" + name);
 }
 
+ArchivePlace Placed(const std::string& path) {
+    ArchivePlace place;
+    TakePlace(place, path);
+    return place;
+}
+
 void HeadlessControls::Wire(TalvoraApp& app) {
     ScanView& ui = app.scan.ui;
     ui.lstAnalysis = &lstAnalysis;

@@ -16,6 +16,9 @@
 // A fixture file of tests/talvora/fixtures as bytes.
 std::string FixtureText(const std::string& name);
 
+// The place of path, taken now, as the intake hands it to the run.
+ArchivePlace Placed(const std::string& path);
+
 // Controls of the main and description windows a run writes to, and an app wired to them.
 struct HeadlessControls {
     TListBox lstAnalysis;

@@ -267,7 +267,10 @@ TEST(DroppedFiles, OnlyNamesTheSystemCanHold) {
         {"/tmp/plain path.miz\n", {"/tmp/plain path.miz"}},
         {"file:///tmp/%C3%9Cn%C3%AF.miz", {"/tmp/\xC3\x9Cn\xC3\xAF.miz"}},
         {"FILE://localhost/tmp/a.miz\r\n", {"/tmp/a.miz"}},
-        {"file:/tmp/one%2fslash.miz", {"/tmp/one/slash.miz"}},
+        // An escaped "/" belongs to a name, not between two: no file has such a name.
+        {"file:/tmp/one%2fslash.miz", {""}},
+        {"file:///tmp/sub%2Fa.miz\r\nfile:///tmp/sub/a.miz", {"", "/tmp/sub/a.miz"}},
+        {"file:///tmp/a.miz%0D\r\n", {"/tmp/a.miz\r"}},
         {"# a comment\r\n\r\nfile:///tmp/a.miz\r\n\0", {"/tmp/a.miz"}},
         {"file:///tmp/" + longName + ".x", {""}},
         {"file:///tmp/" + longName, {"/tmp/" + longName}},

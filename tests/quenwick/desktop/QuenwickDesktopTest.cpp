@@ -549,7 +549,7 @@ TEST_F(QuenwickDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
                                                        std::vector<std::string>{dropped});
         ASSERT_TRUE(desktop::PumpUntil([&] { return box.Seen() && !w.running; })) << dropped;
         EXPECT_TRUE(heardWhileBoxUp) << dropped;
-        EXPECT_EQ(w.archivePath, dropped);
+        EXPECT_EQ(w.archivePath, dir + "wrong.miz");  // the refused drop is taken nowhere
     }
 }
 
@@ -642,6 +642,60 @@ TEST_F(QuenwickDesktop, DropWhileARunsBoxIsUpOnlyBeeps) {
     EXPECT_EQ(w.barStatus.SimpleText, "Processing 'wrong.miz' ... done");
     EXPECT_EQ(ReadFileBytes(good), goodBefore);
     EXPECT_FALSE(Logged(w, "Mission file : 'good.miz'"));
+}
+
+// A drop from a file manager that starts no run (a .miz that is not there, the name of a real
+// archive with a CR after it, as "a.miz%0D") shows a box that says why and changes nothing:
+// Save still writes beside the last archive that ran, and the real archive's earlier change
+// log stays as it was.
+TEST_F(QuenwickDesktop, RefusedDropSaysWhyAndChangesNothing) {
+    TfrmMainNVG& w = *frmMainNVG;
+    w.chkEnableNVG.SetChecked(true);
+    w.chkAll.UserClick();
+    const std::string good = MakeArchive("good.miz", 0);
+    const std::string real = MakeArchive("a.miz", 0);
+    const std::string earlier = dir + "a - quenwick.log";
+    std::ofstream(earlier, std::ios::binary) << "the earlier log\n";
+    desktop::XdndSource run(FltkWindowId(w), {good});
+    ASSERT_TRUE(desktop::PumpUntil(
+        [&] { return w.barStatus.SimpleText == "Processing 'good.miz' ... done"; }));
+    Pump();
+    CapturedDialogs beeps;
+    Dialogs().messageBox = beeps.saved.messageBox;  // the boxes show
+    const std::string gone = dir + "gone.miz";
+    const struct {
+        std::string dropped, box, picture;
+    } cases[] = {
+        {gone,
+         "Uhm... No, a DCS World .miz file please!\n'" + gone +
+             "' does not exist: No such file or directory",
+         "quenwick-refused-missing-drop.ppm"},
+        {real + "\r", "Uhm... No, a DCS World .miz file please!", "quenwick-refused-cr-drop.ppm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        std::string boxText;
+        desktop::OnNextDialog box([&](Fl_Window* shown) {
+            Fl_Widget* text = desktop::FindWidget(shown, [](Fl_Widget* widget) {
+                return widget->label() && std::string(widget->label()).rfind("Uhm", 0) == 0;
+            });
+            boxText = text ? text->label() : "";
+            desktop::SavePicture(shown, std::string(BIN_DIR) + "/" + c.picture);
+            shown->hide();
+        });
+        desktop::XdndSource drop(FltkWindowId(w), {c.dropped});
+        ASSERT_TRUE(desktop::PumpUntil([&] { return box.Seen() && drop.Finished(); }));
+        Pump();
+        EXPECT_EQ(boxText, c.box);
+        EXPECT_EQ(w.archivePath, good);
+        EXPECT_EQ(w.barStatus.SimpleText, "Processing 'good.miz' ... done");
+    }
+    EXPECT_EQ(beeps.beeps, 2);
+    CapturedDialogs quiet;
+    w.btnSave.Click();
+    EXPECT_TRUE(FileExists(dir + "good - quenwick.log"));
+    EXPECT_EQ(ReadFileBytes(earlier), "the earlier log\n");
+    EXPECT_FALSE(FileExists(dir + "gone - quenwick.log"));
 }
 
 // A drop whose name holds a NUL ("notes.cfg%00.miz", as a web page may offer) names no file:

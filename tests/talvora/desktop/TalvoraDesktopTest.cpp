@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveIntake.h"
 #include "FileDialogs.h"
 #include "FileUtils.h"
 #include "FrmAbout.h"
@@ -640,7 +641,7 @@ TEST_F(TalvoraDesktop, SavedDescriptionsBreakWhereTheMemoWraps) {
     mission.Lines().Add(paragraph);
     mission.Lines().Add("Short line.");
     mission.Lines().Add("");
-    m.app.archivePath = folder.path() + "wrap.miz";
+    TakeArchivePath(m.app, folder.path() + "wrap.miz");
     m.btnShowDescr.UserClick();
     Pump();
     ASSERT_TRUE(frmMizDescr->btnWordWrap.Down());
@@ -838,7 +839,7 @@ TEST_F(TalvoraDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
                                                        std::vector<std::string>{dropped});
         ASSERT_TRUE(desktop::PumpUntil([&] { return box.Seen() && !m.app.running; })) << dropped;
         EXPECT_TRUE(heardWhileBoxUp) << dropped;
-        EXPECT_EQ(m.app.archivePath, dropped);
+        EXPECT_EQ(m.app.archivePath, wrong);  // the refused drop is taken nowhere
     }
 }
 
@@ -912,16 +913,76 @@ TEST_F(TalvoraDesktop, DropWhileTheWrongDropsBoxIsUpStartsNoRun) {
         desktop::SavePicture(shown, std::string(BIN_DIR) + "/talvora-box-refusing-drop.ppm");
         shown->hide();
     });
+    const std::string earlier = m.app.archivePath;
     desktop::XdndSource first(FltkWindowId(m), {notes});
     ASSERT_TRUE(desktop::PumpUntil([&] { return box.Seen() && !m.RunUnderWay(); }));
     Pump();
     EXPECT_EQ(boxText, "Uhm... No, please drop a DCS World .miz file!");
     EXPECT_TRUE(secondHeard);
     EXPECT_EQ(beeps.beeps, 2);  // the wrong drop's and the refused one's
-    EXPECT_EQ(m.app.archivePath, notes);
+    EXPECT_EQ(m.app.archivePath, earlier);
     EXPECT_EQ(ShownLog(m).find("good.miz"), std::string::npos) << ShownLog(m);
     EXPECT_FALSE(DirectoryExists(folder.path() + "tmp-overview-7z"));
     desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-after-refused-drop.ppm");
+}
+
+// A drop from a file manager that starts no run (a .miz that is not there, the name of a real
+// archive with a CR after it, as "a.miz%0D") shows a box that says why and changes nothing:
+// Save still writes beside the last archive that ran, and the real archive's earlier results
+// stay as they were.
+TEST_F(TalvoraDesktop, RefusedDropSaysWhyAndChangesNothing) {
+    if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
+    TfrmMainMizCont& m = *frmMainMizCont;
+    m.app.sevenZipExe = "/usr/bin/7z";
+    const std::string good = folder.path() + "good.miz";
+    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
+                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    ForceDirectories(folder.path() + "real");
+    const std::string real = folder.path() + "real/a.miz";
+    MakeArchive(real, {{"mission", FixtureText("mission.txt")}});
+    const std::string earlier = folder.Write("real/a.log", "the earlier log\n");
+    desktop::XdndSource run(FltkWindowId(m), {good});
+    ASSERT_TRUE(desktop::PumpUntil(
+        [&] { return m.barStatus.SimpleText == "Processing 'good.miz' ... done"; }));
+    Pump();
+    CapturedDialogs beeps;
+    Dialogs().messageBox = beeps.saved.messageBox;  // the boxes show
+    const std::string gone = folder.path() + "real/gone.miz";
+    const struct {
+        std::string dropped, box, picture;
+    } cases[] = {
+        {gone,
+         "Uhm... No, please drop a DCS World .miz file!\n'" + gone +
+             "' does not exist: No such file or directory",
+         "talvora-refused-missing-drop.ppm"},
+        {real + "\r", "Uhm... No, please drop a DCS World .miz file!",
+         "talvora-refused-cr-drop.ppm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        std::string boxText;
+        desktop::OnNextDialog box([&](Fl_Window* shown) {
+            Fl_Widget* text = desktop::FindWidget(shown, [](Fl_Widget* w) {
+                return w->label() && std::string(w->label()).rfind("Uhm", 0) == 0;
+            });
+            boxText = text ? text->label() : "";
+            desktop::SavePicture(shown, std::string(BIN_DIR) + "/" + c.picture);
+            shown->hide();
+        });
+        desktop::XdndSource drop(FltkWindowId(m), {c.dropped});
+        ASSERT_TRUE(desktop::PumpUntil([&] { return box.Seen() && drop.Finished(); }));
+        Pump();
+        EXPECT_EQ(boxText, c.box);
+        EXPECT_EQ(m.app.archivePath, good);
+        EXPECT_EQ(m.barStatus.SimpleText, "Processing 'good.miz' ... done");
+    }
+    EXPECT_EQ(beeps.beeps, 2);
+    CapturedDialogs quiet;
+    m.btnSave.Click();
+    EXPECT_TRUE(FileExists(folder.path() + "good.log"));
+    EXPECT_EQ(ReadFile(earlier), "the earlier log\n");
+    EXPECT_FALSE(FileExists(folder.path() + "real/a.csv"));
+    EXPECT_FALSE(FileExists(folder.path() + "real/gone.log"));
 }
 
 // A drop released while a run holds the window, which lets no event through, comes in only

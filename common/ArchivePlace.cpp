@@ -1,6 +1,8 @@
 #include "ArchivePlace.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -17,15 +19,33 @@ FileAt ArchivePlace::Beside(const std::string& shownPath) const {
 
 namespace {
 
-// The permission bits of the file the archive's name leads to, read in the folder held for it,
-// never through a link; none when no regular file is there.
-std::optional<mode_t> FileRights(const ArchivePlace& place) {
+// What a result may give beside the file the archive's name leads to, read in the folder held
+// for it, never through a link; none when no regular file is there.
+std::optional<RightsLimit> FileRights(const ArchivePlace& place) {
+    if (!place.fileFolder.Held()) return std::nullopt;
+    const int fd =
+        openat(place.fileFolder.Fd(), place.fileName.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
     struct stat st;
-    if (!place.fileFolder.Held() ||
-        fstatat(place.fileFolder.Fd(), place.fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return st.st_mode & 07777;
+    std::optional<RightsBeyondOwner> rights;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) rights = RightsOf(fd, st);
+    close(fd);
+    if (!rights) return std::nullopt;
+    // A user the ACL names gets that entry alone, whatever groups they are in, and a member of
+    // a group it names only what the groups give; no result may give them more. The archive's
+    // owner is left out: it may always give itself the right to read.
+    const mode_t inGroup = rights->owningGroup & rights->namedUsers;
+    const mode_t others = rights->others & rights->namedUsers & rights->namedGroups;
+    // In another group the archive's group members are among the result's group or others.
+    const mode_t everyone = others & rights->owningGroup;
+    return RightsLimit{inGroup << 3 | others, st.st_gid, everyone << 3 | everyone};
+}
+
+// What both limits allow: the group rights only where both name the same group.
+RightsLimit Both(const RightsLimit& a, const RightsLimit& b) {
+    const mode_t elsewhere = a.inAnotherGroup & b.inAnotherGroup;
+    if (a.group != b.group) return {elsewhere, std::nullopt, elsewhere};
+    return {a.allowed & b.allowed, a.group, elsewhere};
 }
 
 // Holds the archive's folder and the folder of the file its name leads to.
@@ -77,8 +97,9 @@ bool IsArchiveItself(const ArchivePlace& place, const std::string& target) {
            fstatat(place.fileFolder.Fd(), place.fileName.c_str(), &b, 0) == 0 && SameFile(a, b);
 }
 
-mode_t ResultRights(const ArchivePlace& place) {
-    const std::optional<mode_t> now = FileRights(place);
-    if (!place.rights && !now) return 0;
-    return place.rights.value_or(077) & now.value_or(077) & 077;
+RightsLimit ResultRights(const ArchivePlace& place) {
+    const std::optional<RightsLimit> now = FileRights(place);
+    if (place.rights && now) return Both(*place.rights, *now);
+    if (place.rights || now) return place.rights ? *place.rights : *now;
+    return {0, std::nullopt, 0};
 }

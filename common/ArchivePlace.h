@@ -16,8 +16,8 @@ struct ArchivePlace {
     std::string name;       // path's file name
     FolderHold fileFolder;  // the folder of the file the name leads to
     std::string fileName;
-    std::string filePath;          // that file's full path, as messages show it
-    std::optional<mode_t> rights;  // that file's permission bits when it was taken in
+    std::string filePath;               // that file's full path, as messages show it
+    std::optional<RightsLimit> rights;  // what a result may give when that file was taken in
 
     // Nothing taken in yet.
     bool Empty() const { return path.empty(); }
@@ -37,7 +37,9 @@ ArchiveFileCheck CheckArchive(const ArchivePlace& place);
 // True when target, a file beside path, is the archive itself (the chosen name, or the file it
 // leads to by any name), which no result may replace.
 bool IsArchiveItself(const ArchivePlace& place, const std::string& target);
-// The rights a result saved beside the archive may give its group and others: those the
-// archive gives them both as it was taken in and as it stands now, so neither a later change
-// nor a file put in its place widens them. None when the archive's rights are not known.
-mode_t ResultRights(const ArchivePlace& place);
+// The rights a result saved beside the archive may give its group and others: no one may read
+// it who may not read the archive, as it was taken in and as it stands now, so neither a later
+// change nor a file put in its place widens them. Its group gets the archive's group rights
+// only where it is the archive's group both times; any other group, and others, only what
+// everyone but the archive's owner may do with it. None when the archive's rights are not known.
+RightsLimit ResultRights(const ArchivePlace& place);

@@ -158,8 +158,10 @@ bool MayWrite(int dir, const std::string& name) {
 constexpr char kAccessAcl[] = "system.posix_acl_access";
 
 // An access ACL as the system keeps it: a 4-byte version, then 8-byte entries of a tag, the
-// rights and an id, little-endian. The owning group's entry is the one tagged 4.
+// rights and an id, little-endian.
+constexpr uint16_t kAclNamedUser = 2;
 constexpr uint16_t kAclOwningGroup = 4;
+constexpr uint16_t kAclNamedGroup = 8;
 
 uint16_t Word(const std::string& bytes, size_t at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
@@ -209,6 +211,34 @@ int OpenForReading(const FileAt& file) {
 }
 
 }  // namespace
+
+RightsBeyondOwner RightsOf(int fd, const struct stat& st) {
+    // With an ACL the group bits are its mask, which bounds every entry but owner and others.
+    const mode_t mask = st.st_mode >> 3 & 07;
+    RightsBeyondOwner rights;
+    rights.owningGroup = mask;
+    rights.others = st.st_mode & 07;
+    for (const auto& [name, acl] : ReadExtendedAttributes(fd)) {
+        if (name != kAccessAcl) continue;
+        for (size_t at = 4; at + 8 <= acl.size(); at += 8) {
+            const mode_t given = Word(acl, at + 2) & mask;
+            switch (Word(acl, at)) {
+                case kAclOwningGroup:
+                    rights.owningGroup = given;
+                    break;
+                case kAclNamedUser:
+                    rights.namedUsers &= given;
+                    break;
+                case kAclNamedGroup:
+                    rights.namedGroups &= given;
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    return rights;
+}
 
 ExtendedAttributes ReadExtendedAttributes(int fd) {
     ExtendedAttributes result;
@@ -353,7 +383,11 @@ void SafeFileWriter::SetModeAndTimes(mode_t mode, const timespec& accessed,
 }
 
 void SafeFileWriter::LimitRights(mode_t allowed) {
-    allowed_ &= allowed;
+    limits_.push_back({allowed, std::nullopt, allowed});
+}
+
+void SafeFileWriter::LimitRights(const RightsLimit& limit) {
+    limits_.push_back(limit);
 }
 
 void SafeFileWriter::SetOwner(uid_t owner, gid_t group) {
@@ -405,7 +439,19 @@ void SafeFileWriter::Close() {
     // Another group than the one asked for gets no more than others have; an ACL set above
     // was cut so already.
     if (!groupKept && !aclSet) mode_ = LimitGroupBits(mode_, mode_ & 07);
-    mode_ &= ~(077 & ~allowed_);
+    if (!limits_.empty()) {
+        // An ACL the folder's default gave the new file would open it to the users it names
+        // as soon as the group bits, its mask, are set.
+        if (!aclSet && fremovexattr(fd_, kAccessAcl) != 0 && errno != ENODATA &&
+            errno != EOPNOTSUPP)
+            Fail("Cannot write file", errno);
+        struct stat st;
+        if (fstat(fd_, &st) != 0) Fail("Cannot write file", errno);
+        for (const RightsLimit& limit : limits_) {
+            const bool inGroup = !limit.group || *limit.group == st.st_gid;
+            mode_ &= ~(077 & ~(inGroup ? limit.allowed : limit.inAnotherGroup));
+        }
+    }
     if (fchmod(fd_, mode_) != 0 || (keepTimes_ && futimens(fd_, times_) != 0) ||
         (toDisk_ && fsync(fd_) != 0))
         Fail("Cannot write file", errno);

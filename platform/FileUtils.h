@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -89,6 +90,26 @@ std::string ReadFileBytes(const std::string& path);
 using ExtendedAttributes = std::vector<std::pair<std::string, std::string>>;
 ExtendedAttributes ReadExtendedAttributes(int fd);
 
+// What a file lets users other than its owner do (rwx each), from its permission bits and its
+// access ACL: the owning group by its own entry under the mask, others by the others bits, and
+// the least the ACL gives any user, or any group, it names (all where it names none).
+struct RightsBeyondOwner {
+    mode_t owningGroup = 0;
+    mode_t others = 0;
+    mode_t namedUsers = 07;
+    mode_t namedGroups = 07;
+};
+// Of the open file fd (a path descriptor too) whose status is st.
+RightsBeyondOwner RightsOf(int fd, const struct stat& st);
+
+// The rights (group and others bits of a mode) a new file may give beyond its owner: allowed
+// while its group is group (whatever its group, with none), inAnotherGroup where it has another.
+struct RightsLimit {
+    mode_t allowed = 077;
+    std::optional<gid_t> group;
+    mode_t inAnotherGroup = 077;
+};
+
 // Writes one file so that it is always either the old file or the new one, whole: the bytes
 // go to a new file beside the target (created exclusively, never through a link), reach the
 // disk and are then renamed over the target. A link standing in the target's place is
@@ -116,6 +137,10 @@ class SafeFileWriter {
     // whatever bits it takes otherwise; its owner's rights stay. While it is written it gives
     // them none at all.
     void LimitRights(mode_t allowed);
+    // As above, with the rights the limit allows for the group the new file gets in its
+    // folder (a folder's set-group-ID bit gives its own). The new file keeps no access ACL a
+    // default ACL of the folder gives it, so that names no one else.
+    void LimitRights(const RightsLimit& limit);
     // The new file takes this owner and group where the process may give them, else only the
     // group where it may, else the process's own. A group it takes instead gets no more rights
     // than others have.
@@ -141,7 +166,7 @@ class SafeFileWriter {
     int dir_ = -1;
     int fd_ = -1;
     mode_t mode_ = 0;
-    mode_t allowed_ = 077;
+    std::vector<RightsLimit> limits_;
     bool toDisk_ = true;
     bool keepTimes_ = false;
     timespec times_[2] = {};

@@ -9,23 +9,48 @@
 #include <filesystem>
 #include <functional>
 
+#include "ResultRights.h"
 #include "TestSupport.h"
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The rights (group and others bits) the limit gives a result whose group is group.
+mode_t RightsIn(const RightsLimit& limit, gid_t group) {
+    return !limit.group || *limit.group == group ? limit.allowed : limit.inAnotherGroup;
+}
+
+}  // namespace
+
 // The archive's rights as taken in and as they stand when saving: neither may be widened
-// by the other, and a chosen link counts by the file it leads to.
+// by the other, and a chosen link counts by the file it leads to. A result in the archive's
+// group may give that group what the archive gives it, one in another group gives its group and
+// others only what everyone may do with the archive; the ACL's own entries count, not its mask.
 TEST(ArchivePlace, ResultRightsAreTheArchivesAtIntakeAndNow) {
     struct Case {
         const char* what;
         std::function<std::string(const TempDir&)> arrange;  // the chosen path
         std::function<void(const TempDir&)> meanwhile;
-        mode_t rights;
+        mode_t inItsGroup, inAnotherGroup;
+        ResultSharingCase::Need need = ResultSharingCase::Nothing;
     };
     auto file = [](const char* name, mode_t mode) {
         return [=](const TempDir& d) {
             const std::string path = d.Write(name, "archive");
             chmod(path.c_str(), mode);
+            return path;
+        };
+    };
+    auto withAcl = [](mode_t owningGroup, mode_t namedUser, mode_t others) {
+        return [=](const TempDir& d) {
+            const std::string path = d.Write("raid.miz", "archive");
+            EXPECT_TRUE(SetAttribute(path, "system.posix_acl_access",
+                                     Acl({{1, 6, kAclNoId},
+                                          {2, namedUser, kNamedUser},
+                                          {4, owningGroup, kAclNoId},
+                                          {0x10, 4, kAclNoId},
+                                          {0x20, others, kAclNoId}})));
             return path;
         };
     };
@@ -43,38 +68,79 @@ TEST(ArchivePlace, ResultRightsAreTheArchivesAtIntakeAndNow) {
     };
     auto nothing = [](const TempDir&) {};
     const Case cases[] = {
-        {"private", file("raid.miz", 0600), nothing, 0},
-        {"others may read", file("raid.miz", 0644), nothing, 044},
-        {"the group may read", file("raid.miz", 0640), nothing, 040},
-        {"made private after intake", file("raid.miz", 0644), chmodTo("raid.miz", 0600), 0},
-        {"opened after intake", file("raid.miz", 0600), chmodTo("raid.miz", 0644), 0},
+        {"private", file("raid.miz", 0600), nothing, 0, 0},
+        {"others may read", file("raid.miz", 0644), nothing, 044, 044},
+        {"the group may read", file("raid.miz", 0640), nothing, 040, 0},
+        {"others may read, the group may not", file("raid.miz", 0604), nothing, 004, 0},
+        {"made private after intake", file("raid.miz", 0644), chmodTo("raid.miz", 0600), 0, 0},
+        {"opened after intake", file("raid.miz", 0600), chmodTo("raid.miz", 0644), 0, 0},
         {"another's file put in its place", file("raid.miz", 0600),
          [](const TempDir& d) {
              const std::string other = d.Write("other.miz", "not the archive");
              chmod(other.c_str(), 0644);
              fs::rename(other, d / "raid.miz");
          },
-         0},
+         0, 0},
         {"gone after intake", file("raid.miz", 0640),
-         [](const TempDir& d) { fs::remove(d / "raid.miz"); }, 040},
-        {"never there", [](const TempDir& d) { return d / "raid.miz"; }, nothing, 0},
-        {"a link to a private file", link("private/secret.miz", 0600), nothing, 0},
-        {"a link to a file the group may read", link("shared/raid.miz", 0640), nothing, 040},
+         [](const TempDir& d) { fs::remove(d / "raid.miz"); }, 040, 0},
+        {"never there", [](const TempDir& d) { return d / "raid.miz"; }, nothing, 0, 0},
+        {"a link to a private file", link("private/secret.miz", 0600), nothing, 0, 0},
+        {"a link to a file the group may read", link("shared/raid.miz", 0640), nothing, 040, 0},
         {"a link to nothing",
          [](const TempDir& d) {
              fs::create_symlink(d / "gone.miz", d / "raid.miz");
              return d / "raid.miz";
          },
-         nothing, 0},
+         nothing, 0, 0},
+        // The mask (the group bits, 4) is no right of the owning group's.
+        {"an ACL lets one user read a private file", withAcl(0, 4, 0), nothing, 0, 0,
+         ResultSharingCase::Acls},
+        {"an ACL lets the group and one user read", withAcl(4, 4, 0), nothing, 040, 0,
+         ResultSharingCase::Acls},
+        {"an ACL denies one user what all others may", withAcl(4, 0, 4), nothing, 0, 0,
+         ResultSharingCase::Acls},
+        // Members of the named group may not read it, in whatever other group they are.
+        {"an ACL denies one group what all others may",
+         [](const TempDir& d) {
+             const std::string path = d.Write("raid.miz", "archive");
+             EXPECT_TRUE(SetAttribute(path, "system.posix_acl_access",
+                                      Acl({{1, 6, kAclNoId},
+                                           {4, 4, kAclNoId},
+                                           {8, 0, kNamedUser},
+                                           {0x10, 4, kAclNoId},
+                                           {0x20, 4, kAclNoId}})));
+             return path;
+         },
+         nothing, 040, 0, ResultSharingCase::Acls},
+        {"the group changed after intake", file("raid.miz", 0640),
+         [](const TempDir& d) {
+             EXPECT_EQ(chown((d / "raid.miz").c_str(), static_cast<uid_t>(-1), *AnotherGroup()), 0);
+         },
+         0, 0, ResultSharingCase::AnotherGroup},
     };
+    TempDir probe;
+    const bool acls = HoldsAcls(probe.path);
+    std::string notRun;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if ((c.need == ResultSharingCase::AnotherGroup && !AnotherGroup()) ||
+            (c.need == ResultSharingCase::Acls && !acls)) {
+            notRun += std::string(" ") + c.what + ";";
+            continue;
+        }
         TempDir d;
         ArchivePlace place;
         TakePlace(place, c.arrange(d));
         c.meanwhile(d);
-        EXPECT_EQ(ResultRights(place), c.rights);
+        const RightsLimit limit = ResultRights(place);
+        // The group the test's files took in their folder.
+        struct stat st;
+        ASSERT_EQ(stat(d.Write("probe", "").c_str(), &st), 0);
+        EXPECT_EQ(RightsIn(limit, st.st_gid), c.inItsGroup);
+        EXPECT_EQ(RightsIn(limit, st.st_gid + 1), c.inAnotherGroup);
     }
+    if (!notRun.empty())
+        GTEST_SKIP() << "not arranged here (no ACLs, or no second group):" << notRun;
 }
 
 TEST(ArchivePlace, TheArchiveItselfByAnyName) {

@@ -387,6 +387,65 @@ TEST(SafeFileWriter, LimitedRightsNarrowWhateverBitsTheFileTakes) {
     }
 }
 
+// A limit's group rights hold only for the group the new file gets in its folder, and a default
+// ACL of the folder gives the file no one: not while it is written, nor after.
+TEST(SafeFileWriter, GroupRightsOnlyInTheirGroupAndNoFolderAclOpensTheFile) {
+    TempDir tmp;
+    UmaskGuard mask(022);
+    const std::string target = tmp / "out.log";
+    struct stat folder;
+    ASSERT_EQ(stat(tmp.path.c_str(), &folder), 0);
+    const gid_t own = folder.st_mode & S_ISGID ? folder.st_gid : getegid();
+    const struct Case {
+        const char* what;
+        RightsLimit limit;
+        mode_t mode;
+    } cases[] = {
+        {"the file's own group", {044, own, 0}, 0644},
+        {"another group", {044, own + 1, 004}, 0604},
+        {"any group", {040, std::nullopt, 0}, 0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(target);
+        SafeFileWriter out(target);
+        out.LimitRights(c.limit);
+        out.Write("private");
+        out.Commit();
+        EXPECT_EQ(ModeOf(target), static_cast<int>(c.mode));
+    }
+
+    if (!SetAttribute(tmp.path, "system.posix_acl_default",
+                      Acl({{1, 7, kAclNoId},
+                           {2, 7, kAnotherUser},
+                           {4, 5, kAclNoId},
+                           {0x10, 7, kAclNoId},
+                           {0x20, 0, kAclNoId}})))
+        GTEST_SKIP() << "the file system holds no ACL here";
+    const bool root = geteuid() == 0;
+    if (root) chmod(tmp.path.c_str(), 0755);  // the named user may reach the file
+    auto namedUserReads = [](const std::string& path) {
+        return AsAnotherUser([&] { return open(path.c_str(), O_RDONLY) >= 0; });
+    };
+    std::filesystem::remove(target);
+    SafeFileWriter out(target);
+    out.LimitRights({040, own, 0});
+    out.Write("private");
+    for (const auto& entry : std::filesystem::directory_iterator(tmp.path))
+        if (entry.path() != target) {
+            EXPECT_EQ(ModeOf(entry.path()), 0600) << entry.path();
+            if (root) {
+                EXPECT_FALSE(namedUserReads(entry.path())) << entry.path();
+            }
+        }
+    out.Commit();
+    EXPECT_EQ(ModeOf(target), 0640);
+    EXPECT_EQ(Attribute(target, "system.posix_acl_access"), "-");
+    if (root) {
+        EXPECT_FALSE(namedUserReads(target));
+    }
+}
+
 // A copy is written as every other file is: a link in the copy's place is replaced, never
 // written through, and a refused copy leaves what stands there as it was.
 TEST(FileUtils, CopyNeverWritesThroughALink) {

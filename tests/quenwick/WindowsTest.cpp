@@ -295,6 +295,20 @@ TEST_F(Windows, TheChangeLogGivesNoRightTheArchiveLacks) {
     EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 
+TEST_F(Windows, TheChangeLogIsReadOnlyByThoseWhoMayReadTheArchive) {
+    const std::string why = CheckResultSharing(
+        dir + "sharing", "raid.miz",
+        {[&](const std::string& archive) {
+             w.archivePath = archive;
+             TakePlace(w.place, archive);
+         },
+         [&](const std::string&) { btnSaveClick(w); },
+         [](const std::string& archive) {
+             return std::vector<std::string>{ChangeFileExt(archive, " - quenwick.log")};
+         }});
+    if (!why.empty()) GTEST_SKIP() << "not arranged here: " << why;
+}
+
 TEST_F(Windows, TheChangeLogNeverReplacesTheArchive) {
     const std::string log = dir + "raid - quenwick.log";
     struct Case {

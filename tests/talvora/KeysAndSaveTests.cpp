@@ -155,6 +155,18 @@ TEST_F(SaveFixture, ResultsGiveNoRightTheArchiveLacks) {
         EXPECT_EQ(ModeOf(name), 0600) << name;
 }
 
+TEST_F(SaveFixture, ResultsAreReadOnlyByThoseWhoMayReadTheArchive) {
+    const std::string why =
+        CheckResultSharing(t.path() + "sharing", "m.miz",
+                           {[&](const std::string& archive) { TakeArchivePath(app, archive); },
+                            [&](const std::string&) { SaveResults(app); },
+                            [](const std::string& archive) {
+                                const SaveNames names = SaveNamesFor(archive);
+                                return std::vector<std::string>{names.log, names.csv, names.txt};
+                            }});
+    if (!why.empty()) GTEST_SKIP() << "not arranged here: " << why;
+}
+
 TEST_F(SaveFixture, ALinkToAPrivateArchiveGetsPrivateResults) {
     // Another user's link in a shared folder leads to the runner's private archive: the
     // descriptions saved beside the link are the runner's alone.

@@ -198,14 +198,13 @@ Fallbacks& FallbacksFor(Fl_Font face, int size) {
     return it->second;
 }
 
-std::u32string CodePoints(const char* begin, const char* end) {
-    std::u32string out;
+void CodePoints(const char* begin, const char* end, std::u32string& out) {
+    out.clear();
     for (const char* p = begin; p < end;) {
         int len = 0;
         out.push_back(fl_utf8decode(p, end, &len));
         p += len > 0 ? len : 1;
     }
-    return out;
 }
 
 std::string Utf8(const std::u32string& text) {
@@ -342,26 +341,26 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
         if (first && std::all_of(str, end, [](char c) { return (c & 0x80) == 0; }) &&
             Current().LatinFromFirst(first, LatinOf(first).ascii))
             return false;
-        std::u32string text = CodePoints(str, end);
-        bool other = NeedsVisualOrder(text);
-        if (other) text = VisualText(text);
-        for (char32_t c : text) {
+        CodePoints(str, end, text_);
+        if (NeedsVisualOrder(text_)) {
+            text_ = VisualText(text_);
+        } else if (std::none_of(text_.begin(), text_.end(),
+                                [&](char32_t c) { return IsCombiningMark(c) || FontFor(c); })) {
+            return false;
+        }
+        for (char32_t c : text_) {
             const bool mark = IsCombiningMark(c);
             XftFont* font = FontFor(c);
-            other = other || font || mark;
             if (!mark && !runs_.empty() && !runs_.back().mark && runs_.back().font == font)
                 runs_.back().text += c;
             else
                 runs_.push_back({std::u32string(1, c), font, mark});
         }
-        return other;
+        return true;
     }
 
-    int Width(const Run& run) {
-        if (run.font) return RunWidth(run.font, run.text);
-        const std::string text = Utf8(run.text);
-        return int(Fl_Xlib_Graphics_Driver::width(text.data(), int(text.size())));
-    }
+    // As FLTK's own measures the first choice's runs.
+    int Width(const Run& run) { return RunWidth(run.font ? run.font : FirstChoice(), run.text); }
 
     void DrawXft(XftFont* font, const std::u32string& text, int x, int y, Region region) {
         XftDraw* target = XftDrawCreate(fl_display, fl_window, fl_visual->visual, fl_colormap);
@@ -391,6 +390,7 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
     Fl_Font currentFace_ = 0;
     int currentSize_ = 0;
 
+    std::u32string text_;  // the text being laid out
     std::vector<Run> runs_;
     XftColor colour_{};
 };

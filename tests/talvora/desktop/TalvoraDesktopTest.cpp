@@ -868,8 +868,9 @@ TEST_F(TalvoraDesktop, LatinDrawsAsLettersInTheUsersLocale) {
     TfrmMainMizCont& m = *frmMainMizCont;
     auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
     std::vector<int> rightEdges;
-    for (const std::string line : {"Mission file :", "Lines read   :", "Units 0123   :",
-                                   "  ...  Wi-Fi :", "DictKey_3    :"}) {
+    const std::vector<std::string> lines = {
+        "Mission file :", "Lines read   :", "Units 0123   :", "  ...  Wi-Fi :", "DictKey_3    :"};
+    for (const std::string& line : lines) {
         m.lstAnalysis.Clear();
         m.lstAnalysis.Items().Add(line);
         Pump();
@@ -880,12 +881,15 @@ TEST_F(TalvoraDesktop, LatinDrawsAsLettersInTheUsersLocale) {
         for (size_t i = 0; i < row.size(); ++i)
             if (desktop::DarkPixels({row[i]})) right = std::max(right, int(i % size_t(w)));
         rightEdges.push_back(right);
-        if (rightEdges.size() == 2)
-            desktop::SavePicture(FltkWindow(m),
-                                 std::string(BIN_DIR) + "/talvora-log-columns" + suffix + ".ppm");
     }
     for (int right : rightEdges)
         EXPECT_EQ(right, rightEdges.front()) << "columns do not line up";
+    m.lstAnalysis.Clear();
+    for (const std::string& line : lines)
+        m.lstAnalysis.Items().Add(line + " Caucasus");
+    Pump();
+    desktop::SavePicture(FltkWindow(m),
+                         std::string(BIN_DIR) + "/talvora-log-columns" + suffix + ".ppm");
     if (mark) WriteNewFile(mark, "ran");
 }
 

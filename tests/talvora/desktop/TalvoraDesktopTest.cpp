@@ -7,8 +7,9 @@
 // nine controls disabled with grey pictures, a refused run shows no earlier titles, the title
 // lines keep one size, titles and tabs take the memos' font, the saved descriptions break where
 // the memo wraps, a drop from another client's drag source is confirmed to it before the run,
-// a drop while a wrong drop's box is up or released during a run only beeps, and the real
-// program's windows carry its name as their class.
+// a drop while a wrong drop's box is up or released during a run only beeps, the real
+// program's windows carry its name as their class, names in CJK and right-to-left scripts and
+// with combining marks draw as they read, and the log keeps its columns under other locales.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -11,9 +11,10 @@ packages=(
   libfltk1.3-dev libgl-dev fltk1.3-doc fluid libjpeg-dev
   xvfb xauth x11-utils
   fonts-urw-base35
-  # Xft's and fontconfig's headers, for drawing characters the face lacks from other fonts, and
-  # a compact font with the CJK characters.
-  libxft-dev fonts-droid-fallback
+  # Xft's and fontconfig's headers, for drawing characters the face lacks from other fonts; a
+  # compact font with Chinese, Japanese and Korean (Hangul too), with a fixed-pitch face; GNU
+  # FriBidi, for right-to-left text in reading order and Arabic joined.
+  libxft-dev fonts-wqy-microhei libfribidi-dev
   x11-apps
   lua5.4
   python3

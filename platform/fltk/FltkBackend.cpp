@@ -359,9 +359,12 @@ const TFont& CaptionFont(const TControl& c) {
 
 // FLTK's fonts run wider than the platform's: a caption is drawn at the largest size up to
 // its font's (plus the backend's usual two pixels) at which it fits its control, down to
-// three pixels less; the control clips whatever still does not fit. A fixed-pitch caption
-// keeps its font's own size, the one memos show their text at, and is only clipped: such
+// three pixels less; the control clips whatever still does not fit. A word-wrapped label
+// would lose whole lines at its bottom, and the faces fontconfig may answer with set their
+// lines further apart: it goes down to 8 pixels, still readable, if it needs to. A fixed-pitch
+// caption keeps its font's own size, the one memos show their text at, and is only clipped: such
 // captions stand in columns that must line up.
+constexpr int kSmallestWrapped = 8;
 int OwnCaptionSize(TControl& c, Fl_Font font, const std::string& label, int w, int h) {
     if (font >= FL_COURIER && font <= FL_COURIER_BOLD_ITALIC) return CaptionFont(c).PixelHeight();
     int size = c.Font.PixelHeight() + 2;
@@ -385,7 +388,8 @@ int OwnCaptionSize(TControl& c, Fl_Font font, const std::string& label, int w, i
     int kind = check ? 1 : button ? 2 : group ? 3 : lbl->WordWrap ? 4 : 5;
     auto key = std::make_tuple(label, int(font), size, w, h, kind);
     if (auto it = known.find(key); it != known.end()) return it->second;
-    int fitted = FittingSize(size, size - 3, [&](int s) {
+    const int smallest = kind == 4 ? std::min(size - 3, kSmallestWrapped) : size - 3;
+    int fitted = FittingSize(size, smallest, [&](int s) {
         fl_font(font, s);
         int mw = 0, mh = 0;
         if (kind == 4) {

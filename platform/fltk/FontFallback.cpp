@@ -1,7 +1,8 @@
-// FLTK's display driver with one change: a character the current face lacks is drawn and
-// measured with the first font in fontconfig's ranking for that face that has it. Runs of
-// characters the face has go to FLTK's own drawing unchanged, so text that needs no other
-// font looks and measures exactly as before.
+// FLTK's display driver with these changes: a character the current face lacks is drawn and
+// measured with the first font in fontconfig's ranking for that face that has it; Latin comes
+// from one font; right-to-left text is drawn in reading order, Arabic joined, and a combining
+// mark over its letter. Runs of characters the face has go to FLTK's own drawing unchanged,
+// so text that needs none of this looks and measures exactly as before.
 #include "FontFallback.h"
 
 #define Screen X11Screen
@@ -19,28 +20,53 @@ extern FL_EXPORT void* fl_xftfont;
 
 #include <algorithm>
 #include <bitset>
+#include <cctype>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "VisualText.h"
+
 namespace {
+
+// Latin, digits and the blank come from one font: the first choice when it has all of ASCII,
+// else the first font in the ranking that does. A fixed-pitch face takes them from a font
+// whose ASCII characters are all equally wide, so columns line up whatever font a locale
+// ranks first (a CJK font with the blank but no letters, a proportional one with Hebrew).
+constexpr std::uint32_t kLatinEnd = 0x250;  // Basic Latin to Latin Extended-B
+
+bool HasAscii(const FcCharSet* covered) {
+    for (FcChar32 c = 0x20; c < 0x7F; ++c)
+        if (!FcCharSetHasChar(covered, c)) return false;
+    return true;
+}
+
+bool EvenAscii(XftFont* font) {
+    XGlyphInfo extents;
+    FcChar32 c = ' ';
+    XftTextExtents32(fl_display, font, &c, 1, &extents);
+    const short pitch = extents.xOff;
+    for (c = 0x21; c < 0x7F; ++c) {
+        XftTextExtents32(fl_display, font, &c, 1, &extents);
+        if (extents.xOff != pitch) return false;
+    }
+    return pitch > 0;
+}
 
 // The fonts fontconfig ranks for one FLTK face and size, best first, each opened when a
 // character first needs it, and the font each character the face lacks was found in.
 class Fallbacks {
   public:
-    Fallbacks(Fl_Font face, int size) : request_(RequestFor(face, size)) {
-        FcResult result;
-        // Trimmed: a font that adds no character to those before it is never chosen.
-        sorted_ = FcFontSort(nullptr, request_, FcTrue, nullptr, &result);
-        if (sorted_) opened_.resize(size_t(sorted_->nfont), nullptr);
-    }
+    Fallbacks(Fl_Font face, int size)
+        : request_(RequestFor(face, size)), fixedPitch_(IsFixedPitch(face)) {}
 
     // The font to draw the character with; nullptr when no font has it.
     XftFont* FontFor(std::uint32_t codePoint) {
         auto [it, added] = chosen_.try_emplace(codePoint, -1);
-        if (added)
+        if (added) {
+            Sort();
             for (int i = 0; sorted_ && i < sorted_->nfont; ++i) {
                 FcCharSet* covered = nullptr;
                 if (FcPatternGetCharSet(sorted_->fonts[i], FC_CHARSET, 0, &covered) ==
@@ -50,7 +76,42 @@ class Fallbacks {
                     break;
                 }
             }
+        }
         return it->second < 0 ? nullptr : Open(it->second);
+    }
+
+    // Whether the first choice serves Latin itself.
+    bool LatinFromFirst(XftFont* first, bool hasAscii) {
+        if (first != latinChecked_) {
+            latinChecked_ = first;
+            latinFromFirst_ = hasAscii && (!fixedPitch_ || EvenAscii(first));
+        }
+        return latinFromFirst_;
+    }
+
+    // The font Latin comes from when the first choice does not serve it; nullptr for none.
+    XftFont* LatinFont() {
+        if (latinSought_) return latin_;
+        latinSought_ = true;
+        FcResult result;
+        // Untrimmed: a fixed-pitch font may add no character to the fonts ranked before it.
+        FcFontSet* all = FcFontSort(nullptr, request_, FcFalse, nullptr, &result);
+        for (int pass = 0; all && pass < 2 && !latin_; ++pass) {
+            const bool even = fixedPitch_ && pass == 0;
+            for (int i = 0; i < all->nfont && !latin_; ++i) {
+                FcCharSet* covered = nullptr;
+                int spacing = FC_PROPORTIONAL;
+                FcPatternGetInteger(all->fonts[i], FC_SPACING, 0, &spacing);
+                if (FcPatternGetCharSet(all->fonts[i], FC_CHARSET, 0, &covered) != FcResultMatch ||
+                    !HasAscii(covered) || (even && spacing < FC_DUAL))
+                    continue;
+                XftFont* font = OpenPattern(all->fonts[i]);
+                if (font && (!even || EvenAscii(font))) latin_ = font;
+            }
+            if (!fixedPitch_) break;
+        }
+        if (all) FcFontSetDestroy(all);
+        return latin_;
     }
 
   private:
@@ -85,20 +146,48 @@ class Fallbacks {
         return p;
     }
 
+    // FLTK's fixed-pitch faces are named after the family fontconfig answers them with.
+    static bool IsFixedPitch(Fl_Font face) {
+        std::string name = Fl::get_font(face);
+        for (char& c : name)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* family : {"mono", "courier", "screen"})
+            if (name.find(family) != std::string::npos) return true;
+        return false;
+    }
+
+    void Sort() {
+        if (sorted_ || sortTried_) return;
+        sortTried_ = true;
+        FcResult result;
+        // Trimmed: a font that adds no character to those before it is never chosen.
+        sorted_ = FcFontSort(nullptr, request_, FcTrue, nullptr, &result);
+        if (sorted_) opened_.resize(size_t(sorted_->nfont), nullptr);
+    }
+
+    XftFont* OpenPattern(FcPattern* font) {
+        FcPattern* ready = FcFontRenderPrepare(nullptr, request_, font);
+        XftFont* opened = ready ? XftFontOpenPattern(fl_display, ready) : nullptr;
+        if (ready && !opened) FcPatternDestroy(ready);  // an opened font owns its pattern
+        return opened;
+    }
+
     XftFont* Open(int index) {
         XftFont*& font = opened_[size_t(index)];
-        if (!font) {
-            FcPattern* ready = FcFontRenderPrepare(nullptr, request_, sorted_->fonts[index]);
-            font = ready ? XftFontOpenPattern(fl_display, ready) : nullptr;
-            if (ready && !font) FcPatternDestroy(ready);  // an opened font owns its pattern
-        }
+        if (!font) font = OpenPattern(sorted_->fonts[index]);
         return font;
     }
 
     FcPattern* request_;
+    const bool fixedPitch_;
     FcFontSet* sorted_ = nullptr;
+    bool sortTried_ = false;
     std::vector<XftFont*> opened_;
     std::unordered_map<std::uint32_t, int> chosen_;  // index into sorted_, -1 for none
+    XftFont* latinChecked_ = nullptr;
+    bool latinFromFirst_ = false;
+    XftFont* latin_ = nullptr;
+    bool latinSought_ = false;
 };
 
 // Kept for the program's life, as FLTK keeps its own fonts.
@@ -109,20 +198,32 @@ Fallbacks& FallbacksFor(Fl_Font face, int size) {
     return it->second;
 }
 
-std::vector<FcChar32> CodePoints(const char* begin, const char* end) {
-    std::vector<FcChar32> out;
+void CodePoints(const char* begin, const char* end, std::u32string& out) {
+    out.clear();
     for (const char* p = begin; p < end;) {
         int len = 0;
         out.push_back(fl_utf8decode(p, end, &len));
         p += len > 0 ? len : 1;
     }
+}
+
+std::string Utf8(const std::u32string& text) {
+    std::string out;
+    char buffer[4];
+    for (char32_t c : text)
+        out.append(buffer, size_t(fl_utf8encode(c, buffer)));
     return out;
+}
+
+const FcChar32* Chars(const std::u32string& text) {
+    static_assert(sizeof(FcChar32) == sizeof(char32_t));
+    return reinterpret_cast<const FcChar32*>(text.data());
 }
 
 // Xft renders a glyph to measure it and keeps it only while its cache has room, so a long
 // text of colour emoji would decode each picture again every time it is measured: the
 // advances are kept instead (Xft adds them up, so their sum is the run's width).
-int RunWidth(XftFont* font, const std::vector<FcChar32>& text) {
+int RunWidth(XftFont* font, const std::u32string& text) {
     static auto* advances = new std::unordered_map<XftFont*, std::unordered_map<FcChar32, int>>;
     auto& known = (*advances)[font];
     int width = 0;
@@ -141,34 +242,43 @@ int RunWidth(XftFont* font, const std::vector<FcChar32>& text) {
 class FallbackDriver : public Fl_Xlib_Graphics_Driver {
   public:
     void draw(const char* str, int n, int x, int y) override {
-        if (!SplitIntoRuns(str, n)) return Fl_Xlib_Graphics_Driver::draw(str, n, x, y);
+        if (!Layout(str, n)) return Fl_Xlib_Graphics_Driver::draw(str, n, x, y);
         Region region = fl_clip_region();
         if (region && XEmptyRegion(region)) return;
+        XftFont* first = FirstChoice();
+        int baseLeft = x, baseWidth = 0;  // the last letter drawn, for the marks over it
         for (const Run& run : runs_) {
-            if (!run.font) {
-                Fl_Xlib_Graphics_Driver::draw(run.begin, int(run.end - run.begin), x, y);
-                x += int(Fl_Xlib_Graphics_Driver::width(run.begin, int(run.end - run.begin)));
+            XftFont* font = run.font ? run.font : first;
+            if (run.mark) {
+                // Centred over the letter, whatever the font's own idea of its place.
+                XGlyphInfo ink;
+                XftTextExtents32(fl_display, font, Chars(run.text), 1, &ink);
+                DrawXft(font, run.text, baseLeft + (baseWidth - ink.width) / 2 + ink.x, y, region);
                 continue;
             }
-            const std::vector<FcChar32> text = CodePoints(run.begin, run.end);
-            XftDraw* target = XftDrawCreate(fl_display, fl_window, fl_visual->visual, fl_colormap);
-            XftDrawSetClip(target, region);
-            XftDrawString32(target, &Colour(), run.font, x, y, text.data(), int(text.size()));
-            XftDrawDestroy(target);
-            x += RunWidth(run.font, text);
+            const int w = Width(run);
+            if (run.font) {
+                DrawXft(run.font, run.text, x, y, region);
+            } else {
+                const std::string text = Utf8(run.text);
+                Fl_Xlib_Graphics_Driver::draw(text.data(), int(text.size()), x, y);
+            }
+            baseWidth = RunWidth(font, run.text.substr(run.text.size() - 1));
+            baseLeft = x + w - baseWidth;
+            x += w;
         }
     }
 
     double width(const char* str, int n) override {
-        if (!SplitIntoRuns(str, n)) return Fl_Xlib_Graphics_Driver::width(str, n);
+        if (!Layout(str, n)) return Fl_Xlib_Graphics_Driver::width(str, n);
         double w = 0;
         for (const Run& run : runs_)
-            w += run.font ? RunWidth(run.font, CodePoints(run.begin, run.end))
-                          : Fl_Xlib_Graphics_Driver::width(run.begin, int(run.end - run.begin));
+            if (!run.mark) w += Width(run);
         return w;
     }
 
     double width(unsigned int c) override {
+        if (IsCombiningMark(c)) return 0;
         XftFont* font = FontFor(c);
         return font ? RunWidth(font, {c}) : Fl_Xlib_Graphics_Driver::width(c);
     }
@@ -178,16 +288,18 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
         return static_cast<XftFont*>(fl_xftfont);
     }
 
-    // The font a character comes from when the first choice lacks it; nullptr for the first
-    // choice, which also draws the characters no font has.
+    // The font a character comes from when the first choice does not serve it; nullptr for
+    // the first choice, which also draws the characters no font has.
     XftFont* FontFor(std::uint32_t codePoint) {
         XftFont* first = FirstChoice();
         // Control characters are FLTK's to show as it does.
         if (!first || codePoint < 0x20) return nullptr;
-        if (codePoint < kLatin ? LatinOf(first).has[codePoint]
-                               : XftCharExists(fl_display, first, codePoint))
-            return nullptr;
-        return FallbacksFor(Fl_Graphics_Driver::font(), size()).FontFor(codePoint);
+        Fallbacks& fallbacks = Current();
+        if (codePoint < kLatinEnd && !fallbacks.LatinFromFirst(first, LatinOf(first).ascii))
+            if (XftFont* latin = fallbacks.LatinFont(); latin && Has(latin, codePoint))
+                return latin;
+        if (Has(first, codePoint)) return nullptr;
+        return fallbacks.FontFor(codePoint);
     }
 
     // FLTK's own driver, which FLTK made for the display for good and nothing else holds.
@@ -195,10 +307,18 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
 
   private:
     struct Run {
-        const char* begin;
-        const char* end;
-        XftFont* font;  // nullptr: FLTK's own
+        std::u32string text;  // in the order drawn
+        XftFont* font;        // nullptr: FLTK's own
+        bool mark;            // one combining mark, drawn over the letter before it
     };
+
+    Fallbacks& Current() {
+        const Fl_Font face = Fl_Graphics_Driver::font();
+        const int sz = size();
+        if (!current_ || face != currentFace_ || sz != currentSize_)
+            current_ = &FallbacksFor(face, sz), currentFace_ = face, currentSize_ = sz;
+        return *current_;
+    }
 
     // Most text is in the first 256 code points: which of them a font has is found once.
     static constexpr std::uint32_t kLatin = 0x100;
@@ -220,27 +340,46 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
         return it->second;
     }
 
-    // Splits the text into runs by font; false when the first choice draws all of it.
-    bool SplitIntoRuns(const char* str, int n) {
+    bool Has(XftFont* font, std::uint32_t codePoint) {
+        return codePoint < kLatin ? LatinOf(font).has[codePoint]
+                                  : XftCharExists(fl_display, font, codePoint);
+    }
+
+    // Splits the text, in the order it is drawn, into runs by font and its combining marks;
+    // false when FLTK's own drawing shows all of it as it is.
+    bool Layout(const char* str, int n) {
         runs_.clear();
         const char* end = str + n;
         XftFont* first = FirstChoice();
-        if (first && LatinOf(first).ascii &&
-            std::all_of(str, end, [](char c) { return (c & 0x80) == 0; }))
+        if (first && std::all_of(str, end, [](char c) { return (c & 0x80) == 0; }) &&
+            Current().LatinFromFirst(first, LatinOf(first).ascii))
             return false;
-        bool other = false;
-        for (const char* p = str; p < end;) {
-            int len = 0;
-            XftFont* font = FontFor(fl_utf8decode(p, end, &len));
-            const char* next = p + (len > 0 ? len : 1);
-            other = other || font;
-            if (!runs_.empty() && runs_.back().font == font)
-                runs_.back().end = next;
-            else
-                runs_.push_back({p, next, font});
-            p = next;
+        CodePoints(str, end, text_);
+        if (NeedsVisualOrder(text_)) {
+            text_ = VisualText(text_);
+        } else if (std::none_of(text_.begin(), text_.end(),
+                                [&](char32_t c) { return IsCombiningMark(c) || FontFor(c); })) {
+            return false;
         }
-        return other;
+        for (char32_t c : text_) {
+            const bool mark = IsCombiningMark(c);
+            XftFont* font = FontFor(c);
+            if (!mark && !runs_.empty() && !runs_.back().mark && runs_.back().font == font)
+                runs_.back().text += c;
+            else
+                runs_.push_back({std::u32string(1, c), font, mark});
+        }
+        return true;
+    }
+
+    // As FLTK's own measures the first choice's runs.
+    int Width(const Run& run) { return RunWidth(run.font ? run.font : FirstChoice(), run.text); }
+
+    void DrawXft(XftFont* font, const std::u32string& text, int x, int y, Region region) {
+        XftDraw* target = XftDrawCreate(fl_display, fl_window, fl_visual->visual, fl_colormap);
+        XftDrawSetClip(target, region);
+        XftDrawString32(target, &Colour(), font, x, y, Chars(text), int(text.size()));
+        XftDrawDestroy(target);
     }
 
     // The current colour as FLTK's own text drawing hands it to Xft.
@@ -260,6 +399,11 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
     XftFont* latinFont_ = nullptr;
     const Latin* latinOfFont_ = nullptr;
 
+    Fallbacks* current_ = nullptr;
+    Fl_Font currentFace_ = 0;
+    int currentSize_ = 0;
+
+    std::u32string text_;  // the text being laid out
     std::vector<Run> runs_;
     XftColor colour_{};
 };

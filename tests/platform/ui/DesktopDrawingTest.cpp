@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -364,13 +365,19 @@ TEST_F(DesktopDrawing, CaptionsFitTheirControls) {
     hinds.Caption = "Hinds (Mi-24P)";
     for (TCheckBox* box : {&hornets, &apaches, &hinds})
         box->Font.Name = "MS Sans Serif";
-    TLabel changes(&form);
-    changes.SetBounds(220, 10, 170, 80);
-    changes.AutoSize = false;
-    changes.WordWrap = true;
-    changes.Caption =
-        "NVG equipment evaluation (released with DCS-2.9.5.55300). \nCorrections due to "
-        "'mission' file format changes. \nMap-related additions. \nMinor amendments.";
+    // Word-wrapped labels of one text in boxes of two heights: the lower one needs its text
+    // more than three pixels smaller, as the taller does with faces that set lines apart.
+    const std::vector<int> wrapHeights = {80, 72};
+    std::vector<std::unique_ptr<TLabel>> wraps;
+    for (size_t i = 0; i < wrapHeights.size(); ++i) {
+        auto& changes = *wraps.emplace_back(std::make_unique<TLabel>(&form));
+        changes.SetBounds(220 + int(i) * 10, 10 + int(i) * 150, 170, wrapHeights[i]);
+        changes.AutoSize = false;
+        changes.WordWrap = true;
+        changes.Caption =
+            "NVG equipment evaluation (released with DCS-2.9.5.55300). \nCorrections due to "
+            "'mission' file format changes. \nMap-related additions. \nMinor amendments.";
+    }
     TLabel author(&form, &modules);  // sizes itself, near the group's right edge
     author.SetBounds(40, 96, 0, 13);
     author.Caption = "The Mission Tools authors";
@@ -388,12 +395,15 @@ TEST_F(DesktopDrawing, CaptionsFitTheirControls) {
         EXPECT_EQ(w->labelsize(), size) << box->Caption;
         EXPECT_LE(DrawnWidth(w, w->label()) + w->labelsize() + 4, w->w()) << box->Caption;
     }
-    Fl_Widget* wrapped = FltkWidget(changes);
-    fl_font(wrapped->labelfont(), wrapped->labelsize());
-    int mw = wrapped->w(), mh = 0;
-    fl_measure(wrapped->label(), mw, mh);
-    EXPECT_LE(mw, 170);
-    EXPECT_LE(mh, 80);
+    for (size_t i = 0; i < wraps.size(); ++i) {
+        Fl_Widget* wrapped = FltkWidget(*wraps[i]);
+        fl_font(wrapped->labelfont(), wrapped->labelsize());
+        int mw = wrapped->w(), mh = 0;
+        fl_measure(wrapped->label(), mw, mh);
+        EXPECT_LE(mw, 170) << wrapHeights[i];
+        EXPECT_LE(mh, wrapHeights[i]) << "the last line is lost at size " << wrapped->labelsize();
+        EXPECT_GE(wrapped->labelsize(), 8) << wrapHeights[i];
+    }
 
     Fl_Widget* authorWidget = FltkWidget(author);
     Fl_Widget* group = FltkWidget(modules);

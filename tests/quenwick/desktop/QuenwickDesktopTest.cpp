@@ -5,8 +5,8 @@
 // second window in the same folder waits for the first run; the smallest window leaves the
 // counts uncovered, check boxes are square, a drop from another client's drag source is
 // confirmed to it before the run, one while a run's box is up or released while 7-Zip packs
-// only beeps, one of a name with a NUL is refused, and the real program's windows carry its
-// name as their class.
+// only beeps, one of a name with a NUL is refused, names in right-to-left scripts show in
+// reading order, and the real program's windows carry its name as their class.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
@@ -311,6 +311,45 @@ TEST_F(QuenwickDesktop, CaptionsFitAndTheModeIsUnderlined) {
                                                 (night ? "night" : "day") + ".ppm");
     }
     desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-main.ppm");
+}
+
+// Runs on archives named in right-to-left scripts, in Korean and with a combining mark: the
+// status bar after each run draws the name as its letters stand on the screen (held left to
+// right by an override, Arabic in joined forms), the log takes the run's lines.
+TEST_F(QuenwickDesktop, ArchiveNamesInAnyScriptShowInReadingOrder) {
+    TfrmMainNVG& w = *frmMainNVG;
+    w.chkEnableNVG.SetChecked(true);
+    w.chkAll.UserClick();
+    const std::string lro = "\u202D", pdf = "\u202C";
+    struct Case {
+        std::string name, asShown, picture;
+    };
+    const std::vector<Case> cases = {
+        {"עברית", lro + "תירבע" + pdf, "hebrew"},
+        {"عربي", lro + "\uFEF2\uFE91\uFEAE\uFECB" + pdf, "arabic"},
+        {"한국어", "한국어", "korean"},
+        {"Re\u0301union", "Re\u0301union", "combining-mark"},
+    };
+    Fl_Widget* bar = FltkWidget(w.barStatus);
+    ASSERT_NE(bar, nullptr);
+    auto grab = [&] {
+        Pump();
+        return desktop::Grab(FltkWindow(w), bar->x() + 2, bar->y() + 2, bar->w() - 4, bar->h() - 4);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const std::string archive = MakeArchive(c.name + ".miz", 0);
+        w.UserDropFiles({archive});
+        Pump();
+        ASSERT_EQ(w.barStatus.SimpleText, "Processing '" + c.name + ".miz' ... done");
+        EXPECT_GT(w.lstChanges.Items().Count(), 10);
+        desktop::SavePicture(FltkWindow(w),
+                             std::string(BIN_DIR) + "/quenwick-script-" + c.picture + ".ppm");
+        const auto drawn = grab();
+        EXPECT_GT(desktop::DarkPixels(drawn), 20);
+        w.barStatus.SimpleText = "Processing '" + c.asShown + ".miz' ... done";
+        EXPECT_TRUE(grab() == drawn) << "not in reading order";
+    }
 }
 
 // Two windows in one folder, the second's drop while the first pauses in its pass: the

@@ -8,8 +8,9 @@
 // lines keep one size, titles and tabs take the memos' font, the saved descriptions break where
 // the memo wraps, the descriptions are laid out again only when they change, a drop from
 // another client's drag source is confirmed to it before the run, a drop while a wrong drop's
-// box is up or released during a run only beeps, and the real program's windows carry its
-// name as their class.
+// box is up or released during a run only beeps, the real program's windows carry its name as
+// their class, names in CJK and right-to-left scripts and with combining marks draw as they
+// read, and the log keeps its columns under other locales.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -114,61 +115,75 @@ int InkWidth(const std::vector<std::uint32_t>& px, int w) {
     return right - left + 1;
 }
 
-// The word drawn in the log, the status bar, a message box and the description memo; the
-// pictures are named after picture.
-void ExpectLettersEverywhere(const std::string& word, const std::string& rest,
-                             const std::string& picture) {
+// What a text looks like in the log, the status bar, a message box and the description memo.
+struct Drawings {
+    std::vector<std::uint32_t> log, bar, box, memo;
+};
+
+// The text drawn in each place; with a picture name, pictures of the windows are saved.
+Drawings DrawEverywhere(const std::string& text, const std::string& picture = "") {
     TfrmMainMizCont& m = *frmMainMizCont;
     Fl_Double_Window* window = FltkWindow(m);
     auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
     Fl_Widget* bar = FltkWidget(m.barStatus);
-    ASSERT_TRUE(log && bar);
-    const std::vector<std::string> texts = WithWordAsBoxes(word, rest);
-    std::vector<std::vector<std::uint32_t>> inLog, inBar, inBox, inMemo;
-    for (const std::string& text : texts) {
-        m.lstAnalysis.Clear();
-        m.lstAnalysis.Items().Add(text);
-        m.barStatus.SimpleText = text;
-        Pump();
-        inLog.push_back(desktop::Grab(window, log->x() + 2, log->y() + 2, log->w() - 20,
-                                      m.lstAnalysis.ItemHeight));
-        inBar.push_back(
-            desktop::Grab(window, bar->x() + 2, bar->y() + 2, bar->w() - 4, bar->h() - 4));
-        if (text == texts[0]) {
-            desktop::SavePicture(window, std::string(BIN_DIR) + "/" + picture + ".ppm");
-            // What the status bar measures is what it draws, but for the glyphs' side bearings.
-            fl_font(bar->labelfont(), bar->labelsize());
-            EXPECT_NEAR(InkWidth(inBar.back(), bar->w() - 4), fl_width(text.c_str()), 4);
-        }
-        desktop::OnNextDialog inspect([&](Fl_Window* box) {
-            Fl_Widget* message = desktop::FindWidget(box, [&](Fl_Widget* w) {
-                return w->label() && desktop::Shown(w->label()) == text;
-            });
-            if (text == texts[0])
-                desktop::SavePicture(box, std::string(BIN_DIR) + "/" + picture + "-box.ppm");
-            if (message)
-                inBox.push_back(
-                    desktop::Grab(box, message->x(), message->y(), message->w(), message->h()));
-            box->hide();
-        });
-        ShowMessage(text);
+    Drawings d;
+    if (!log || !bar) {
+        ADD_FAILURE() << "no log or status bar";
+        return d;
     }
+    m.lstAnalysis.Clear();
+    m.lstAnalysis.Items().Add(text);
+    m.barStatus.SimpleText = text;
+    Pump();
+    d.log =
+        desktop::Grab(window, log->x() + 2, log->y() + 2, log->w() - 20, m.lstAnalysis.ItemHeight);
+    d.bar = desktop::Grab(window, bar->x() + 2, bar->y() + 2, bar->w() - 4, bar->h() - 4);
+    if (!picture.empty()) {
+        desktop::SavePicture(window, std::string(BIN_DIR) + "/" + picture + ".ppm");
+        // What the status bar measures is what it draws, but for the glyphs' side bearings.
+        fl_font(bar->labelfont(), bar->labelsize());
+        EXPECT_NEAR(InkWidth(d.bar, bar->w() - 4), fl_width(text.c_str()), 4) << picture;
+    }
+    desktop::OnNextDialog inspect([&](Fl_Window* box) {
+        Fl_Widget* message = desktop::FindWidget(
+            box, [&](Fl_Widget* w) { return w->label() && desktop::Shown(w->label()) == text; });
+        if (!picture.empty())
+            desktop::SavePicture(box, std::string(BIN_DIR) + "/" + picture + "-box.ppm");
+        if (message)
+            d.box = desktop::Grab(box, message->x(), message->y(), message->w(), message->h());
+        box->hide();
+    });
+    ShowMessage(text);
     // The description window stands over the main window.
     frmMizDescr->Show();
     Pump();
     auto* memo = static_cast<Fl_Text_Display*>(FltkWidget(frmMizDescr->memMission));
-    ASSERT_NE(memo, nullptr);
-    for (const std::string& text : texts) {
+    if (memo) {
         frmMizDescr->memMission.Clear();
         frmMizDescr->memMission.Lines().Add(text);
         Pump();
-        inMemo.push_back(desktop::Grab(FltkWindow(*frmMizDescr), memo->x() + 2, memo->y() + 2,
-                                       memo->w() - 20, 20));
-        if (text == texts[0])
+        d.memo = desktop::Grab(FltkWindow(*frmMizDescr), memo->x() + 2, memo->y() + 2,
+                               memo->w() - 20, 20);
+        if (!picture.empty())
             desktop::SavePicture(FltkWindow(*frmMizDescr),
                                  std::string(BIN_DIR) + "/" + picture + "-description.ppm");
     }
     frmMizDescr->Hide();
+    return d;
+}
+
+// The word drawn in the log, the status bar, a message box and the description memo; the
+// pictures are named after picture.
+void ExpectLettersEverywhere(const std::string& word, const std::string& rest,
+                             const std::string& picture) {
+    std::vector<std::vector<std::uint32_t>> inLog, inBar, inBox, inMemo;
+    for (const std::string& text : WithWordAsBoxes(word, rest)) {
+        Drawings d = DrawEverywhere(text, inLog.empty() ? picture : "");
+        inLog.push_back(d.log);
+        inBar.push_back(d.bar);
+        inBox.push_back(d.box);
+        inMemo.push_back(d.memo);
+    }
     ExpectLetters("log", inLog);
     ExpectLetters("status bar", inBar);
     ExpectLetters("message box", inBox);
@@ -179,7 +194,7 @@ void ExpectLettersEverywhere(const std::string& word, const std::string& rest,
 std::string NoCjkFont() {
     if (SomeFontHas(0x65E5)) return "";
     return "no font on this machine has CJK characters (scripts/setup.sh installs "
-           "fonts-droid-fallback)";
+           "fonts-wqy-microhei)";
 }
 
 }  // namespace
@@ -843,37 +858,148 @@ TEST_F(TalvoraDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
     }
 }
 
-// An archive with a Japanese name shows it in the machine's CJK font, wherever the name
-// appears, though the face the text is drawn in has no CJK characters.
+// Archives with Japanese and Korean names show them in the machine's CJK font,
+// wherever the name appears, though the face the text is drawn in has no CJK characters.
 TEST_F(TalvoraDesktop, CjkNamesDrawAsTheirCharacters) {
     if (const std::string why = NoCjkFont(); !why.empty()) GTEST_SKIP() << why;
-    ExpectLettersEverywhere("日本語", ".miz", "talvora-script-cjk");
+    struct Case {
+        const char* word;
+        const char* picture;
+    };
+    for (const Case& c :
+         {Case{"日本語", "talvora-script-cjk"}, Case{"한국어", "talvora-script-ko"}}) {
+        SCOPED_TRACE(c.word);
+        ExpectLettersEverywhere(c.word, ".miz", c.picture);
+    }
 }
 
-// Latin letters draw as letters in the user's locale. Run under a Japanese locale too (below),
-// where fontconfig ranks a font with CJK characters alone first.
+// Right-to-left names stand in their reading order, and Arabic letters joined, wherever a
+// name appears: each draws exactly as its letters do in the order they stand on the screen,
+// held left to right by an override; a line reads left to right around them.
+TEST_F(TalvoraDesktop, RightToLeftNamesDrawInReadingOrder) {
+    const std::string lro = "\u202D", pdf = "\u202C";
+    struct Case {
+        std::string text, asShown, picture;
+    };
+    const std::vector<Case> cases = {
+        {"עברית.miz", lro + "תירבע" + pdf + ".miz", "talvora-script-hebrew"},
+        {"Processing 'עברית.miz' ... done", "Processing '" + lro + "תירבע" + pdf + ".miz' ... done",
+         ""},
+        // Final ya, initial ba, final ra, initial ain.
+        {"عربي.miz", lro + "\uFEF2\uFE91\uFEAE\uFECB" + pdf + ".miz", "talvora-script-arabic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Drawings drawn = DrawEverywhere(c.text, c.picture), expected = DrawEverywhere(c.asShown);
+        EXPECT_GT(desktop::DarkPixels(drawn.log), 20);
+        EXPECT_TRUE(drawn.log == expected.log) << "log";
+        EXPECT_TRUE(drawn.bar == expected.bar) << "status bar";
+        EXPECT_TRUE(drawn.memo == expected.memo) << "description";
+        EXPECT_FALSE(drawn.box.empty());
+        EXPECT_TRUE(drawn.box == expected.box) << "message box";
+    }
+}
+
+// A letter with a combining mark ("e" and U+0301) takes one place: the mark stands over its
+// letter and the rest of the line where it would stand without the mark, in the fixed-pitch
+// log and in the status bar.
+TEST_F(TalvoraDesktop, CombiningMarksStandOverTheirLetters) {
+    TfrmMainMizCont& m = *frmMainMizCont;
+    const std::string before = "Mission file : R", after = "union.miz";
+    Drawings marked = DrawEverywhere(before + "e\u0301" + after, "talvora-combining-mark");
+    Drawings plain = DrawEverywhere(before + "e" + after);
+    struct Case {
+        const char* where;
+        Fl_Widget* widget;
+        const std::vector<std::uint32_t>& marked;
+        const std::vector<std::uint32_t>& plain;
+        int width;
+    };
+    Fl_Widget* log = FltkWidget(m.lstAnalysis);
+    Fl_Widget* bar = FltkWidget(m.barStatus);
+    for (const Case& c : {Case{"log", log, marked.log, plain.log, log->w() - 20},
+                          Case{"status bar", bar, marked.bar, plain.bar, bar->w() - 4}}) {
+        SCOPED_TRACE(c.where);
+        ASSERT_EQ(c.marked.size(), c.plain.size());
+        // The letter's place, from where the text starts to be drawn.
+        int textLeft = c.width;
+        for (size_t i = 0; i < c.plain.size(); ++i)
+            if (desktop::DarkPixels({c.plain[i]})) textLeft = std::min(textLeft, int(i % c.width));
+        auto* browser = dynamic_cast<Fl_Browser*>(c.widget);
+        fl_font(browser ? browser->textfont() : c.widget->labelfont(),
+                browser ? browser->textsize() : c.widget->labelsize());
+        // Two pixels either way: antialiasing, and the side bearing of the first letter.
+        const int letterLeft = int(fl_width(before.c_str())) - 2;
+        const int letterRight = int(fl_width((before + "e").c_str())) + 2;
+        int changed = 0, outside = 0;
+        for (size_t i = 0; i < c.plain.size(); ++i)
+            if (c.marked[i] != c.plain[i]) {
+                ++changed;
+                const int x = int(i % c.width) - textLeft;
+                if (x < letterLeft || x > letterRight) ++outside;
+            }
+        EXPECT_GT(changed, 2) << "no mark drawn";
+        EXPECT_EQ(outside, 0) << "the mark moved the text or stands beside its letter";
+    }
+}
+
+// Latin letters draw as letters in the user's locale, and the log's fixed-pitch lines keep
+// their columns. Run under Japanese and Hebrew locales too (below), where fontconfig ranks
+// first a font with CJK characters alone, or a proportional one, for the fixed-pitch face.
 TEST_F(TalvoraDesktop, LatinDrawsAsLettersInTheUsersLocale) {
     const char* mark = std::getenv("TALVORA_LOCALE_TEST_MARK");
-    ExpectLettersEverywhere("Mission", ".miz",
-                            mark ? "talvora-script-latin-ja_JP" : "talvora-script-latin");
+    const char* locale = std::getenv("LC_ALL");
+    const std::string suffix =
+        mark && locale ? "-" + std::string(locale).substr(0, std::string(locale).find('.')) : "";
+    ExpectLettersEverywhere("Mission", ".miz", "talvora-script-latin" + suffix);
+
+    // Lines whose last character, a colon, stands in one column: its right edge is the same.
+    TfrmMainMizCont& m = *frmMainMizCont;
+    auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
+    std::vector<int> rightEdges;
+    const std::vector<std::string> lines = {
+        "Mission file :", "Lines read   :", "Units 0123   :", "  ...  Wi-Fi :", "DictKey_3    :"};
+    for (const std::string& line : lines) {
+        m.lstAnalysis.Clear();
+        m.lstAnalysis.Items().Add(line);
+        Pump();
+        const int w = log->w() - 20;
+        const auto row =
+            desktop::Grab(FltkWindow(m), log->x() + 2, log->y() + 2, w, m.lstAnalysis.ItemHeight);
+        int right = -1;
+        for (size_t i = 0; i < row.size(); ++i)
+            if (desktop::DarkPixels({row[i]})) right = std::max(right, int(i % size_t(w)));
+        rightEdges.push_back(right);
+    }
+    for (int right : rightEdges)
+        EXPECT_EQ(right, rightEdges.front()) << "columns do not line up";
+    m.lstAnalysis.Clear();
+    for (const std::string& line : lines)
+        m.lstAnalysis.Items().Add(line + " Caucasus");
+    Pump();
+    desktop::SavePicture(FltkWindow(m),
+                         std::string(BIN_DIR) + "/talvora-log-columns" + suffix + ".ppm");
     if (mark) WriteNewFile(mark, "ran");
 }
 
 // Fontconfig reads the user's language once for a process: the test above runs again in a
-// process of its own under ja_JP.UTF-8.
-TEST(TalvoraJapanese, LatinDrawsAsLetters) {
+// process of its own under each locale.
+TEST(TalvoraOtherLocales, LatinDrawsAsLettersInColumns) {
     if (!desktop::FltkServer()) GTEST_SKIP() << "no Xvfb";
     if (const std::string why = NoCjkFont(); !why.empty()) GTEST_SKIP() << why;
-    BuiltLocales built({"ja_JP.UTF-8"});
-    if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
-    TempFolder folder;
-    const std::string mark = folder.path() + "ran";
-    EnvironmentVariable marked("TALVORA_LOCALE_TEST_MARK", mark.c_str());
-    EnvironmentVariable all("LC_ALL", "ja_JP.UTF-8");
-    EXPECT_EQ(RunProgram({"/proc/self/exe",
-                          "--gtest_filter=TalvoraDesktop.LatinDrawsAsLettersInTheUsersLocale"}),
-              0);
-    EXPECT_TRUE(FileExists(mark)) << "the test did not run";
+    for (const char* locale : {"ja_JP.UTF-8", "he_IL.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        BuiltLocales built({locale});
+        if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
+        TempFolder folder;
+        const std::string mark = folder.path() + "ran";
+        EnvironmentVariable marked("TALVORA_LOCALE_TEST_MARK", mark.c_str());
+        EnvironmentVariable all("LC_ALL", locale);
+        EXPECT_EQ(RunProgram({"/proc/self/exe",
+                              "--gtest_filter=TalvoraDesktop.LatinDrawsAsLettersInTheUsersLocale"}),
+                  0);
+        EXPECT_TRUE(FileExists(mark)) << "the test did not run";
+    }
 }
 
 namespace {

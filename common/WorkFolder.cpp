@@ -117,6 +117,23 @@ bool OnlyWhatARunLeaves(int dir, std::vector<std::string>& names) {
     return only;
 }
 
+// The open folder dir holds nothing.
+bool FolderIsEmpty(int dir) {
+    const int listFd = dup(dir);
+    if (listFd < 0) return false;
+    DIR* d = fdopendir(listFd);
+    if (!d) {
+        close(listFd);
+        return false;
+    }
+    rewinddir(d);
+    bool empty = true;
+    while (dirent* e = readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) empty = false;
+    closedir(d);
+    return empty;
+}
+
 // The mark's text, in two parts: head names the program's work folder and this folder's inode
 // number; identity tells this very folder from a later one that gets its number (a copy
 // restored after it was removed): its birth time and its file handle (inode and generation),
@@ -246,8 +263,9 @@ WorkFolderTake TakeWorkFolder(const FileAt& workFolder, WorkFolderHold& hold,
     if (!FullPathTaken(parent, name, fullPath)) return WorkFolderTake::Failed;
     // Another run may remove the folder between our open and our lock; a few rounds settle it.
     for (int round = 0; round < 20; ++round) {
-        const bool made = mkdirat(parent, at, S_IRWXU) == 0;
+        bool made = mkdirat(parent, at, S_IRWXU) == 0;
         if (!made && errno != EEXIST) return WorkFolderTake::Failed;
+        if (made && WorkFolderEntryHook()) WorkFolderEntryHook()(name);
         const int pathFd = openat(parent, at, O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
         if (pathFd < 0) {
             if (errno == ENOENT) continue;
@@ -277,6 +295,9 @@ WorkFolderTake TakeWorkFolder(const FileAt& workFolder, WorkFolderHold& hold,
             close(fd);  // the run before us removed it meanwhile
             continue;
         }
+        // In a folder others may rename in, another user may have put one of the user's own
+        // folders in place of the one just made: only an empty folder is taken as made.
+        made = made && FolderIsEmpty(fd);
         if (made && !MarkFolder(fd, name)) {
             unlinkat(fd, kWorkFolderMark, 0);
             unlinkat(parent, at, AT_REMOVEDIR);  // still ours: the name led to it just now

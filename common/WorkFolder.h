@@ -98,6 +98,7 @@ void RemoveWorkFolder(WorkFolderHold& hold);
 // bits) made readable and writable for the owner. Links and other non-files are left alone.
 void OwnExtractedFiles(int folderFd, const std::vector<std::string>& names);
 
-// Runs with an entry's name when emptying has found it a folder and before it changes it: where
-// a test plays another user who swaps that name meanwhile.
+// Runs with a folder's name when a run has just made it as its work folder and before it opens
+// it, and when emptying has found an entry a folder and before it changes it: where a test
+// plays another user who swaps that name meanwhile.
 std::function<void(const std::string& name)>& WorkFolderEntryHook();

@@ -213,6 +213,51 @@ TEST(WorkFolder, EmptyingNeverFollowsALinkSwappedInMeanwhile) {
     }
 }
 
+// In a folder others may rename in, another user puts a folder of the user's own in place of
+// the one a run has just made: it is looked at as a folder found there, never marked as made.
+TEST(WorkFolder, AFolderSwappedInForTheOneJustMadeIsTakenOnlyAsFound) {
+    struct Case {
+        const char* what;
+        bool kept;  // the run's kept work folder, else one of the user's folders
+        WorkFolderTake take;
+    };
+    const Case cases[] = {
+        {"one of the user's folders, holding their only archive", false, WorkFolderTake::Foreign},
+        {"a work folder a run kept", true, WorkFolderTake::Ready},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder t;
+        const std::string work = t.path() + "tmp-nvg-7z", mine = t.path() + "mine";
+        if (c.kept) {
+            WorkFolderHold run;
+            ASSERT_EQ(TakeWorkFolder(work, run), WorkFolderTake::Ready);
+            run.Reset();
+            fs::rename(work, mine);
+        } else {
+            ASSERT_EQ(mkdir(mine.c_str(), 0700), 0);
+        }
+        ASSERT_TRUE(WriteNewFile(mine + "/old.miz", "theirs"));
+        const std::string before = Fingerprint(mine);
+        WorkFolderEntryHook() = [&](const std::string& name) {
+            if (name != "tmp-nvg-7z") return;
+            fs::rename(work, t.path() + "made");
+            fs::rename(mine, work);
+        };
+        WorkFolderHold hold;
+        std::vector<std::string> leftovers;
+        EXPECT_EQ(TakeWorkFolder(work, hold, &leftovers), c.take);
+        WorkFolderEntryHook() = nullptr;
+        if (c.take == WorkFolderTake::Ready) {
+            EXPECT_EQ(leftovers, std::vector<std::string>{"old.miz"});
+            EXPECT_EQ(Names(work), std::vector<std::string>{kWorkFolderMark});
+            RemoveWorkFolder(hold);
+        } else {
+            EXPECT_EQ(Fingerprint(work), before);
+        }
+    }
+}
+
 TEST(WorkFolder, AHeldFolderIsBusyForEveryOtherRunUntilItIsGone) {
     TempFolder t;
     const std::string work = t.path() + "tmp-overview-7z";

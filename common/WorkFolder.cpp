@@ -146,7 +146,8 @@ bool MarkText(int dir, const std::string& name, std::string& head, std::string& 
         return false;
     head = "work folder " + name + "\ninode " + std::to_string(sx.stx_ino) + "\n";
     identity.clear();
-    if (sx.stx_mask & STATX_BTIME) {
+    // Some file systems answer with a birth time of zero for every file: no birth time.
+    if ((sx.stx_mask & STATX_BTIME) && (sx.stx_btime.tv_sec != 0 || sx.stx_btime.tv_nsec != 0)) {
         char ns[16];
         std::snprintf(ns, sizeof ns, "%09u", static_cast<unsigned>(sx.stx_btime.tv_nsec));
         identity += "born " + std::to_string(sx.stx_btime.tv_sec) + "." + ns + "\n";

@@ -67,14 +67,15 @@ extern const char* const kWorkFolderMark;
 enum class WorkFolderTake { Ready, Busy, Foreign, Unproven, Failed };
 
 // Creates the folder (mode 0700) and marks it, or opens the one an earlier run of the same user
-// made and left, locks it without waiting, checks that its name still leads to the locked
-// folder, makes it the user's alone and empties it; the names it held (not the mark) go to
-// leftovers when given. Busy: another run holds it. Foreign: the name stands for a file, a link,
-// another user's folder, one others may write or the user may not read, a folder without a
-// run's mark, or one that holds more than a run leaves there (one archive copy, "mission",
-// "dictionary" and the temporary files of 7-Zip and of the writes, no folder). Neither touches
-// anything. Unproven: a run's mark that names the folder by its inode number alone (one an
-// earlier version made, or one made where the file system gives neither birth time nor file
+// made under that name (the same program's work folder) and left, locks it without waiting, checks
+// that its name still leads to the locked folder, makes it the user's alone and empties it; the
+// names it held (not the mark) go to leftovers when given. Busy: another run holds it. Foreign: the
+// name stands for a file, a link, another user's folder, one others may write or the user may not
+// read, a folder without a run's mark (or with a mark naming another folder or the other
+// program's work folder), or one that holds more than a run leaves there (one archive
+// copy, "mission", "dictionary" and the temporary files of 7-Zip and of the writes, no folder).
+// Neither touches anything. Unproven: a run's mark that names the folder by its inode number alone
+// (one an earlier version made, or one made where the file system gives neither birth time nor file
 // handle), which cannot tell it from a copy restored with that number; it is not touched
 // either. Failed: its full path is longer than the system takes, or it could not be made,
 // opened or locked.

@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 
 #include "SysUtils.h"
@@ -114,41 +117,98 @@ bool OnlyWhatARunLeaves(int dir, std::vector<std::string>& names) {
     return only;
 }
 
-// The mark's text: the folder it was made in. Its device is left out: the number a file system
-// gets may change from one mount to the next, and a kept folder would be refused then.
-std::string MarkText(const struct stat& folder) {
-    return std::to_string(folder.st_ino) + "\n";
+// The open folder dir holds nothing.
+bool FolderIsEmpty(int dir) {
+    const int listFd = dup(dir);
+    if (listFd < 0) return false;
+    DIR* d = fdopendir(listFd);
+    if (!d) {
+        close(listFd);
+        return false;
+    }
+    rewinddir(d);
+    bool empty = true;
+    while (dirent* e = readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) empty = false;
+    closedir(d);
+    return empty;
 }
 
-// Marks the open folder dir, which this run has just made, as a run's work folder.
-bool MarkFolder(int dir) {
-    struct stat st;
-    if (fstat(dir, &st) != 0) return false;
+// The mark's text, in two parts: head names the program's work folder and this folder's inode
+// number; identity tells this very folder from a later one that gets its number (a copy
+// restored after it was removed): its birth time and its file handle (inode and generation),
+// each where the file system gives it, else empty. Both stay when the file system is mounted
+// anew; the device number may not, and is left out. False when the folder cannot be looked at.
+bool MarkText(int dir, const std::string& name, std::string& head, std::string& identity) {
+    struct statx sx;
+    if (statx(dir, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) != 0 ||
+        !(sx.stx_mask & STATX_INO))
+        return false;
+    head = "work folder " + name + "\ninode " + std::to_string(sx.stx_ino) + "\n";
+    identity.clear();
+    // Some file systems answer with a birth time of zero for every file: no birth time.
+    if ((sx.stx_mask & STATX_BTIME) && (sx.stx_btime.tv_sec != 0 || sx.stx_btime.tv_nsec != 0)) {
+        char ns[16];
+        std::snprintf(ns, sizeof ns, "%09u", static_cast<unsigned>(sx.stx_btime.tv_nsec));
+        identity += "born " + std::to_string(sx.stx_btime.tv_sec) + "." + ns + "\n";
+    }
+    alignas(file_handle) char buffer[sizeof(file_handle) + MAX_HANDLE_SZ];
+    auto* handle = reinterpret_cast<file_handle*>(buffer);
+    handle->handle_bytes = MAX_HANDLE_SZ;
+    int mountId = 0;
+    if (name_to_handle_at(dir, "", handle, &mountId, AT_EMPTY_PATH) == 0) {
+        static const char digits[] = "0123456789abcdef";
+        const auto* bytes =
+            reinterpret_cast<const unsigned char*>(buffer) + offsetof(file_handle, f_handle);
+        identity += "handle " + std::to_string(handle->handle_type) + ":";
+        for (unsigned i = 0; i < handle->handle_bytes && i < MAX_HANDLE_SZ; ++i) {
+            identity += digits[bytes[i] >> 4];
+            identity += digits[bytes[i] & 15];
+        }
+        identity += "\n";
+    }
+    return true;
+}
+
+// Marks the open folder dir, which this run has just made as name, as a run's work folder.
+bool MarkFolder(int dir, const std::string& name) {
+    std::string head, identity;
+    if (!MarkText(dir, name, head, identity)) return false;
+    const std::string text = head + identity;
     const int fd = openat(dir, kWorkFolderMark,
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (fd < 0) return false;
-    const std::string text = MarkText(st);
     const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     return close(fd) == 0 && written;
 }
 
-// The open folder dir holds the mark a run made in it: a file of the user's own (no link)
-// naming this very folder.
-bool CarriesMark(int dir) {
+enum class Mark { Valid, Unproven, Invalid };
+
+// What the mark in the open folder dir, found at name, says of it. Valid: a file of the user's
+// own (no link) naming this very folder and name. Unproven: a mark that names the folder by
+// its inode number alone (one of the earlier version, or one made where the file system gives
+// neither birth time nor handle), which a copy restored with that number carries as well.
+// Invalid: no mark, or one naming another folder or another program's work folder.
+Mark CheckMark(int dir, const std::string& name) {
     struct stat folder, mark;
     if (fstat(dir, &folder) != 0 ||
         fstatat(dir, kWorkFolderMark, &mark, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(mark.st_mode) ||
         mark.st_uid != geteuid())
-        return false;
+        return Mark::Invalid;
     const int fd = openat(dir, kWorkFolderMark, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    const std::string expected = MarkText(folder);
-    char text[64];
+    if (fd < 0) return Mark::Invalid;
+    char text[1024];
     struct stat opened;
     const ssize_t got =
         fstat(fd, &opened) == 0 && SameFile(opened, mark) ? read(fd, text, sizeof text) : -1;
     close(fd);
-    return got >= 0 && std::string(text, static_cast<size_t>(got)) == expected;
+    std::string head, identity;
+    if (got < 0 || got == static_cast<ssize_t>(sizeof text) || !MarkText(dir, name, head, identity))
+        return Mark::Invalid;
+    const std::string found(text, static_cast<size_t>(got));
+    if (!identity.empty() && found == head + identity) return Mark::Valid;
+    if (found == head || found == std::to_string(folder.st_ino) + "\n") return Mark::Unproven;
+    return Mark::Invalid;
 }
 
 // The full path the system resolves for the entry name of the open folder parent, when it is
@@ -204,8 +264,9 @@ WorkFolderTake TakeWorkFolder(const FileAt& workFolder, WorkFolderHold& hold,
     if (!FullPathTaken(parent, name, fullPath)) return WorkFolderTake::Failed;
     // Another run may remove the folder between our open and our lock; a few rounds settle it.
     for (int round = 0; round < 20; ++round) {
-        const bool made = mkdirat(parent, at, S_IRWXU) == 0;
+        bool made = mkdirat(parent, at, S_IRWXU) == 0;
         if (!made && errno != EEXIST) return WorkFolderTake::Failed;
+        if (made && WorkFolderEntryHook()) WorkFolderEntryHook()(name);
         const int pathFd = openat(parent, at, O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
         if (pathFd < 0) {
             if (errno == ENOENT) continue;
@@ -235,18 +296,25 @@ WorkFolderTake TakeWorkFolder(const FileAt& workFolder, WorkFolderHold& hold,
             close(fd);  // the run before us removed it meanwhile
             continue;
         }
-        if (made && !MarkFolder(fd)) {
+        // In a folder others may rename in, another user may have put one of the user's own
+        // folders in place of the one just made: only an empty folder is taken as made.
+        made = made && FolderIsEmpty(fd);
+        if (made && !MarkFolder(fd, name)) {
             unlinkat(fd, kWorkFolderMark, 0);
             unlinkat(parent, at, AT_REMOVEDIR);  // still ours: the name led to it just now
             close(fd);
             return WorkFolderTake::Failed;
         }
         // One of the user's own folders that another user renamed to this name carries no
-        // mark, or holds more than a run leaves there: it is not emptied.
+        // mark, or a mark of another folder or of the other program's work folder, or holds
+        // more than a run leaves there: it is not emptied. Nor is one whose mark cannot tell
+        // it from a copy restored with its inode number. The folder this run has just made
+        // needs no proof.
+        const Mark mark = made ? Mark::Valid : CheckMark(fd, name);
         std::vector<std::string> found;
-        if (!CarriesMark(fd) || !OnlyWhatARunLeaves(fd, found)) {
+        if (mark != Mark::Valid || !OnlyWhatARunLeaves(fd, found)) {
             close(fd);
-            return WorkFolderTake::Foreign;
+            return mark == Mark::Unproven ? WorkFolderTake::Unproven : WorkFolderTake::Foreign;
         }
         fchmod(fd, S_IRWXU);  // an earlier run's folder, too, is the user's alone from now on
         // Emptied, not deleted and made again: deleting would drop the lock. The mark stays.
@@ -274,11 +342,26 @@ bool TakeWorkFolderLogged(const FileAt& workFolder, WorkFolderHold& hold, const 
                 ExcludeTrailingPathDelimiter(folder) + "' :(");
             log(" - it is left as it is; move it away and try again");
             return false;
+        case WorkFolderTake::Unproven:
+            log("Ooops :( Cannot make sure '" + ExcludeTrailingPathDelimiter(folder) +
+                "' is the work folder a run made :(");
+            log(" - it is left as it is; move it away and try again");
+            return false;
         case WorkFolderTake::Failed:
             break;
     }
     log(failedLine);
     return false;
+}
+
+void LogLeftoversRemoved(const LogFn& log, const std::string& folder,
+                         std::vector<std::string> names) {
+    if (names.empty()) return;
+    std::sort(names.begin(), names.end());
+    std::string line = " - what an earlier run left in '" + folder + "' is removed: ";
+    for (size_t i = 0; i < names.size(); ++i)
+        line += (i ? ", '" : "'") + names[i] + "'";
+    log(line);
 }
 
 void RemoveWorkFolder(WorkFolderHold& hold) {

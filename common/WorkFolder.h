@@ -5,7 +5,8 @@
 // that holds nothing but what a run leaves, is taken; the run works in the folder it opened,
 // never through its name again: in a folder other users may write, none of them can hand it
 // a folder, swap it or change it, nor pass one of the user's other folders off as it: a folder
-// that is already there is taken only when a run made it, which a mark inside it tells.
+// that is already there is taken only when a run of the same program made it, which a mark
+// inside it tells.
 #pragma once
 
 #include <functional>
@@ -57,28 +58,39 @@ class WorkFolderHold {
 
 // The file a run puts in the folder it makes, which marks it as a run's work folder. Made only
 // in a folder the run has just made for the user alone, it cannot be put in a folder by anyone
-// else; it names that very folder, so a copy of a work folder carries no valid mark.
+// else; it names the program's work folder and that very folder, by its inode number and what
+// tells it from a later folder with the same number (birth time, file handle), so neither a
+// copy of a work folder, even one restored where its number is free again, nor the other
+// program's work folder renamed to this one's name carries a valid mark.
 extern const char* const kWorkFolderMark;
 
-enum class WorkFolderTake { Ready, Busy, Foreign, Failed };
+enum class WorkFolderTake { Ready, Busy, Foreign, Unproven, Failed };
 
 // Creates the folder (mode 0700) and marks it, or opens the one an earlier run of the same user
-// made and left, locks it without waiting, checks that its name still leads to the locked
-// folder, makes it the user's alone and empties it; the names it held (not the mark) go to
-// leftovers when given. Busy: another run holds it. Foreign: the name stands for a file, a link,
-// another user's folder, one others may write or the user may not read, a folder without a
-// run's mark, or one that holds more than a run leaves there (one archive copy, "mission",
-// "dictionary" and the temporary files of 7-Zip and of the writes, no folder). Neither touches
-// anything. Failed: its full path is longer than the system takes, or it could not be made,
+// made under that name (the same program's work folder) and left, locks it without waiting, checks
+// that its name still leads to the locked folder, makes it the user's alone and empties it; the
+// names it held (not the mark) go to leftovers when given. Busy: another run holds it. Foreign: the
+// name stands for a file, a link, another user's folder, one others may write or the user may not
+// read, a folder without a run's mark (or with a mark naming another folder or the other
+// program's work folder), or one that holds more than a run leaves there (one archive
+// copy, "mission", "dictionary" and the temporary files of 7-Zip and of the writes, no folder).
+// Neither touches anything. Unproven: a run's mark that names the folder by its inode number alone
+// (one an earlier version made, or one made where the file system gives neither birth time nor file
+// handle), which cannot tell it from a copy restored with that number; it is not touched
+// either. Failed: its full path is longer than the system takes, or it could not be made,
 // opened or locked.
 WorkFolderTake TakeWorkFolder(const FileAt& folder, WorkFolderHold& hold,
                               std::vector<std::string>* leftovers = nullptr);
 // TakeWorkFolder as the extractions use it: true when the folder is ready. A folder another
-// run holds, and a name that is not the user's own work folder, log a line saying so; any
-// other failure logs failedLine.
+// run holds, a name that is not the user's own work folder, and a work folder that cannot be
+// told from a copy, log a line saying so; any other failure logs failedLine.
 bool TakeWorkFolderLogged(const FileAt& folder, WorkFolderHold& hold, const LogFn& log,
                           std::string_view failedLine,
                           std::vector<std::string>* leftovers = nullptr);
+// Logs, in one line, the names an earlier run left in folder that taking it removed; nothing
+// when there were none.
+void LogLeftoversRemoved(const LogFn& log, const std::string& folder,
+                         std::vector<std::string> names);
 // Deletes the held folder with everything in it, still holding it, then lets go. Nothing
 // happens without a hold.
 void RemoveWorkFolder(WorkFolderHold& hold);
@@ -87,6 +99,7 @@ void RemoveWorkFolder(WorkFolderHold& hold);
 // bits) made readable and writable for the owner. Links and other non-files are left alone.
 void OwnExtractedFiles(int folderFd, const std::vector<std::string>& names);
 
-// Runs with an entry's name when emptying has found it a folder and before it changes it: where
-// a test plays another user who swaps that name meanwhile.
+// Runs with a folder's name when a run has just made it as its work folder and before it opens
+// it, and when emptying has found an entry a folder and before it changes it: where a test
+// plays another user who swaps that name meanwhile.
 std::function<void(const std::string& name)>& WorkFolderEntryHook();

@@ -138,9 +138,13 @@ std::string ExtractArchive(TfrmMainNVG& w, const ArchivePlace& place) {
                               LogTo(w), "*** Error: Working directory creation failure",
                               &leftovers))
         return result;
-    if (std::find(leftovers.begin(), leftovers.end(), "mission") != leftovers.end())
+    const auto kept = std::find(leftovers.begin(), leftovers.end(), "mission");
+    if (kept != leftovers.end()) {
         AddLog(w,
                " - the changed 'mission' an earlier run kept in '" + w.workFolder + "' is removed");
+        leftovers.erase(kept);
+    }
+    LogLeftoversRemoved(LogTo(w), w.workFolder, std::move(leftovers));
     try {
         // The archive file (a link the user chose resolved at intake) is read now and replaced
         // at the end, and only while it is still in the state recorded here.

@@ -72,9 +72,11 @@ std::string ExtractArchive(TalvoraApp& app, const ArchivePlace& place) {
 
     // The archive's folder as it was taken in, whatever its name leads to meanwhile.
     app.workFolder = app.missionPath + kWorkFolderName + "/";
+    std::vector<std::string> leftovers;
     if (!TakeWorkFolderLogged(place.folder.File(kWorkFolderName, app.workFolder), app.workHold,
-                              LogTo(app), "Error: Working directory creation failure"))
+                              LogTo(app), "Error: Working directory creation failure", &leftovers))
         return result;
+    LogLeftoversRemoved(LogTo(app), app.workFolder, std::move(leftovers));
     try {
         // Everything in the folder the run holds, never by its name, which another user may
         // make lead elsewhere meanwhile. A scratch copy: not worth a flush to disk. A copy

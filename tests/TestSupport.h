@@ -69,6 +69,9 @@ inline std::string MakeTempFolder(const std::string& pathPrefix) {
 inline void RemoveTempFolder(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
+    // A folder its owner may not read is opened only once it may.
+    if (fs::is_directory(fs::symlink_status(path, ec)))
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
     for (auto it = fs::recursive_directory_iterator(path, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (!it->is_symlink())

@@ -17,6 +17,7 @@
 #include <iostream>
 
 #include "TestSupport.h"
+#include "WorkFolderCases.h"
 
 namespace fs = std::filesystem;
 
@@ -112,7 +113,7 @@ TEST(WorkFolder, TakingEmptiesWhatAnEarlierRunLeftAndNeverFollowsALink) {
 // Another user may make the name first in a folder many may write (/tmp, a team folder);
 // the user may have a file of that name. Neither is taken, changed or emptied.
 TEST(WorkFolder, ANameThatIsNotTheUsersOwnPrivateFolderIsLeftAlone) {
-    for (const ForeignWorkFolder& c : ForeignWorkFolders()) {
+    for (const ForeignWorkFolder& c : WorkFoldersNotToTake()) {
         SCOPED_TRACE(c.what);
         TempFolder t;
         const std::string work = t.path() + "tmp-nvg-7z";
@@ -212,6 +213,51 @@ TEST(WorkFolder, EmptyingNeverFollowsALinkSwappedInMeanwhile) {
     }
 }
 
+// In a folder others may rename in, another user puts a folder of the user's own in place of
+// the one a run has just made: it is looked at as a folder found there, never marked as made.
+TEST(WorkFolder, AFolderSwappedInForTheOneJustMadeIsTakenOnlyAsFound) {
+    struct Case {
+        const char* what;
+        bool kept;  // the run's kept work folder, else one of the user's folders
+        WorkFolderTake take;
+    };
+    const Case cases[] = {
+        {"one of the user's folders, holding their only archive", false, WorkFolderTake::Foreign},
+        {"a work folder a run kept", true, WorkFolderTake::Ready},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder t;
+        const std::string work = t.path() + "tmp-nvg-7z", mine = t.path() + "mine";
+        if (c.kept) {
+            WorkFolderHold run;
+            ASSERT_EQ(TakeWorkFolder(work, run), WorkFolderTake::Ready);
+            run.Reset();
+            fs::rename(work, mine);
+        } else {
+            ASSERT_EQ(mkdir(mine.c_str(), 0700), 0);
+        }
+        ASSERT_TRUE(WriteNewFile(mine + "/old.miz", "theirs"));
+        const std::string before = Fingerprint(mine);
+        WorkFolderEntryHook() = [&](const std::string& name) {
+            if (name != "tmp-nvg-7z") return;
+            fs::rename(work, t.path() + "made");
+            fs::rename(mine, work);
+        };
+        WorkFolderHold hold;
+        std::vector<std::string> leftovers;
+        EXPECT_EQ(TakeWorkFolder(work, hold, &leftovers), c.take);
+        WorkFolderEntryHook() = nullptr;
+        if (c.take == WorkFolderTake::Ready) {
+            EXPECT_EQ(leftovers, std::vector<std::string>{"old.miz"});
+            EXPECT_EQ(Names(work), std::vector<std::string>{kWorkFolderMark});
+            RemoveWorkFolder(hold);
+        } else {
+            EXPECT_EQ(Fingerprint(work), before);
+        }
+    }
+}
+
 TEST(WorkFolder, AHeldFolderIsBusyForEveryOtherRunUntilItIsGone) {
     TempFolder t;
     const std::string work = t.path() + "tmp-overview-7z";
@@ -275,73 +321,145 @@ TEST(WorkFolder, ExtractedFilesBecomeTheProgramsOwn) {
     }
 }
 
-// Only a folder a run made carries a valid mark: one of the user's own folders holding a mark
-// they made, copied from a run's folder or linked to one is refused and left whole. A run's own
-// folder, kept and even renamed away and back, is taken again.
+// Only a folder a run of the same program made carries a valid mark: one of the user's own
+// folders holding a mark they made, copied from a run's folder or linked to one, a run's mark
+// that names another folder or the other program's work folder, is refused and left whole. A
+// mark that cannot tell its folder from a copy restored with its inode number (the earlier
+// version's, or one made where the file system gives neither birth time nor file handle) is
+// refused with a line of its own. A run's own folder, kept and even renamed away and back, is
+// taken again.
 TEST(WorkFolder, AFolderIsTakenOnlyWithTheMarkARunMadeInIt) {
+    enum class Outcome { Taken, Foreign, Unproven };
     struct Case {
         const char* what;
-        // Puts a folder at work holding old.miz, given a kept work folder of a run at run.
-        std::function<void(const std::string& work, const std::string& run)> make;
-        bool taken;
+        // Puts a folder at work holding old.miz, given the folder a run made at work and kept,
+        // since moved to kept; false when this file system cannot show the case.
+        std::function<bool(const std::string& work, const std::string& kept)> make;
+        Outcome outcome;
     };
     auto withOldMiz = [](const std::string& work) {
-        ASSERT_TRUE(WriteNewFile(work + "/old.miz", "theirs"));
+        return WriteNewFile(work + "/old.miz", "theirs");
+    };
+    auto markOf = [](const std::string& folder) { return folder + "/" + kWorkFolderMark; };
+    // The kept folder back at work, its mark's text changed by edit; false when edit finds
+    // nothing to change.
+    auto backWithMark = [&](std::function<bool(std::string&)> edit) {
+        return [=](const std::string& work, const std::string& kept) {
+            fs::rename(kept, work);
+            std::string text = ReadFile(markOf(work));
+            return edit(text) && unlink(markOf(work).c_str()) == 0 &&
+                   WriteNewFile(markOf(work), text) && withOldMiz(work);
+        };
+    };
+    // A line of the mark beginning with key, its last character changed.
+    auto changeLine = [](const std::string& key) {
+        return [key](std::string& text) {
+            const size_t at = text.find("\n" + key + " ");
+            if (at == std::string::npos) return false;
+            char& last = text[text.find('\n', at + 1) - 1];
+            last = last == '0' ? '1' : '0';
+            return true;
+        };
     };
     const Case cases[] = {
         {"the run's own folder, renamed away and back",
-         [&](const std::string& work, const std::string& run) {
-             fs::rename(run, work);
-             withOldMiz(work);
+         [&](const std::string& work, const std::string& kept) {
+             fs::rename(kept, work);
+             return withOldMiz(work);
          },
-         true},
+         Outcome::Taken},
         {"a copy of the run's folder",
-         [&](const std::string& work, const std::string& run) {
-             fs::copy(run, work);
+         [&](const std::string& work, const std::string& kept) {
+             fs::copy(kept, work);
              chmod(work.c_str(), 0700);
-             withOldMiz(work);
+             return withOldMiz(work);
          },
-         false},
+         Outcome::Foreign},
         {"a mark the user wrote",
          [&](const std::string& work, const std::string&) {
-             ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
-             ASSERT_TRUE(WriteNewFile(work + "/" + kWorkFolderMark, "mine\n"));
-             withOldMiz(work);
+             return mkdir(work.c_str(), 0700) == 0 && WriteNewFile(markOf(work), "mine\n") &&
+                    withOldMiz(work);
          },
-         false},
+         Outcome::Foreign},
         {"a link to the run's mark",
-         [&](const std::string& work, const std::string& run) {
-             ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
-             fs::create_symlink(run + "/" + kWorkFolderMark, work + "/" + kWorkFolderMark);
-             withOldMiz(work);
+         [&](const std::string& work, const std::string& kept) {
+             return mkdir(work.c_str(), 0700) == 0 &&
+                    symlink(markOf(kept).c_str(), markOf(work).c_str()) == 0 && withOldMiz(work);
          },
-         false},
+         Outcome::Foreign},
         {"a folder in the mark's place",
          [&](const std::string& work, const std::string&) {
-             ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
-             ASSERT_EQ(mkdir((work + "/" + kWorkFolderMark).c_str(), 0700), 0);
+             return mkdir(work.c_str(), 0700) == 0 && mkdir(markOf(work).c_str(), 0700) == 0;
          },
-         false},
+         Outcome::Foreign},
+        // A copy restored where the folder was may get its inode number: the birth time and
+        // the file handle tell the two apart, each on its own.
+        {"the run's mark with another birth time", backWithMark(changeLine("born")),
+         Outcome::Foreign},
+        {"the run's mark with another file handle", backWithMark(changeLine("handle")),
+         Outcome::Foreign},
+        {"a run's folder of the other program, renamed to this name",
+         [&](const std::string& work, const std::string& kept) {
+             const std::string other = ExtractFilePath(kept) + "tmp-overview-7z";
+             WorkFolderHold hold;
+             if (TakeWorkFolder(other, hold) != WorkFolderTake::Ready) return false;
+             hold.Reset();
+             return WriteNewFile(other + "/mission", "changed") &&
+                    rename(other.c_str(), work.c_str()) == 0;
+         },
+         Outcome::Foreign},
+        {"a mark of the earlier version, naming the folder's inode number alone",
+         [&](const std::string& work, const std::string& kept) {
+             struct stat st;
+             return stat(kept.c_str(), &st) == 0 && backWithMark([&](std::string& text) {
+                        text = std::to_string(st.st_ino) + "\n";
+                        return true;
+                    })(work, kept);
+         },
+         Outcome::Unproven},
+        {"a mark made where the file system gives neither birth time nor file handle",
+         backWithMark([](std::string& text) {
+             const size_t born = text.find("\nborn "), handle = text.find("\nhandle ");
+             text.erase(std::min(born, handle) + 1);
+             return born != std::string::npos || handle != std::string::npos;
+         }),
+         Outcome::Unproven},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder t;
-        const std::string run = t.path() + "kept", work = t.path() + "tmp-nvg-7z";
-        WorkFolderHold kept;
-        ASSERT_EQ(TakeWorkFolder(run, kept), WorkFolderTake::Ready);
-        kept.Reset();
-        c.make(work, run);
+        const std::string kept = t.path() + "kept", work = t.path() + "tmp-nvg-7z";
+        WorkFolderHold run;
+        ASSERT_EQ(TakeWorkFolder(work, run), WorkFolderTake::Ready);
+        run.Reset();
+        fs::rename(work, kept);
+        if (!c.make(work, kept)) {
+            std::cout << "Row left out, " << c.what << ": not on this file system\n";
+            continue;
+        }
         const std::string before = Fingerprint(work);
         WorkFolderHold hold;
-        if (c.taken) {
-            std::vector<std::string> leftovers;
-            ASSERT_EQ(TakeWorkFolder(work, hold, &leftovers), WorkFolderTake::Ready);
-            EXPECT_EQ(leftovers, std::vector<std::string>{"old.miz"});
-            RemoveWorkFolder(hold);
-            EXPECT_FALSE(fs::exists(work));  // the mark goes with the folder
-        } else {
-            EXPECT_EQ(RefusedLines(work), RefusalFor(work));
-            EXPECT_EQ(Fingerprint(work), before);
+        switch (c.outcome) {
+            case Outcome::Taken: {
+                std::vector<std::string> leftovers;
+                ASSERT_EQ(TakeWorkFolder(work, hold, &leftovers), WorkFolderTake::Ready);
+                EXPECT_EQ(leftovers, std::vector<std::string>{"old.miz"});
+                RemoveWorkFolder(hold);
+                EXPECT_FALSE(fs::exists(work));  // the mark goes with the folder
+                break;
+            }
+            case Outcome::Foreign:
+                EXPECT_EQ(RefusedLines(work), RefusalFor(work));
+                EXPECT_EQ(Fingerprint(work), before);
+                break;
+            case Outcome::Unproven:
+                EXPECT_EQ(
+                    RefusedLines(work),
+                    (std::vector<std::string>{
+                        "Ooops :( Cannot make sure '" + work + "' is the work folder a run made :(",
+                        " - it is left as it is; move it away and try again"}));
+                EXPECT_EQ(Fingerprint(work), before);
+                break;
         }
     }
 }

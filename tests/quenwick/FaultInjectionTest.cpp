@@ -28,6 +28,7 @@
 #include "SevenZip.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
+#include "WorkFolderCases.h"
 
 namespace fs = std::filesystem;
 
@@ -733,7 +734,7 @@ TEST_F(NvgFaults, UpdatedArchiveAndBackupKeepTheArchivesModeOwnerAndGroup) {
 // have a file of that name. The run stops before it takes, reads or packs anything there.
 TEST_F(NvgFaults, AWorkFolderNameThatIsNotTheUsersOwnIsLeftAlone) {
     const std::string work = dir / "tmp-nvg-7z";
-    for (const ForeignWorkFolder& c : ForeignWorkFolders()) {
+    for (const ForeignWorkFolder& c : WorkFoldersNotToTake()) {
         SCOPED_TRACE(c.what);
         w.lstChanges.Items().Clear();
         if (!c.make(work)) continue;  // another user needs root
@@ -982,17 +983,18 @@ TEST_F(NvgFaults, TheArchivesFolderSwappedForALinkMeanwhileSendsNothingElsewhere
 }
 
 // A changed mission an earlier run kept (7-Zip could not pack it) goes when the next run takes
-// the work folder, and the log says so.
+// the work folder, and the log says so, and names what else went with it.
 TEST_F(NvgFaults, AKeptMissionRemovedByTheNextRunIsLogged) {
     w.sevenZipExe = Fake("$real \"$@\" >/dev/null", "exit 2");
     const std::string archive = Archive();
     WMDropFiles(w, {archive});
     ASSERT_TRUE(Logged(kMissionKept)) << ::testing::PrintToString(Log());
-    const std::string removed =
-        " - the changed 'mission' an earlier run kept in '" + w.workFolder + "' is removed";
-    EXPECT_FALSE(Logged({removed}));
+    const std::vector<std::string> removed = {
+        " - the changed 'mission' an earlier run kept in '" + w.workFolder + "' is removed",
+        " - what an earlier run left in '" + w.workFolder + "' is removed: 'raid.miz'"};
+    EXPECT_FALSE(Logged({removed[0]}));
     w.sevenZipExe = kSevenZip;
     WMDropFiles(w, {archive});
-    EXPECT_TRUE(Logged({removed})) << ::testing::PrintToString(Log());
+    EXPECT_TRUE(Logged(removed)) << ::testing::PrintToString(Log());
     EXPECT_TRUE(Logged({"Updated .miz file with modified 'mission' :)"}));
 }

@@ -20,6 +20,7 @@
 #include "SaveResults.h"
 #include "ShellTestSupport.h"
 #include "TalvoraIni.h"
+#include "WorkFolderCases.h"
 
 namespace fs = std::filesystem;
 
@@ -145,8 +146,10 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
              return archive;
          },
          with(creationFailure, cancelled), 0, 0, true},
-        {"copy into the work folder fails half-way", [](Faults& f) { return f.Archive("m.miz"); },
-         with({":( Unsolicited error during processing :("}, cancelled), 0, 64},
+        // The limit leaves room for the work folder's mark, not for the archive's copy.
+        {"copy into the work folder fails half-way",
+         [](Faults& f) { return f.Archive("m.miz", 2000); },
+         with({":( Unsolicited error during processing :("}, cancelled), 0, 1024},
         {"read-only archive",
          [](Faults& f) {
              std::string archive = f.Archive("m.miz");
@@ -272,7 +275,7 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
 // have a file of that name. The run stops before it takes, reads or changes anything there.
 TEST_F(Faults, AWorkFolderNameThatIsNotTheUsersOwnIsLeftAlone) {
     const std::string work = t.path() + "tmp-overview-7z";
-    for (const ForeignWorkFolder& c : ForeignWorkFolders()) {
+    for (const ForeignWorkFolder& c : WorkFoldersNotToTake()) {
         SCOPED_TRACE(c.what);
         fs::current_path(t.path());
         ui.lstAnalysis.Items().Clear();
@@ -292,6 +295,33 @@ TEST_F(Faults, AWorkFolderNameThatIsNotTheUsersOwnIsLeftAlone) {
         RemoveTempFolder(work);  // the user's own folders may be read-only
         fs::remove_all(work + ".target");
     }
+}
+
+// A work folder an earlier run kept (its scan stopped with an error) goes when the next run
+// takes it, and the log names what went with it.
+TEST_F(Faults, WhatAKeptWorkFolderHeldIsNamedWhenTheNextRunRemovesIt) {
+    const std::string archive = t.path() + "m.miz";
+    MakeArchive(archive, {{"mission", kMission}, {"l10n/DEFAULT/dictionary", "dictionary = {}\n"}});
+    app.scanMission = [](TalvoraApp&) { throw EInOutError("the disk went away"); };
+    DropFiles(app, {archive});
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    ASSERT_TRUE(fs::exists(t.path() + "tmp-overview-7z/mission"));
+    app.scanMission = [this](TalvoraApp& a) {
+        ++scans;
+        a.scan.AddLog("scanned");
+    };
+    DropFiles(app, {archive});
+    const std::vector<std::string> log = ui.Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), " - what an earlier run left in '" + t.path() +
+                               "tmp-overview-7z/' is removed: 'dictionary', 'm.miz', 'mission'");
+    EXPECT_EQ(std::count(log.begin(), log.end(), log.front()), 1);
+    EXPECT_EQ(scans, 1);
+    EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
+
+    // A run that finds no earlier work says nothing of it.
+    DropFiles(app, {archive});
+    EXPECT_EQ(ui.Log().front().find(" - what an earlier run left"), std::string::npos);
 }
 
 TEST_F(Faults, OnlyTheArchivesOwnMissionAndDictionaryAreRead) {

@@ -101,10 +101,13 @@ TEST_F(ExtractWithFake, StartAndCopyFailures) {
               (std::vector<std::string>{"Error CreateProcess : Could not start 7-Zip extract :("}));
     EXPECT_EQ(app.archiveName, "m.miz");
 
+    // The work folder the first one left goes, and the log names what went.
     ui.lstAnalysis.Items().Clear();
     app.archiveName = "unchanged";
     EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "vanished.miz")), "invalid");
-    EXPECT_EQ(ui.Log(), (std::vector<std::string>{":( Unsolicited error during processing :("}));
+    EXPECT_EQ(ui.Log(), (std::vector<std::string>{" - what an earlier run left in '" + t.path() +
+                                                      "tmp-overview-7z/' is removed: 'm.miz'",
+                                                  ":( Unsolicited error during processing :("}));
     EXPECT_EQ(app.archiveName, "unchanged");
 }
 
@@ -121,26 +124,35 @@ class ExtractWithRealSevenZip : public ::testing::Test {
     }
 };
 
+// Each extraction takes the work folder the one before left, and the log names what went.
 TEST_F(ExtractWithRealSevenZip, GoodCorruptMissionlessAndEncrypted) {
+    auto removed = [&](const std::string& names) {
+        return " - what an earlier run left in '" + t.path() +
+               "tmp-overview-7z/' is removed: " + names;
+    };
     MakeArchive(t.path() + "good.miz", {{"mission", kMission}, {"l10n/DEFAULT/dictionary", "d"}});
     EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "good.miz")), "mission");
     EXPECT_EQ(ReadFile(app.workFolder + "mission"), kMission);
     EXPECT_EQ(ReadFile(app.workFolder + "dictionary"), "d");
+    EXPECT_TRUE(ui.Log().empty());
 
     MakeArchive(t.path() + "nomission.miz", {{"options", "x"}});
     EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "nomission.miz")), "");
-    EXPECT_TRUE(ui.Log().empty());
+    EXPECT_EQ(ui.Log(), std::vector<std::string>{removed("'dictionary', 'good.miz', 'mission'")});
 
+    ui.lstAnalysis.Items().Clear();
     std::string good = ReadFile(t.path() + "good.miz");
     t.Write("corrupt.miz", good.substr(0, good.size() / 2));
     EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "corrupt.miz")), "");
-    EXPECT_EQ(ui.Log(), (std::vector<std::string>{"Ooops :( 7-Zip exit code = 2 :("}));
+    EXPECT_EQ(ui.Log(), (std::vector<std::string>{removed("'nomission.miz'"),
+                                                  "Ooops :( 7-Zip exit code = 2 :("}));
 
     // An encrypted entry fails at once instead of waiting for a password.
     ui.lstAnalysis.Items().Clear();
     MakeArchive(t.path() + "secret.miz", {{"mission", kMission}}, {"-psecret"});
     EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "secret.miz")), "");
-    EXPECT_EQ(ui.Log(), (std::vector<std::string>{"Ooops :( 7-Zip exit code = 2 :("}));
+    EXPECT_EQ(ui.Log(), (std::vector<std::string>{removed("'corrupt.miz'"),
+                                                  "Ooops :( 7-Zip exit code = 2 :("}));
 }
 
 TEST_F(ExtractWithRealSevenZip, NameBeginningWithADash) {

@@ -61,7 +61,8 @@ bool IsDragMessage(const XEvent& e) {
     return t == a.enter || t == a.position || t == a.leave || t == a.drop;
 }
 
-// A drag whose messages were answered here, by the source's window.
+// A drag whose messages were answered here, by the source's window, until a message of it
+// reaches FLTK again.
 struct RefusedDrag {
     ::Window target = 0;
     bool enterHeld = false;  // FLTK has not seen its XdndEnter
@@ -74,7 +75,8 @@ std::map<::Window, RefusedDrag>& RefusedDrags() {
 
 const TForm* draining = nullptr;  // its run has just ended; what was sent meanwhile is refused
 
-// Looks at FLTK's list of windows without reordering it, as fl_find does.
+// Whether xid is a window of the program. fl_find would tell too, but reorders FLTK's list of
+// windows, whose first one counts as the top.
 bool ProgramWindow(::Window xid) {
     for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
         if (fl_xid(w) == xid) return true;

@@ -4,9 +4,10 @@
 // summary reach their boxes whole; the About window shows its date in the user's format; a
 // second window in the same folder waits for the first run; the smallest window leaves the
 // counts uncovered, check boxes are square, a drop from another client's drag source is
-// confirmed to it before the run, one while a run's box is up or released while 7-Zip packs
-// only beeps, one of a name with a NUL is refused, and the real program's windows carry its
-// name as their class.
+// confirmed to it before the run, a drag onto the window while a box is up (a run's, About,
+// the Open box, whose name field keeps what was typed) or during a run is refused (the source
+// hears "no", the release beeps, nothing starts), one of a name with a NUL is refused, and the
+// real program's windows carry its name as their class.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
@@ -753,4 +754,41 @@ TEST_F(QuenwickDesktop, DropWhileSevenZipRunsIsAnsweredNoAndBeeps) {
     EXPECT_EQ(ReadFileBytes(second), secondBefore);
     EXPECT_FALSE(Logged(w, "Mission file : 'second.miz'"));
     desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-drop-during-7z.ppm");
+}
+
+// A drag onto the main window while the About window or the About message is up is refused:
+// the source hears "no", the release beeps, and no run starts.
+TEST_F(QuenwickDesktop, DropWhileAboutIsUpOnlyBeeps) {
+    TfrmMainNVG& w = *frmMainNVG;
+    const std::string good = MakeArchive("good.miz", 0);
+    const std::string goodBefore = ReadFileBytes(good);
+    int beeps = 0;
+    const std::function<void()> realBeep = Dialogs().beep;
+    Dialogs().beep = [&] { ++beeps; };
+    struct Case {
+        const char* about;
+        std::function<void()> show;
+    } cases[] = {
+        {"window", [&] { w.lblVarnom.UserClick(); }},
+        {"message", [&] { w.UserKeyDown('A', ssCtrl | ssAlt); }},
+    };
+    for (const Case& c : cases) {
+        beeps = 0;
+        bool refused = false;
+        desktop::OnNextDialog about([&](Fl_Window* shown) {
+            desktop::XdndSource drag(FltkWindowId(w), {good});
+            EXPECT_TRUE(desktop::PumpUntil([&] { return drag.Over() && beeps > 0; }, 20));
+            refused = drag.Refused();
+            shown->hide();
+        });
+        c.show();
+        Pump();
+        ASSERT_TRUE(about.Seen()) << c.about;
+        EXPECT_TRUE(refused) << c.about;
+        EXPECT_EQ(beeps, 1) << c.about;
+    }
+    Dialogs().beep = realBeep;
+    EXPECT_EQ(w.archivePath, "");
+    EXPECT_EQ(ReadFileBytes(good), goodBefore);
+    EXPECT_FALSE(Logged(w, "Mission file : 'good.miz'"));
 }

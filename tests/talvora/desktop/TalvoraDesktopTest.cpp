@@ -7,8 +7,9 @@
 // nine controls disabled with grey pictures, a refused run shows no earlier titles, the title
 // lines keep one size, titles and tabs take the memos' font, the saved descriptions break where
 // the memo wraps, a drop from another client's drag source is confirmed to it before the run,
-// a drop while a wrong drop's box is up or released during a run only beeps, and the real
-// program's windows carry its name as their class.
+// a drag onto the window while a box is up (a wrong drop's, About, the Open box, whose name
+// field keeps what was typed) or during a run is refused (the source hears "no", the release
+// beeps, nothing starts), and the real program's windows carry its name as their class.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -975,4 +976,41 @@ TEST_F(TalvoraDesktop, DropWhileSevenZipRunsIsAnsweredNoAndBeeps) {
     EXPECT_EQ(m.barStatus.SimpleText, "Processing 'first.miz' ... done");
     EXPECT_EQ(ShownLog(m).find("second.miz"), std::string::npos) << ShownLog(m);
     desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-drop-during-7z.ppm");
+}
+
+// A drag onto the main window while the About window or the About message is up is refused:
+// the source hears "no", the release beeps, and no run starts.
+TEST_F(TalvoraDesktop, DropWhileAboutIsUpOnlyBeeps) {
+    TfrmMainMizCont& m = *frmMainMizCont;
+    const std::string good = folder.path() + "good.miz";
+    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
+                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    int beeps = 0;
+    const std::function<void()> realBeep = Dialogs().beep;
+    Dialogs().beep = [&] { ++beeps; };
+    struct Case {
+        const char* about;
+        std::function<void()> show;
+    } cases[] = {
+        {"window", [&] { m.lblVarnom.UserClick(); }},
+        {"message", [&] { m.mnuAbout.UserClick(); }},
+    };
+    for (const Case& c : cases) {
+        beeps = 0;
+        bool refused = false;
+        desktop::OnNextDialog about([&](Fl_Window* shown) {
+            desktop::XdndSource drag(FltkWindowId(m), {good});
+            EXPECT_TRUE(desktop::PumpUntil([&] { return drag.Over() && beeps > 0; }, 20));
+            refused = drag.Refused();
+            shown->hide();
+        });
+        c.show();
+        Pump();
+        ASSERT_TRUE(about.Seen()) << c.about;
+        EXPECT_TRUE(refused) << c.about;
+        EXPECT_EQ(beeps, 1) << c.about;
+    }
+    Dialogs().beep = realBeep;
+    EXPECT_EQ(m.app.archivePath, "");
+    EXPECT_EQ(ShownLog(m).find("good.miz"), std::string::npos) << ShownLog(m);
 }

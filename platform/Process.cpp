@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,15 +34,21 @@ void AwaitReadable(int fd, const std::function<void()>* hook) {
     }
 }
 
-// waitpid without WNOHANG, but with the hook run every 20 ms.
+// waitpid without WNOHANG, but with the hook run every 20 ms. Where the kernel hands out a
+// descriptor for the child, its end wakes the wait at once.
 pid_t AwaitChild(pid_t pid, int* status, const std::function<void()>* hook) {
     if (!hook) return waitpid(pid, status, 0);
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    pid_t w;
     for (;;) {
-        const pid_t w = waitpid(pid, status, WNOHANG);
-        if (w != 0) return w;
+        w = waitpid(pid, status, WNOHANG);
+        if (w != 0) break;
         (*hook)();
-        poll(nullptr, 0, 20);
+        pollfd p{ended, POLLIN, 0};
+        poll(&p, ended >= 0 ? 1 : 0, 20);
     }
+    if (ended >= 0) close(ended);
+    return w;
 }
 
 ProcessResult Spawn(const std::vector<std::string>& args, const std::string& folder, int folderFd,

@@ -1,16 +1,55 @@
 #include "Process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
 namespace {
+
+std::function<void()> whileAwaiting;
+std::thread::id awaitingThread;
+
+// The hook, when the calling thread set it.
+const std::function<void()>* AwaitHook() {
+    return whileAwaiting && std::this_thread::get_id() == awaitingThread ? &whileAwaiting : nullptr;
+}
+
+// Waits until fd has data or its writer closed it; the hook runs meanwhile.
+void AwaitReadable(int fd, const std::function<void()>* hook) {
+    if (!hook) return;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, 20);
+        if (ready > 0 || (ready < 0 && errno != EINTR)) return;
+        if (ready == 0) (*hook)();
+    }
+}
+
+// waitpid without WNOHANG, but with the hook run every 20 ms. Where the kernel hands out a
+// descriptor for the child, its end wakes the wait at once.
+pid_t AwaitChild(pid_t pid, int* status, const std::function<void()>* hook) {
+    if (!hook) return waitpid(pid, status, 0);
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    pid_t w;
+    for (;;) {
+        w = waitpid(pid, status, WNOHANG);
+        if (w != 0) break;
+        (*hook)();
+        pollfd p{ended, POLLIN, 0};
+        poll(&p, ended >= 0 ? 1 : 0, 20);
+    }
+    if (ended >= 0) close(ended);
+    return w;
+}
 
 ProcessResult Spawn(const std::vector<std::string>& args, const std::string& folder, int folderFd,
                     std::string* output) {
@@ -49,7 +88,8 @@ ProcessResult Spawn(const std::vector<std::string>& args, const std::string& fol
         close(pipeEnds[1]);
         // Read to the end before waiting: a child whose output fills the pipe would never end.
         char buf[1 << 16];
-        for (ssize_t got; rc == 0 && (got = read(pipeEnds[0], buf, sizeof buf)) != 0;) {
+        for (ssize_t got; rc == 0 && (AwaitReadable(pipeEnds[0], AwaitHook()),
+                                      got = read(pipeEnds[0], buf, sizeof buf)) != 0;) {
             if (got > 0)
                 output->append(buf, static_cast<size_t>(got));
             else if (errno != EINTR)
@@ -64,7 +104,7 @@ ProcessResult Spawn(const std::vector<std::string>& args, const std::string& fol
     int status = 0;
     pid_t w;
     do {
-        w = waitpid(pid, &status, 0);
+        w = AwaitChild(pid, &status, AwaitHook());
     } while (w < 0 && errno == EINTR);
     if (w < 0) {
         result.error = std::string("Cannot wait for the program: ") + std::strerror(errno);
@@ -83,6 +123,11 @@ ProcessResult Spawn(const std::vector<std::string>& args, const std::string& fol
 }
 
 }  // namespace
+
+void SetWhileAwaiting(std::function<void()> hook) {
+    whileAwaiting = std::move(hook);
+    awaitingThread = std::this_thread::get_id();
+}
 
 ProcessResult RunProcess(const std::vector<std::string>& args, const std::string& folder,
                          std::string* output) {

@@ -2,6 +2,7 @@
 // command line, and reads its standard input from /dev/null.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,10 @@ ProcessResult RunProcess(const std::vector<std::string>& args, const std::string
 // name leads to meanwhile.
 ProcessResult RunProcessAt(const std::vector<std::string>& args, int folderFd,
                            std::string* output = nullptr);
+
+// Runs about every 20 ms while the thread that set it awaits a program, so that a desktop can
+// answer other clients meanwhile; an empty hook (the default) leaves the wait a plain wait.
+void SetWhileAwaiting(std::function<void()> hook);
 
 // Splits a Windows-style command line into arguments: blanks separate them, double quotes
 // group blanks into one argument and are dropped. Nothing else is special.

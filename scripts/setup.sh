@@ -10,6 +10,8 @@ packages=(
   # FindFLTK needs OpenGL's headers, which libfltk1.3-dev only recommends.
   libfltk1.3-dev libgl-dev fltk1.3-doc fluid libjpeg-dev
   xvfb xauth x11-utils
+  # The drop tests drag with the X server's own pointer.
+  libxtst-dev
   fonts-urw-base35
   # Xft's and fontconfig's headers, for drawing characters the face lacks from other fonts; a
   # compact font with Chinese, Japanese and Korean (Hangul too), with a fixed-pitch face; GNU

@@ -18,13 +18,9 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #undef Screen
-#include <poll.h>
 
-#include <atomic>
-#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "DragSource.h"
 #include "TListBox.h"
 #include "TestSupport.h"
 
@@ -297,171 +294,6 @@ inline bool PumpUntil(const std::function<bool()>& done, double seconds = 60) {
     }
     return true;
 }
-
-// A drag source as the desktop's file managers are one: another client of the server drags
-// files (as a URI list) onto the middle of an X window, drops them when the window accepts,
-// hands over the names when the window asks, and notes when the window confirms the drop
-// (XdndFinished). It runs on a thread with its own connection, so it answers whatever this
-// program's thread is doing. Given releaseWhen, it holds the drop over the accepting window
-// until that holds (asked on its own thread), then drops and runs dropped there once the
-// server has the drop.
-class XdndSource {
-  public:
-    XdndSource(unsigned long target, std::vector<std::string> files,
-               std::function<bool()> releaseWhen = {}, std::function<void()> dropped = {})
-        : target_(target),
-          files_(std::move(files)),
-          releaseWhen_(std::move(releaseWhen)),
-          onDropped_(std::move(dropped)),
-          thread_([this] { Run(); }) {}
-    ~XdndSource() {
-        stop_ = true;
-        thread_.join();
-    }
-    XdndSource(const XdndSource&) = delete;
-    XdndSource& operator=(const XdndSource&) = delete;
-
-    // The server has the drag's first position over the window.
-    bool Entered() const { return entered_; }
-    // The window answered the drag's position.
-    bool Answered() const { return answered_; }
-    bool Dropped() const { return dropped_; }
-    bool Finished() const { return finished_; }
-    // Seconds from the drop to its confirmation; negative while there is none.
-    double SecondsToFinish() const { return seconds_; }
-    // Whether the confirmation comes within seconds, waiting without letting FLTK run: it
-    // must have left this program before.
-    bool FinishedWithin(double seconds) const {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!finished_ && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return finished_;
-    }
-
-  private:
-    std::string UriList() const {
-        std::string list;
-        for (const std::string& file : files_) {
-            list += "file://";
-            for (unsigned char c : file) {
-                if (isalnum(c) || strchr("/._-~", c)) {
-                    list += static_cast<char>(c);
-                } else {
-                    char hex[4];
-                    snprintf(hex, sizeof hex, "%%%02X", c);
-                    list += hex;
-                }
-            }
-            list += "\r\n";
-        }
-        return list;
-    }
-
-    void Run() {
-        Display* d = XOpenDisplay(nullptr);
-        if (!d) return;
-        auto atom = [d](const char* name) { return XInternAtom(d, name, False); };
-        const Atom enter = atom("XdndEnter"), position = atom("XdndPosition"),
-                   status = atom("XdndStatus"), drop = atom("XdndDrop"),
-                   finished = atom("XdndFinished"), leave = atom("XdndLeave"),
-                   selection = atom("XdndSelection"), copy = atom("XdndActionCopy"),
-                   uriList = atom("text/uri-list"), targets = atom("TARGETS");
-        const ::Window root = DefaultRootWindow(d);
-        const ::Window source = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
-        XSetSelectionOwner(d, selection, source, CurrentTime);
-        auto send = [&](Atom type, long l1, long l2, long l3, long l4) {
-            XEvent e{};
-            e.xclient.type = ClientMessage;
-            e.xclient.window = target_;
-            e.xclient.message_type = type;
-            e.xclient.format = 32;
-            e.xclient.data.l[0] = static_cast<long>(source);
-            e.xclient.data.l[1] = l1;
-            e.xclient.data.l[2] = l2;
-            e.xclient.data.l[3] = l3;
-            e.xclient.data.l[4] = l4;
-            XSendEvent(d, target_, False, NoEventMask, &e);
-            XFlush(d);
-        };
-        XWindowAttributes wa{};
-        XGetWindowAttributes(d, target_, &wa);
-        int x = 0, y = 0;
-        ::Window child = 0;
-        XTranslateCoordinates(d, target_, root, wa.width / 2, wa.height / 2, &x, &y, &child);
-        send(enter, 5L << 24, static_cast<long>(uriList), 0, 0);
-        send(position, 0, (long(x) << 16) | y, CurrentTime, static_cast<long>(copy));
-        XSync(d, False);
-        entered_ = true;
-        const std::string names = UriList();
-        std::chrono::steady_clock::time_point droppedAt;
-        bool holding = false;
-        auto release = [&] {
-            holding = false;
-            send(drop, 0, CurrentTime, 0, 0);
-            XSync(d, False);
-            droppedAt = std::chrono::steady_clock::now();
-            dropped_ = true;
-            if (onDropped_) onDropped_();
-        };
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!stop_ && !finished_ && std::chrono::steady_clock::now() < giveUp) {
-            if (holding && releaseWhen_()) release();
-            while (XPending(d)) {
-                XEvent e;
-                XNextEvent(d, &e);
-                if (e.type == ClientMessage && e.xclient.message_type == status && !answered_) {
-                    answered_ = true;
-                    if (!(e.xclient.data.l[1] & 1))
-                        send(leave, 0, 0, 0, 0);
-                    else if (releaseWhen_)
-                        holding = true;
-                    else
-                        release();
-                } else if (e.type == ClientMessage && e.xclient.message_type == finished) {
-                    seconds_ =
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - droppedAt)
-                            .count();
-                    finished_ = true;
-                } else if (e.type == SelectionRequest) {
-                    const XSelectionRequestEvent& r = e.xselectionrequest;
-                    XEvent reply{};
-                    reply.xselection.type = SelectionNotify;
-                    reply.xselection.requestor = r.requestor;
-                    reply.xselection.selection = r.selection;
-                    reply.xselection.target = r.target;
-                    reply.xselection.time = r.time;
-                    reply.xselection.property = r.property ? r.property : r.target;
-                    if (r.target == targets) {
-                        const Atom offered[] = {uriList, targets};
-                        XChangeProperty(d, r.requestor, reply.xselection.property, XA_ATOM, 32,
-                                        PropModeReplace,
-                                        reinterpret_cast<const unsigned char*>(offered), 2);
-                    } else {
-                        XChangeProperty(d, r.requestor, reply.xselection.property, r.target, 8,
-                                        PropModeReplace,
-                                        reinterpret_cast<const unsigned char*>(names.data()),
-                                        static_cast<int>(names.size()));
-                    }
-                    XSendEvent(d, r.requestor, False, NoEventMask, &reply);
-                    XFlush(d);
-                }
-            }
-            pollfd fd{ConnectionNumber(d), POLLIN, 0};
-            poll(&fd, 1, 20);
-        }
-        XDestroyWindow(d, source);
-        XCloseDisplay(d);
-    }
-
-    const unsigned long target_;
-    const std::vector<std::string> files_;
-    const std::function<bool()> releaseWhen_;
-    const std::function<void()> onDropped_;
-    std::atomic<bool> stop_{false}, entered_{false}, answered_{false}, dropped_{false},
-        finished_{false};
-    std::atomic<double> seconds_{-1};
-    std::thread thread_;  // last: it runs on the members above
-};
 
 // The WM_CLASS of an X window as "res_name/res_class"; "" when it has none.
 inline std::string WindowClass(unsigned long window) {

@@ -788,6 +788,12 @@ unsigned long FltkWindowId(const TForm& form) {
     return X11WindowOf(it->second.get());
 }
 
+TForm* FltkFormOf(unsigned long xid) {
+    for (auto& [form, window] : Windows())
+        if (window->shown() && X11WindowOf(window.get()) == xid) return &window->form;
+    return nullptr;
+}
+
 Fl_Widget* FltkWidget(const TControl& control) {
     for (auto& [form, window] : Windows())
         for (auto& r : window->recs)
@@ -852,6 +858,7 @@ void UseFltkBackend() {
     b.update = [] {
         SyncAllForms();
         Fl::flush();
+        AnswerRefusedDrags();
     };
     b.setCursor = [update = b.update](TCursor c) {
         for (auto& [form, window] : Windows())
@@ -861,4 +868,5 @@ void UseFltkBackend() {
 
     InstallDialogHooks();
     InstallX11WindowList();
+    InstallDragAnswers();
 }

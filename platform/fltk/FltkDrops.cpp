@@ -8,6 +8,7 @@
 
 #include "Dialogs.h"
 #include "FltkInternal.h"
+#include "Process.h"
 
 #define Screen X11Screen
 #include <FL/x.H>
@@ -35,37 +36,148 @@ void RunWaitingDrop(void* data) {
     SyncAllForms();
 }
 
-// The end of a form's run is marked by a message to ourselves through the server: whatever a
-// drag source sent before it (a drop released during the run) comes in before the mark, and
-// is refused. Each form's mark is its number; marks come back in order.
-Atom FenceAtom() {
-    static Atom atom = XInternAtom(fl_display, "_MISSION_TOOLS_DROP_FENCE", False);
-    return atom;
-}
-::Window fenceWindow = 0;
-unsigned long fencesSent = 0;
-std::map<const TForm*, unsigned long>& Fences() {
-    static std::map<const TForm*, unsigned long> fences;
-    return fences;
+// The Xdnd messages of a drag over one of the program's windows. While a box is open, or
+// while a form that takes files runs (and its run's leftovers are answered), they are answered
+// here and never reach FLTK, which would hand a drop to the box under the pointer (into its
+// text field) and tell the source it was taken: the source hears "no" to each position and
+// to a drop, and a drag that ends over the window beeps.
+struct XdndAtoms {
+    Atom enter, position, status, leave, drop, finished;
+};
+const XdndAtoms& Xdnd() {
+    static const XdndAtoms atoms{XInternAtom(fl_display, "XdndEnter", False),
+                                 XInternAtom(fl_display, "XdndPosition", False),
+                                 XInternAtom(fl_display, "XdndStatus", False),
+                                 XInternAtom(fl_display, "XdndLeave", False),
+                                 XInternAtom(fl_display, "XdndDrop", False),
+                                 XInternAtom(fl_display, "XdndFinished", False)};
+    return atoms;
 }
 
-int FenceHandler(void* event, void*) {
-    auto* e = static_cast<XEvent*>(event);
-    if (e->type != ClientMessage || e->xclient.window != fenceWindow ||
-        e->xclient.message_type != FenceAtom())
-        return 0;
-    const unsigned long passed = static_cast<unsigned long>(e->xclient.data.l[0]);
-    for (auto it = Fences().begin(); it != Fences().end();)
-        it = it->second <= passed ? Fences().erase(it) : std::next(it);
+bool IsDragMessage(const XEvent& e) {
+    if (e.type != ClientMessage || e.xclient.format != 32) return false;
+    const Atom t = e.xclient.message_type;
+    const XdndAtoms& a = Xdnd();
+    return t == a.enter || t == a.position || t == a.leave || t == a.drop;
+}
+
+// A drag whose messages were answered here, by the source's window, until a message of it
+// reaches FLTK again.
+struct RefusedDrag {
+    ::Window target = 0;
+    bool enterHeld = false;  // FLTK has not seen its XdndEnter
+    XEvent enter{};
+};
+std::map<::Window, RefusedDrag>& RefusedDrags() {
+    static std::map<::Window, RefusedDrag> drags;
+    return drags;
+}
+
+const TForm* draining = nullptr;  // its run has just ended; what was sent meanwhile is refused
+
+// Whether xid is a window of the program. fl_find would tell too, but reorders FLTK's list of
+// windows, whose first one counts as the top.
+bool ProgramWindow(::Window xid) {
+    for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+        if (fl_xid(w) == xid) return true;
+    return false;
+}
+
+bool RefusesDragsTo(::Window xid) {
+    if (!ProgramWindow(xid)) return false;
+    if (Application->BoxOpen()) return true;
+    const TForm* form = FltkFormOf(xid);
+    return form && form->AcceptFiles && (form->RunUnderWay() || form == draining);
+}
+
+void Send(::Window source, Atom type, ::Window target, long l1, long l2, long l3, long l4) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = source;
+    e.xclient.message_type = type;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(target);
+    e.xclient.data.l[1] = l1;
+    e.xclient.data.l[2] = l2;
+    e.xclient.data.l[3] = l3;
+    e.xclient.data.l[4] = l4;
+    XSendEvent(fl_display, source, False, NoEventMask, &e);
+    XFlush(fl_display);
+}
+
+// Whether the drag that left target ended over it: the pointer is on it with no button held.
+// A source whose drop was refused leaves at the release instead of dropping.
+bool ReleasedOver(::Window target) {
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(fl_display, target, &root, &child, &rootX, &rootY, &x, &y, &mask))
+        return false;
+    if (mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask)) return false;
+    XWindowAttributes a{};
+    return XGetWindowAttributes(fl_display, target, &a) && x >= 0 && y >= 0 && x < a.width &&
+           y < a.height;
+}
+
+void Refuse(const XEvent& e) {
+    const ::Window source = static_cast<::Window>(e.xclient.data.l[0]);
+    const ::Window target = e.xclient.window;
+    const Atom type = e.xclient.message_type;
+    const XdndAtoms& a = Xdnd();
+    if (type == a.enter) {
+        RefusedDrags()[source] = RefusedDrag{target, true, e};
+    } else if (type == a.position) {
+        RefusedDrag& drag = RefusedDrags()[source];
+        drag.target = target;
+        Send(source, a.status, target, 0, 0, 0, None);
+    } else if (type == a.drop) {
+        RefusedDrags().erase(source);
+        MessageBeep();
+        Send(source, a.finished, target, 0, None, 0, 0);
+    } else if (type == a.leave) {
+        RefusedDrags().erase(source);
+        if (ReleasedOver(target)) MessageBeep();
+    }
+}
+
+// A message of a drag that was refused before and may be taken now: FLTK sees the drag from
+// its XdndEnter on; a drag that was refused when it ended beeps.
+int TakeUpRefusedDrag(const XEvent& e) {
+    auto it = RefusedDrags().find(static_cast<::Window>(e.xclient.data.l[0]));
+    if (it == RefusedDrags().end()) return 0;
+    RefusedDrag drag = it->second;
+    RefusedDrags().erase(it);
+    const Atom type = e.xclient.message_type;
+    const XdndAtoms& a = Xdnd();
+    if (type == a.enter) return 0;  // a new drag
+    if (type == a.leave) {
+        if (ReleasedOver(drag.target)) MessageBeep();
+        return drag.enterHeld ? 1 : 0;
+    }
+    if (type == a.drop) {  // dropped on the refusal: refused
+        Refuse(e);
+        return 1;
+    }
+    if (!drag.enterHeld) return 0;
+    XEvent again = e;
+    XPutBackEvent(fl_display, &again);
+    XPutBackEvent(fl_display, &drag.enter);
     return 1;
 }
 
-bool Fenced(const TForm& form) {
-    return Fences().count(&form) > 0;
+int DragHandler(void* event, void*) {
+    const XEvent& e = *static_cast<XEvent*>(event);
+    if (!IsDragMessage(e)) return 0;
+    if (!RefusesDragsTo(e.xclient.window)) return TakeUpRefusedDrag(e);
+    // FLTK forgets a drag it has seen begin when it leaves.
+    auto it = RefusedDrags().find(static_cast<::Window>(e.xclient.data.l[0]));
+    const bool seenByFltk = it == RefusedDrags().end() || !it->second.enterHeld;
+    Refuse(e);
+    return e.xclient.message_type == Xdnd().leave && seenByFltk ? 0 : 1;
 }
 
-bool Refusing(const TForm& form) {
-    return form.RefusesDrops() || Fenced(form);
+Bool RefusedWaiting(Display*, XEvent* e, XPointer) {
+    return IsDragMessage(*e) && RefusesDragsTo(e->xclient.window);
 }
 
 int HexDigit(char c) {
@@ -140,8 +252,24 @@ void QueueDrop(TForm& form, std::vector<std::string> files) {
 }
 
 void ForgetDrop(const TForm& form) {
-    Fences().erase(&form);
+    if (draining == &form) draining = nullptr;
     if (Waiting().erase(&form) > 0) Fl::remove_timeout(RunWaitingDrop, const_cast<TForm*>(&form));
+}
+
+void InstallDragAnswers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Fl::add_system_handler(DragHandler, nullptr);
+    SetWhileAwaiting(AnswerRefusedDrags);
+}
+
+void AnswerRefusedDrags() {
+    if (!fl_display) return;
+    Xdnd();  // the atoms are known before the search, which may call no Xlib function
+    XEvent e;
+    while (XCheckIfEvent(fl_display, &e, RefusedWaiting, nullptr))
+        Refuse(e);
 }
 
 void FenceDrops(TForm& form) {
@@ -151,46 +279,30 @@ void FenceDrops(TForm& form) {
         MessageBeep();
     }
     if (!fl_display) return;
-    if (!fenceWindow) {
-        fenceWindow =
-            XCreateSimpleWindow(fl_display, RootWindow(fl_display, fl_screen), 0, 0, 1, 1, 0, 0, 0);
-        Fl::add_system_handler(FenceHandler, nullptr);
-    }
-    Fences()[&form] = ++fencesSent;
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = fenceWindow;
-    e.xclient.message_type = FenceAtom();
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(fencesSent);
-    XSendEvent(fl_display, fenceWindow, False, NoEventMask, &e);
-    // Once the server has it, any drop sent before is ahead of it in the queue.
+    // Once the server has answered, whatever a source sent before is in the queue.
     XSync(fl_display, False);
+    draining = &form;
+    AnswerRefusedDrags();
+    draining = nullptr;
 }
 
-// A drop is taken or refused when it is released: the drag is accepted also while the form
-// refuses drops, so that a refused drop beeps rather than vanish. A drag last seen while the
-// form refused (a run, a box) was released then, even when its drop comes in only later.
+// FLTK sees a drag only while the form may take it (DragHandler answers the others).
 int DropTarget::handle(int e) {
     switch (e) {
         case FL_DND_ENTER:
         case FL_DND_DRAG:
-            if (!form.AcceptFiles) return 0;
-            staleDrag = Refusing(form);
-            return 1;
+            return form.AcceptFiles ? 1 : 0;
         case FL_DND_LEAVE:
-            staleDrag = false;
             return 1;
         case FL_DND_RELEASE:
             if (!form.AcceptFiles) return 0;
-            if (staleDrag || Refusing(form)) {
-                staleDrag = false;
+            if (form.RefusesDrops()) {
                 MessageBeep();
                 return 0;  // FLTK tells the source at once
             }
             return 1;
         case FL_PASTE: {
-            if (Refusing(form)) {
+            if (form.RefusesDrops()) {
                 MessageBeep();
                 return 1;
             }

@@ -62,6 +62,10 @@ struct Rec {
     std::string memoText;
 };
 
+// The form whose shown window is the X11 window xid; nullptr for the program's other
+// windows (its boxes) and for those of other programs.
+TForm* FltkFormOf(unsigned long xid);
+
 // Lists and memos.
 Fl_Browser* NewListWidget(int x, int y, int w, int h, const TListBox& list);
 void SyncListBox(Rec& r, TListBox& list);
@@ -89,15 +93,20 @@ std::string WrapForMessageBox(const std::string& text, int maxWidth);
 // further drop while one waits beeps. ForgetDrop drops a destroyed form's.
 void QueueDrop(TForm& form, std::vector<std::string> files);
 void ForgetDrop(const TForm& form);
-// The form's run has ended: a drop still waiting for its handler is refused now, and those
-// released before now are refused as they come in.
+// The form's run has ended: a drop still waiting for its handler is refused now, and so is
+// what drag sources sent to it meanwhile.
 void FenceDrops(TForm& form);
+// Drags over the program's windows while a box is open, or over a form that takes files while
+// its run is under way, are answered "no", and one that ends there beeps: as they come, and at
+// AnswerRefusedDrags, which a run that lets no event through calls on its way (it runs while
+// a program is awaited).
+void InstallDragAnswers();
+void AnswerRefusedDrags();
 
 // Covers a form's client area and takes file drops; every other event passes to the
 // widgets below it.
 struct DropTarget : Fl_Box {
     DropTarget(int x, int y, int w, int h, TForm& f) : Fl_Box(x, y, w, h), form(f) {}
     TForm& form;
-    bool staleDrag = false;  // the drag was last seen while the form refused drops
     int handle(int e) override;
 };

@@ -76,7 +76,7 @@ class TForm : public TControl {
     // Another form's modal loop runs: this one takes no key and no menu command.
     bool BlockedByModal() const;
     // Shows the form's state on the screen at once without handling any input, so a run
-    // that handles none still shows what it changed.
+    // that handles none still shows what it changed; drag sources hear "no" meanwhile.
     void Update();
     // OnCloseQuery, then OnClose with caHide (caFree for the main form, which ends the
     // application); a modal form ends with mrCancel.
@@ -139,7 +139,8 @@ struct TBackend {
     std::function<void(TCursor)> setCursor;
     // The rows a word-wrapped memo shows at its current size, each without its line end.
     std::function<std::vector<std::string>(const TMemo&)> memoRows;
-    std::function<void()> update;  // draws the model's state now, handles no input
+    // Draws the model's state now and answers drags that are refused; handles no input.
+    std::function<void()> update;
     // The last run of the form's own has ended: drops released before now are refused.
     std::function<void(TForm&)> runEnded;
 };

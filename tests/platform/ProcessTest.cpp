@@ -1,11 +1,14 @@
 // The process runner: argument lists without a shell, exit codes, signals, missing
-// programs and names that a shell would have taken apart.
+// programs, names that a shell would have taken apart, and the hook that runs while a program
+// is awaited.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <fstream>
+#include <thread>
 
 #include "FileUtils.h"
 #include "Process.h"
@@ -90,6 +93,31 @@ TEST(Process, OutputIsCollectedWhole) {
     EXPECT_EQ(out.size(), 300000u);
     EXPECT_FALSE(RunProcess({"/no/such/program"}, "", &out).started);
     EXPECT_EQ(out, "");
+}
+
+// The hook runs while the thread that set it awaits a program, with or without its output,
+// and the result is the program's; another thread's wait does not run it.
+TEST(Process, HookRunsWhileItsThreadAwaits) {
+    std::atomic<int> calls{0};
+    SetWhileAwaiting([&] { ++calls; });
+    std::string output;
+    const ProcessResult quiet = RunProcess({"sh", "-c", "sleep 0.3; exit 3"});
+    const int duringQuiet = calls.exchange(0);
+    const ProcessResult talking = RunProcess({"sh", "-c", "sleep 0.3; echo done"}, "", &output);
+    const int duringOutput = calls.exchange(0);
+    ProcessResult elsewhere;
+    std::thread([&] { elsewhere = RunProcess({"sh", "-c", "sleep 0.2"}); }).join();
+    const int duringOther = calls.exchange(0);
+    SetWhileAwaiting(nullptr);
+    RunProcess({"sh", "-c", "sleep 0.1"});
+    EXPECT_EQ(quiet.exitCode, 3);
+    EXPECT_TRUE(talking.Succeeded());
+    EXPECT_EQ(output, "done\n");
+    EXPECT_TRUE(elsewhere.Succeeded());
+    EXPECT_GE(duringQuiet, 5);
+    EXPECT_GE(duringOutput, 5);
+    EXPECT_EQ(duringOther, 0);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(Process, SplitCommandLine) {

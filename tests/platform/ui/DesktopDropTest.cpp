@@ -1,9 +1,10 @@
-// Files dropped on a window from a drag source of another client of the server: the source
-// hears that the drop is done before the window's handler runs, also when that handler holds
-// the thread or runs loops of its own; a drop while one waits for its handler beeps, and a
-// window hidden or destroyed meanwhile takes none. A drop while a box is up, or during the
-// window's run, or released then and coming in after it, only beeps. The drop's text yields
-// only names the system can hold.
+// Files dropped on a window with a drag that moves the server's pointer, as from a file
+// manager: the source hears that the drop is done before the window's handler runs, also when
+// that handler holds the thread or runs loops of its own; a drop while one waits for its
+// handler beeps, and a window hidden or destroyed meanwhile takes none. While a box is up, or
+// during the window's run, the source hears "no" and a drag that ends over the window beeps;
+// one released then that comes in only after the run is refused with a beep too. The drop's
+// text yields only names the system can hold.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
@@ -165,17 +166,19 @@ TEST_F(DesktopDrop, WindowGoneBeforeTheHandlerTakesNoDrop) {
     EXPECT_EQ(beeps, 0);
 }
 
-// A drop never runs while a box is up, whose loop would run it behind the box: a drop that
-// comes while the box is up beeps at once, as does one that came just before the box opened
-// and was still waiting for its handler. Neither runs once the box is gone.
+// A drop never runs while a box is up, whose loop would hand it to the box: a drag over the
+// window while the box is up is answered "no" and beeps where it ends, and one that came just
+// before the box opened and was still waiting for its handler beeps. Neither runs once the box
+// is gone.
 TEST_F(DesktopDrop, DropWhileABoxIsUpOnlyBeeps) {
     DropForm f;
     f.form.Show();
     Pump();
     WhileABoxIsUp([&] {
         desktop::XdndSource source(FltkWindowId(f.form), {"/tmp/during the box.miz"});
-        EXPECT_TRUE(PumpUntil([&] { return source.Finished(); }, 20));
-        EXPECT_TRUE(source.Dropped());  // the drag was taken, to be refused with a beep
+        EXPECT_TRUE(PumpUntil([&] { return source.Over(); }, 20));
+        EXPECT_TRUE(source.Refused());
+        EXPECT_FALSE(source.Dropped());
         EXPECT_EQ(beeps, 1);
     });
     Paste(f.form, "/tmp/just before the box.miz\n");
@@ -186,15 +189,40 @@ TEST_F(DesktopDrop, DropWhileABoxIsUpOnlyBeeps) {
     // The boxes gone, the window takes drops again.
     desktop::XdndSource source(FltkWindowId(f.form), {"/tmp/after.miz"});
     ASSERT_TRUE(PumpUntil([&] { return !f.drops.empty(); }, 20));
+    EXPECT_TRUE(source.Dropped());
     EXPECT_EQ(f.drops, Drops{{"/tmp/after.miz"}});
     EXPECT_EQ(beeps, 2);
 }
 
-// Drops released during the window's run are refused with a beep when they come in after it,
-// before the window takes new ones: one whose drag the window saw before the run, released
-// while the run lets no event through (as 7-Zip is awaited), and one whose whole drag came
-// while the run let none through. One released during the run while it lets events through
-// beeps at once, and one still waiting for its handler when a run ends beeps then.
+// A drag whose window took it before a box opened is released while the box is up: the drop
+// is refused with a beep (the source hears of it), and it reaches neither the box nor the
+// window.
+TEST_F(DesktopDrop, DropTakenBeforeABoxOpenedIsRefusedWhileItIsUp) {
+    DropForm f;
+    f.form.Show();
+    Pump();
+    std::atomic<bool> release{false};
+    desktop::XdndSource source(FltkWindowId(f.form), {"/tmp/held.miz"},
+                               [&] { return release.load(); });
+    ASSERT_TRUE(PumpUntil([&] { return source.HeldTaken(); }, 20));
+    WhileABoxIsUp([&] {
+        release = true;
+        EXPECT_TRUE(PumpUntil([&] { return source.Finished(); }, 20));
+        EXPECT_TRUE(source.Dropped());
+        EXPECT_EQ(beeps, 1);
+    });
+    Pump();
+    EXPECT_TRUE(f.drops.empty());
+    EXPECT_EQ(beeps, 1);
+}
+
+// Drops during the window's run are refused with a beep, whether the run lets events
+// through, answers drags on its way (as while it awaits 7-Zip) or lets nothing through, when
+// they come in after it, before the window takes new ones: one whose drag the window took
+// before the run, released during it; one whose whole drag came while the run answered only
+// drags ("no" to each position); one whose whole drag came while the run let nothing through
+// (the source hears no answer and gives up); one taken before and released while the run let
+// nothing through. One still waiting for its handler when a run ends beeps then.
 TEST_F(DesktopDrop, DropReleasedDuringARunOnlyBeeps) {
     DropForm f;
     f.form.Show();
@@ -209,30 +237,43 @@ TEST_F(DesktopDrop, DropReleasedDuringARunOnlyBeeps) {
         std::atomic<bool> release{false};
         desktop::XdndSource before(FltkWindowId(f.form), {"/tmp/seen before.miz"},
                                    [&] { return release.load(); });
-        ASSERT_TRUE(PumpUntil([&] { return before.Answered(); }, 20));
+        ASSERT_TRUE(PumpUntil([&] { return before.HeldTaken(); }, 20));
+        TFormRun run(f.form);
+        release = true;
+        ASSERT_TRUE(PumpUntil([&] { return before.Finished(); }, 20));
+        EXPECT_TRUE(before.Dropped());
+        EXPECT_EQ(beeps, 1);
+    }
+    {
+        TFormRun run(f.form);
+        desktop::XdndSource answered(FltkWindowId(f.form), {"/tmp/answered.miz"});
+        // What a run that handles no input does on its way, until the drag has ended here.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((!answered.Over() || beeps < 2) && std::chrono::steady_clock::now() < end) {
+            f.form.Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(answered.Refused());
+        EXPECT_EQ(beeps, 2);  // during the run
+    }
+    {
         std::unique_ptr<desktop::XdndSource> during;
         {
             TFormRun run(f.form);
-            release = true;
-            // It comes in while the run lets events through: it beeps at once.
-            ASSERT_TRUE(PumpUntil([&] { return before.Finished(); }, 20));
-            EXPECT_EQ(beeps, 1);
             during = std::make_unique<desktop::XdndSource>(
                 FltkWindowId(f.form), std::vector<std::string>{"/tmp/during.miz"});
-            while (!during->Entered())
+            while (!during->Released())
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        ASSERT_TRUE(PumpUntil([&] { return during->Finished(); }, 20));
-        Pump();
-        EXPECT_TRUE(f.drops.empty());
-        EXPECT_EQ(beeps, 2);
+        EXPECT_TRUE(during->Unanswered());
+        EXPECT_EQ(beeps, 3);
     }
     {
         // Released while the run lets no event through, the drop is in the queue at its end.
         std::atomic<bool> release{false};
         desktop::XdndSource source(FltkWindowId(f.form), {"/tmp/packing.miz"},
                                    [&] { return release.load(); });
-        ASSERT_TRUE(PumpUntil([&] { return source.Answered(); }, 20));
+        ASSERT_TRUE(PumpUntil([&] { return source.HeldTaken(); }, 20));
         {
             TFormRun run(f.form);
             release = true;
@@ -240,14 +281,15 @@ TEST_F(DesktopDrop, DropReleasedDuringARunOnlyBeeps) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ASSERT_TRUE(PumpUntil([&] { return source.Finished(); }, 20));
-        Pump();
-        EXPECT_TRUE(f.drops.empty());
-        EXPECT_EQ(beeps, 3);
+        EXPECT_EQ(beeps, 4);
     }
+    Pump();
+    EXPECT_TRUE(f.drops.empty());
+    EXPECT_EQ(beeps, 4);
     desktop::XdndSource after(FltkWindowId(f.form), {"/tmp/after the run.miz"});
     ASSERT_TRUE(PumpUntil([&] { return !f.drops.empty(); }, 20));
     EXPECT_EQ(f.drops, Drops{{"/tmp/after the run.miz"}});
-    EXPECT_EQ(beeps, 3);
+    EXPECT_EQ(beeps, 4);
 }
 
 // What a drop's text yields: the names of files this machine can hold, and "" for each line

@@ -4,22 +4,27 @@
 // summary reach their boxes whole; the About window shows its date in the user's format; a
 // second window in the same folder waits for the first run; the smallest window leaves the
 // counts uncovered, check boxes are square, a drop from another client's drag source is
-// confirmed to it before the run, one while a run's box is up or released while 7-Zip packs
-// only beeps, one of a name with a NUL is refused, names in right-to-left scripts show in
-// reading order, and the real program's windows carry its name as their class.
+// confirmed to it before the run, a drag onto the window while a box is up (a run's, About,
+// the Open box, whose name field keeps what was typed) or during a run is refused (the source
+// hears "no", the release beeps, nothing starts), one of a name with a NUL is refused, names in
+// right-to-left scripts show in reading order, and the real program's windows carry its name
+// as their class.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_File_Input.H>
 #undef Screen
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AboutNVG.h"
@@ -602,9 +607,9 @@ bool Logged(TfrmMainNVG& w, const std::string& line) {
 
 }  // namespace
 
-// A drop released while 7-Zip packs the first archive comes in only after the run: it beeps
-// and starts no run after it, so the first run's change log stays for its Save. The drag over
-// the window was answered before, as a long run lets events through on its way.
+// A drop released while 7-Zip packs the first archive, of a drag the window took before, is
+// refused with a beep and starts no run after it, so the first run's change log stays for its
+// Save.
 TEST_F(QuenwickDesktop, DropReleasedWhileSevenZipPacksStartsNoRunAfterIt) {
     TfrmMainNVG& w = *frmMainNVG;
     w.chkEnableNVG.SetChecked(true);
@@ -633,7 +638,7 @@ TEST_F(QuenwickDesktop, DropReleasedWhileSevenZipPacksStartsNoRunAfterIt) {
     desktop::XdndSource source(
         FltkWindowId(w), {second}, [&] { return FileExists(packing); },
         [&] { std::ofstream(released) << ""; });
-    ASSERT_TRUE(desktop::PumpUntil([&] { return source.Answered(); }, 20));
+    ASSERT_TRUE(desktop::PumpUntil([&] { return source.HeldTaken(); }, 20));
     w.UserDropFiles({first});
     ASSERT_TRUE(source.Dropped());
     ASSERT_TRUE(desktop::PumpUntil([&] { return source.Finished(); }, 20));
@@ -650,8 +655,9 @@ TEST_F(QuenwickDesktop, DropReleasedWhileSevenZipPacksStartsNoRunAfterIt) {
     EXPECT_NE(saved.find("Updated .miz file with modified 'mission' :)"), std::string::npos);
 }
 
-// A drop while the run's wrong-mission box is up only beeps, and it runs neither behind the
-// box nor once the box is gone.
+// A drag that moves the pointer onto the window while the run's wrong-mission box is up is
+// refused: the source hears "no", the release beeps, and it runs neither behind the box nor
+// once the box is gone.
 TEST_F(QuenwickDesktop, DropWhileARunsBoxIsUpOnlyBeeps) {
     TfrmMainNVG& w = *frmMainNVG;
     w.chkEnableNVG.SetChecked(true);
@@ -668,7 +674,7 @@ TEST_F(QuenwickDesktop, DropWhileARunsBoxIsUpOnlyBeeps) {
     bool heard = false;
     desktop::OnNextDialog box([&](Fl_Window* shown) {
         desktop::XdndSource second(FltkWindowId(w), {good});
-        heard = desktop::PumpUntil([&] { return second.Finished(); }, 20);
+        heard = desktop::PumpUntil([&] { return second.Over(); }, 20) && second.Refused();
         desktop::SavePicture(shown, std::string(BIN_DIR) + "/quenwick-box-refusing-drop.ppm");
         shown->hide();
     });
@@ -752,4 +758,131 @@ TEST_F(QuenwickDesktop, DropOfANameWithANulIsRefused) {
     EXPECT_EQ(w.archivePath, "");
     w.btnSave.Click();
     EXPECT_EQ(ReadFileBytes(notes), "the user's notes\n");
+}
+
+// A drag onto the main window while the Open box is up is refused: the source hears "no", the
+// release beeps, the box's name field keeps what the user typed, and no run starts, neither
+// then nor when the user cancels the box.
+TEST_F(QuenwickDesktop, DropWhileTheOpenBoxIsUpLeavesItsFieldAlone) {
+    TfrmMainNVG& w = *frmMainNVG;
+    const std::string good = MakeArchive("good.miz", 0);
+    const std::string goodBefore = ReadFileBytes(good);
+    w.dlgOpenMission.InitialDir = dir;
+    int beeps = 0;
+    const std::function<void()> realBeep = Dialogs().beep;
+    Dialogs().beep = [&] { ++beeps; };
+    std::string typed, kept;
+    bool refused = false, dropped = true;
+    desktop::OnNextDialog chooser([&](Fl_Window* shown) {
+        auto* field = dynamic_cast<Fl_Input*>(desktop::FindWidget(
+            shown, [](Fl_Widget* x) { return dynamic_cast<Fl_File_Input*>(x) != nullptr; }));
+        ASSERT_NE(field, nullptr);
+        field->value("my own choice.miz");
+        typed = field->value();
+        desktop::XdndSource drag(FltkWindowId(w), {good});
+        EXPECT_TRUE(desktop::PumpUntil([&] { return drag.Over() && beeps > 0; }, 20));
+        refused = drag.Refused();
+        dropped = drag.Dropped();
+        Pump();
+        kept = field->value();
+        desktop::SavePicture(shown, std::string(BIN_DIR) + "/quenwick-open-box-refusing-drop.ppm");
+        Fl_Widget* cancel = desktop::FindLabelled(shown, "Cancel");
+        ASSERT_NE(cancel, nullptr);
+        cancel->do_callback();
+    });
+    btnOpenClick(w);
+    Pump();
+    Dialogs().beep = realBeep;
+    ASSERT_TRUE(chooser.Seen());
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(kept, typed);
+    EXPECT_EQ(w.archivePath, "");
+    EXPECT_EQ(ReadFileBytes(good), goodBefore);
+    EXPECT_FALSE(Logged(w, "Mission file : 'good.miz'"));
+}
+
+// A drag onto the window while the run awaits 7-Zip is answered during the run: the source
+// hears "no" to it, its release beeps while the run is still under way, and no run follows.
+TEST_F(QuenwickDesktop, DropWhileSevenZipRunsIsAnsweredNoAndBeeps) {
+    TfrmMainNVG& w = *frmMainNVG;
+    w.chkEnableNVG.SetChecked(true);
+    w.chkAll.UserClick();
+    const std::string first = MakeArchive("first.miz", 0);
+    const std::string second = MakeArchive("second.miz", 0);
+    const std::string secondBefore = ReadFileBytes(second);
+    // 7-Zip as the run uses it, but it unpacks only once the drag is over.
+    const std::string extracting = dir + "extracting", over = dir + "over";
+    const std::string wrapper = dir + "7z-wrapper";
+    std::ofstream(wrapper, std::ios::binary)
+        << "#!/bin/sh\nif [ \"$1\" = e ]; then\n  : > " << ShellQuoted(extracting)
+        << "\n  i=0; while [ ! -e " << ShellQuoted(over)
+        << " ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\nfi\nexec "
+        << ShellQuoted(kSevenZip) << " \"$@\"\n";
+    chmod(wrapper.c_str(), 0700);
+    w.sevenZipExe = wrapper;
+    int beeps = 0, beepsInRun = 0;
+    const std::function<void()> realBeep = Dialogs().beep;
+    Dialogs().beep = [&] {
+        ++beeps;
+        if (w.RunUnderWay()) ++beepsInRun;
+    };
+    desktop::XdndSource drag(FltkWindowId(w), {second}, {}, {},
+                             [&] { return FileExists(extracting); });
+    std::thread end([&] {
+        while (!drag.Over())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // for the release's beep
+        std::ofstream(over) << "";
+    });
+    w.UserDropFiles({first});
+    end.join();
+    Pump();
+    Dialogs().beep = realBeep;
+    EXPECT_TRUE(drag.Refused());
+    EXPECT_EQ(beepsInRun, 1);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(w.archivePath, first);
+    EXPECT_EQ(w.barStatus.SimpleText, "Processing 'first.miz' ... done");
+    EXPECT_EQ(ReadFileBytes(second), secondBefore);
+    EXPECT_FALSE(Logged(w, "Mission file : 'second.miz'"));
+    desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-drop-during-7z.ppm");
+}
+
+// A drag onto the main window while the About window or the About message is up is refused:
+// the source hears "no", the release beeps, and no run starts.
+TEST_F(QuenwickDesktop, DropWhileAboutIsUpOnlyBeeps) {
+    TfrmMainNVG& w = *frmMainNVG;
+    const std::string good = MakeArchive("good.miz", 0);
+    const std::string goodBefore = ReadFileBytes(good);
+    int beeps = 0;
+    const std::function<void()> realBeep = Dialogs().beep;
+    Dialogs().beep = [&] { ++beeps; };
+    struct Case {
+        const char* about;
+        std::function<void()> show;
+    } cases[] = {
+        {"window", [&] { w.lblVarnom.UserClick(); }},
+        {"message", [&] { w.UserKeyDown('A', ssCtrl | ssAlt); }},
+    };
+    for (const Case& c : cases) {
+        beeps = 0;
+        bool refused = false;
+        desktop::OnNextDialog about([&](Fl_Window* shown) {
+            desktop::XdndSource drag(FltkWindowId(w), {good});
+            EXPECT_TRUE(desktop::PumpUntil([&] { return drag.Over() && beeps > 0; }, 20));
+            refused = drag.Refused();
+            shown->hide();
+        });
+        c.show();
+        Pump();
+        ASSERT_TRUE(about.Seen()) << c.about;
+        EXPECT_TRUE(refused) << c.about;
+        EXPECT_EQ(beeps, 1) << c.about;
+    }
+    Dialogs().beep = realBeep;
+    EXPECT_EQ(w.archivePath, "");
+    EXPECT_EQ(ReadFileBytes(good), goodBefore);
+    EXPECT_FALSE(Logged(w, "Mission file : 'good.miz'"));
 }

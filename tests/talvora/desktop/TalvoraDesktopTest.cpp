@@ -7,16 +7,19 @@
 // nine controls disabled with grey pictures, a refused run shows no earlier titles, the title
 // lines keep one size, titles and tabs take the memos' font, the saved descriptions break where
 // the memo wraps, the descriptions are laid out again only when they change, a drop from
-// another client's drag source is confirmed to it before the run, a drop while a wrong drop's
-// box is up or released during a run only beeps, the real program's windows carry its name as
-// their class, names in CJK and right-to-left scripts and with combining marks draw as they
-// read, and the log keeps its columns under other locales.
+// another client's drag source is confirmed to it before the run, a drag onto the window while a
+// box is up (a wrong drop's, About, the Open box, whose name field keeps what was typed) or
+// during a run is refused (the source hears "no", the release beeps, nothing starts), the real
+// program's windows carry its name as their class, names in CJK and right-to-left scripts and
+// with combining marks draw as they read, and the log keeps its columns under other locales.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ArchiveIntake.h"
@@ -35,6 +38,7 @@
 #define Screen X11Screen
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_File_Input.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/fl_utf8.h>
@@ -1015,8 +1019,9 @@ std::string ShownLog(TfrmMainMizCont& m) {
 
 }  // namespace
 
-// A drop from a drag source while the box of a wrong drop is up only beeps: it starts no run
-// behind the box, nor once the box is gone.
+// A drag that moves the pointer onto the window while the box of a wrong drop is up is
+// refused: the source hears "no", the release beeps, and no run starts behind the box, nor
+// once the box is gone.
 TEST_F(TalvoraDesktop, DropWhileTheWrongDropsBoxIsUpStartsNoRun) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
@@ -1035,7 +1040,7 @@ TEST_F(TalvoraDesktop, DropWhileTheWrongDropsBoxIsUpStartsNoRun) {
         });
         boxText = text ? text->label() : "";
         desktop::XdndSource second(FltkWindowId(m), {good});
-        secondHeard = desktop::PumpUntil([&] { return second.Finished(); }, 20);
+        secondHeard = desktop::PumpUntil([&] { return second.Over(); }, 20) && second.Refused();
         desktop::SavePicture(shown, std::string(BIN_DIR) + "/talvora-box-refusing-drop.ppm");
         shown->hide();
     });
@@ -1111,8 +1116,8 @@ TEST_F(TalvoraDesktop, RefusedDropSaysWhyAndChangesNothing) {
     EXPECT_FALSE(FileExists(folder.path() + "real/gone.log"));
 }
 
-// A drop released while a run holds the window, which lets no event through, comes in only
-// after the run: it beeps and starts no run after it. The next drop is taken.
+// A drag released while the scan holds the window, which lets no event through, comes in
+// only after the run: it beeps and starts no run after it. The next drop is taken.
 TEST_F(TalvoraDesktop, DropReleasedDuringARunStartsNoRunAfterIt) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
@@ -1127,13 +1132,15 @@ TEST_F(TalvoraDesktop, DropReleasedDuringARunStartsNoRunAfterIt) {
     m.app.scanMission = [&](TalvoraApp& app) {
         during = std::make_unique<desktop::XdndSource>(FltkWindowId(m),
                                                        std::vector<std::string>{second});
-        while (!during->Entered())
+        while (!during->Released())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         RunMissionScan(app);
     };
     desktop::XdndSource drop(FltkWindowId(m), {first});
-    ASSERT_TRUE(desktop::PumpUntil([&] { return during && during->Finished(); }));
+    ASSERT_TRUE(desktop::PumpUntil([&] { return drop.Finished() && !m.RunUnderWay(); }));
     Pump();
+    ASSERT_TRUE(during);
+    EXPECT_TRUE(during->Unanswered());  // the scan let nothing through
     EXPECT_EQ(beeps.beeps, 1);
     EXPECT_EQ(m.app.archivePath, first);
     EXPECT_EQ(m.barStatus.SimpleText, "Processing 'first.miz' ... done");
@@ -1145,4 +1152,139 @@ TEST_F(TalvoraDesktop, DropReleasedDuringARunStartsNoRunAfterIt) {
     ASSERT_TRUE(desktop::PumpUntil(
         [&] { return m.barStatus.SimpleText == "Processing 'second.miz' ... done"; }));
     EXPECT_EQ(beeps.beeps, 1);
+}
+
+namespace {
+
+// The chooser's field for the file's name.
+Fl_Input* NameField(Fl_Window* chooser) {
+    return dynamic_cast<Fl_Input*>(desktop::FindWidget(
+        chooser, [](Fl_Widget* w) { return dynamic_cast<Fl_File_Input*>(w) != nullptr; }));
+}
+
+}  // namespace
+
+// A drag onto the main window while the Open box is up is refused: the source hears "no", the
+// release beeps, the box's name field keeps what the user typed, and no run starts, neither
+// then nor when the user cancels the box.
+TEST_F(TalvoraDesktop, DropWhileTheOpenBoxIsUpLeavesItsFieldAlone) {
+    TfrmMainMizCont& m = *frmMainMizCont;
+    const std::string good = folder.path() + "good.miz";
+    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
+                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    m.dlgOpenMission.InitialDir = folder.path();
+    int beeps = 0;
+    const std::function<void()> realBeep = Dialogs().beep;
+    Dialogs().beep = [&] { ++beeps; };
+    std::string typed, kept;
+    bool refused = false, dropped = true;
+    desktop::OnNextDialog chooser([&](Fl_Window* shown) {
+        Fl_Input* field = NameField(shown);
+        ASSERT_NE(field, nullptr);
+        field->value("my own choice.miz");
+        typed = field->value();
+        desktop::XdndSource drag(FltkWindowId(m), {good});
+        EXPECT_TRUE(desktop::PumpUntil([&] { return drag.Over() && beeps > 0; }, 20));
+        refused = drag.Refused();
+        dropped = drag.Dropped();
+        Pump();
+        kept = field->value();
+        desktop::SavePicture(shown, std::string(BIN_DIR) + "/talvora-open-box-refusing-drop.ppm");
+        Fl_Widget* cancel = desktop::FindLabelled(shown, "Cancel");
+        ASSERT_NE(cancel, nullptr);
+        cancel->do_callback();
+    });
+    m.btnOpenClick(nullptr);
+    Pump();
+    Dialogs().beep = realBeep;
+    ASSERT_TRUE(chooser.Seen());
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(kept, typed);
+    EXPECT_EQ(m.app.archivePath, "");
+    EXPECT_EQ(ShownLog(m).find("good.miz"), std::string::npos) << ShownLog(m);
+    EXPECT_FALSE(DirectoryExists(folder.path() + "tmp-overview-7z"));
+}
+
+// A drag onto the window while the run awaits 7-Zip is answered during the run: the source
+// hears "no" to it, its release beeps while the run is still under way, and no run follows.
+TEST_F(TalvoraDesktop, DropWhileSevenZipRunsIsAnsweredNoAndBeeps) {
+    if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
+    TfrmMainMizCont& m = *frmMainMizCont;
+    const std::string first = folder.path() + "first.miz";
+    const std::string second = folder.path() + "second.miz";
+    for (const std::string& archive : {first, second})
+        MakeArchive(archive, {{"mission", FixtureText("mission.txt")},
+                              {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    // 7-Zip as the run uses it, but it unpacks only once the drag is over.
+    const std::string extracting = folder.path() + "extracting", over = folder.path() + "over";
+    const std::string wrapper = folder.Write(
+        "7z-wrapper",
+        "#!/bin/sh\n: > " + ShellQuoted(extracting) + "\ni=0; while [ ! -e " + ShellQuoted(over) +
+            " ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\nexec /usr/bin/7z \"$@\"\n");
+    chmod(wrapper.c_str(), 0700);
+    m.app.sevenZipExe = wrapper;
+    int beeps = 0, beepsInRun = 0;
+    const std::function<void()> realBeep = Dialogs().beep;
+    Dialogs().beep = [&] {
+        ++beeps;
+        if (m.RunUnderWay()) ++beepsInRun;
+    };
+    desktop::XdndSource drag(FltkWindowId(m), {second}, {}, {},
+                             [&] { return FileExists(extracting); });
+    std::thread end([&] {
+        while (!drag.Over())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // for the release's beep
+        WriteNewFile(over, "");
+    });
+    m.UserDropFiles({first});
+    end.join();
+    Pump();
+    Dialogs().beep = realBeep;
+    EXPECT_TRUE(drag.Refused());
+    EXPECT_EQ(beepsInRun, 1);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(m.app.archivePath, first);
+    EXPECT_EQ(m.barStatus.SimpleText, "Processing 'first.miz' ... done");
+    EXPECT_EQ(ShownLog(m).find("second.miz"), std::string::npos) << ShownLog(m);
+    desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-drop-during-7z.ppm");
+}
+
+// A drag onto the main window while the About window or the About message is up is refused:
+// the source hears "no", the release beeps, and no run starts.
+TEST_F(TalvoraDesktop, DropWhileAboutIsUpOnlyBeeps) {
+    TfrmMainMizCont& m = *frmMainMizCont;
+    const std::string good = folder.path() + "good.miz";
+    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
+                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    int beeps = 0;
+    const std::function<void()> realBeep = Dialogs().beep;
+    Dialogs().beep = [&] { ++beeps; };
+    struct Case {
+        const char* about;
+        std::function<void()> show;
+    } cases[] = {
+        {"window", [&] { m.lblVarnom.UserClick(); }},
+        {"message", [&] { m.mnuAbout.UserClick(); }},
+    };
+    for (const Case& c : cases) {
+        beeps = 0;
+        bool refused = false;
+        desktop::OnNextDialog about([&](Fl_Window* shown) {
+            desktop::XdndSource drag(FltkWindowId(m), {good});
+            EXPECT_TRUE(desktop::PumpUntil([&] { return drag.Over() && beeps > 0; }, 20));
+            refused = drag.Refused();
+            shown->hide();
+        });
+        c.show();
+        Pump();
+        ASSERT_TRUE(about.Seen()) << c.about;
+        EXPECT_TRUE(refused) << c.about;
+        EXPECT_EQ(beeps, 1) << c.about;
+    }
+    Dialogs().beep = realBeep;
+    EXPECT_EQ(m.app.archivePath, "");
+    EXPECT_EQ(ShownLog(m).find("good.miz"), std::string::npos) << ShownLog(m);
 }

@@ -26,6 +26,20 @@ inline bool AtFence(const BlockFence* fence, std::string_view line) {
     return false;
 }
 
+// Characters in front of the line's first one other than a blank or tab.
+inline size_t Indentation(std::string_view line) {
+    size_t p = line.find_first_not_of(" \t");
+    return p == std::string_view::npos ? line.size() : p;
+}
+
+// A key, entry or end line at column (0-based) or left of it. Every line of a block is indented
+// deeper than the line that opens it, so such a line stands past the block's end. Only lines
+// that open or close a table count: a text running over several lines starts its lines anywhere.
+inline bool OutsideBlock(std::string_view line, size_t column) {
+    const size_t p = Indentation(line);
+    return p < line.size() && p <= column && (line[p] == '[' || line[p] == '}');
+}
+
 // A block whose end line is missing. Lua refuses such a mission, so the scan stops here
 // rather than go on with a part of the mission left out.
 class EMissingEndLine : public Exception {

@@ -1,4 +1,4 @@
-// Files and folders as the programs use them: existence tests live in SysUtils.h; here are
+// Files and folders as the programs use them: existence tests live in FileNames.h; here are
 // the steps that change the disk, the current folder and file dates.
 #pragma once
 

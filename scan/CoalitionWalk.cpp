@@ -40,22 +40,32 @@ TMizCoalition* RecordOf(ScanRun& run, int code) {
     }
 }
 
-// One country table, from its key line to the line after its end marker (or to an end
-// marker of the side around it).
+// One country table, from its key line to the line after its end marker.
 void WalkCountryTable(ScanState& s, AirbaseData& ab, ScanRun& run, const BlockFence& side) {
     s.AddLog("'country' detected at line " + LineNo(s));
+    const int start = s.lineIndex;
+    const size_t tableColumn = Indentation(s.currentLine);
     const BlockFence table{kCountryEnd, &side};
-    for (int step = 0; step < 2 && !AtFence(&table, s.currentLine); ++step)
+    // The side's end line, or any line left of the table, comes before the table's own end
+    // line only when that is missing.
+    auto open = [&] {
+        if (LineContains(kCountryEnd, s.currentLine)) return false;
+        if (AtFence(&side, s.currentLine) || OutsideBlock(s.currentLine, tableColumn))
+            MissingEndLine(s, start, "country table", kCountryEnd);
+        return true;
+    };
+    for (int step = 0; step < 2; ++step) {
         s.currentLine = s.NextLine();
-    if (!LineContains(kCountryEnd, s.currentLine) && !AtFence(&side, s.currentLine)) {
+        if (!open()) break;
+    }
+    if (open()) {
         std::string_view first = s.currentLine;
         size_t bracket = first.find('[');
         std::string indent(first.substr(0, bracket == std::string_view::npos ? 0 : bracket));
         const size_t column = indent.size();
         const std::string entryOpen = indent + "[";
         int count = 0;
-        while (!LineContains(kCountryEnd, s.currentLine)) {
-            if (AtFence(&side, s.currentLine)) return;
+        while (open()) {
             std::string_view line = s.currentLine;
             if (line.find('[') == column && LineContains(entryOpen, line)) {
                 ++count;
@@ -69,8 +79,6 @@ void WalkCountryTable(ScanState& s, AirbaseData& ab, ScanRun& run, const BlockFe
                     TMizCountry country = ParseCountry(s, ab, n, &table, static_cast<int>(column));
                     s.AddLog(">>>> Name of the country: " + country.GetName());
                     if (country.GetName() != "empty") record->AddCountry(std::move(country));
-                    // An entry that ran into the table's end leaves it to the test above.
-                    if (AtFence(&table, s.currentLine)) continue;
                 } else {
                     s.AddLog("Ooops: coalition error? :(");
                 }
@@ -78,17 +86,17 @@ void WalkCountryTable(ScanState& s, AirbaseData& ab, ScanRun& run, const BlockFe
             s.currentLine = s.NextLine();
         }
     }
-    if (LineContains(kCountryEnd, s.currentLine)) {
-        s.AddLog("'end-of-country' detected at line " + LineNo(s));
-        s.currentLine = s.NextLine();
-    }
+    s.AddLog("'end-of-country' detected at line " + LineNo(s));
+    s.currentLine = s.NextLine();
 }
 
 }  // namespace
 
-std::string FindCoalition(ScanState& s, int keyPos) {
+std::string FindCoalition(ScanState& s, int keyPos, int tableColumn) {
     while (!IsCoalitionKeyLine(s.currentLine)) {
         if (LineContains(kCoalitionEnd, s.currentLine)) return std::string();
+        if (tableColumn >= 0 && OutsideBlock(s.currentLine, static_cast<size_t>(tableColumn)))
+            return std::string();
         s.currentLine = s.NextLine();
     }
     std::string_view line = s.currentLine;
@@ -114,12 +122,27 @@ void WalkCoalitions(ScanState& s, AirbaseData& ab, ScanRun& run) {
         s.currentLine = s.NextLine();
     s.AddLog("");
     s.coalitionMask = 0;
+    const int tableStart = s.lineIndex;
+    const size_t tableColumn = Indentation(s.currentLine);
+    // A table written empty on its key's line holds no side and has no end line.
+    const size_t keyEnd = s.currentLine.find(kCoalitionOpen) + kCoalitionOpen.size();
+    if (EmptyTableAfter(s.currentLine, keyEnd)) {
+        s.AddLog("");
+        s.AddLog("'end-of-coalition' detected at line " + LineNo(s));
+        return;
+    }
+    auto missingTableEnd = [&] { MissingEndLine(s, tableStart, "coalition table", kCoalitionEnd); };
+    s.currentLine = s.NextLine();
     const BlockFence coalition{kCoalitionEnd};
     std::string sideEnd = "}, -- end of [\"" + s.coalitionKey + "\"]";
     while (!LineContains(kCoalitionEnd, s.currentLine)) {
+        // The side's key line and column, when this pass found one.
+        int sideStart = -1;
+        size_t sideColumn = 0;
         if (s.coalitionMask != 7) {
-            std::string key = FindCoalition(s, s.coalitionKeyPos);
+            std::string key = FindCoalition(s, s.coalitionKeyPos, static_cast<int>(tableColumn));
             if (LineContains(kCoalitionEnd, s.currentLine)) break;
+            if (!IsCoalitionKeyLine(s.currentLine)) missingTableEnd();
             s.coalitionKey = std::move(key);
             s.currentCoalitionCode = CoalitionCode(s, s.coalitionKey);
             if (TMizCoalition* record = RecordOf(run, s.currentCoalitionCode))
@@ -127,15 +150,33 @@ void WalkCoalitions(ScanState& s, AirbaseData& ab, ScanRun& run) {
             else
                 s.AddLog(">> Ooops: coalition confusion?");
             sideEnd = SideEndMarker(s.currentLine);
+            sideStart = s.lineIndex;
+            sideColumn = Indentation(s.currentLine);
+        } else if (OutsideBlock(s.currentLine, tableColumn)) {
+            missingTableEnd();
         }
         s.AddLog(">>>> Current coalition is '" + s.coalitionKey + "' (line " + LineNo(s) + ")");
         s.currentLine = s.NextLine();
         const BlockFence side{sideEnd, &coalition};
-        while (!AtFence(&side, s.currentLine)) {
+        // Within a side, a line at its key's column or left of it (the next side's key, the
+        // coalition table's end line) means the side's end line is missing. A pass after all
+        // three sides ends at the table's end.
+        auto inSide = [&] {
+            if (LineContains(sideEnd, s.currentLine)) return false;
+            if (sideStart >= 0) {
+                if (OutsideBlock(s.currentLine, sideColumn))
+                    MissingEndLine(s, sideStart, "side", sideEnd);
+                return true;
+            }
+            if (LineContains(kCoalitionEnd, s.currentLine)) return false;
+            if (OutsideBlock(s.currentLine, tableColumn)) missingTableEnd();
+            return true;
+        };
+        while (inSide()) {
             bool found = true;
             while (!LineContains(kCountryKey, s.currentLine)) {
                 s.currentLine = s.NextLine();
-                if (AtFence(&side, s.currentLine)) {
+                if (!inSide()) {
                     found = false;
                     break;
                 }
@@ -148,7 +189,7 @@ void WalkCoalitions(ScanState& s, AirbaseData& ab, ScanRun& run) {
             }
             WalkCountryTable(s, ab, run, side);
         }
-        // A side whose end marker is missing stops at the coalition table's end.
+        // Only a pass after all three sides ends at the coalition table's end.
         if (!LineContains(sideEnd, s.currentLine)) break;
         s.AddLog("end of '" + s.coalitionKey + "' found at line " + LineNo(s));
         s.currentLine = s.NextLine();

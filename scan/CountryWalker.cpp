@@ -67,8 +67,15 @@ TMizCountry ParseCountry(ScanState& s, AirbaseData& ab, int n, const BlockFence*
     // The blocks inside see the entry's end only at its own column, when that is known.
     const BlockFence self{entryEnd, outer, entryColumn};
     const BlockFence* inner = entryColumn >= 0 ? &self : outer;
+    const int header = s.lineIndex > 0 ? s.lineIndex - 1 : 0;
+    // An end line of a block around the entry, or the next entry's header, comes before the
+    // entry's own end line only when that is missing.
     auto atEnd = [&] {
-        return LineContains(entryEnd, s.currentLine) || AtFence(outer, s.currentLine);
+        if (LineContains(entryEnd, s.currentLine)) return true;
+        if (AtFence(outer, s.currentLine) ||
+            (entryColumn >= 0 && OutsideBlock(s.currentLine, static_cast<size_t>(entryColumn))))
+            MissingEndLine(s, header, "country", entryEnd);
+        return false;
     };
     size_t column = 0;  // length of the key column text; 0 while it is empty
     for (;;) {
@@ -96,8 +103,6 @@ TMizCountry ParseCountry(ScanState& s, AirbaseData& ab, int n, const BlockFence*
                 country = ParseCategory(s, ab, c.code, std::move(country), inner);
                 break;
             }
-            // A category that stopped at an outer end marker leaves it to the test above.
-            if (atEnd()) continue;
         }
         s.currentLine = s.NextLine();
     }
@@ -109,14 +114,17 @@ TMizCountry ParseCategory(ScanState& s, AirbaseData& ab, int category, TMizCount
                           const BlockFence* outer) {
     const std::string end = CategoryEnd(category);
     const BlockFence self{end, outer};
+    const int start = s.lineIndex;
+    const size_t column = Indentation(s.currentLine);
     while (!LineContains(end, s.currentLine)) {
-        if (AtFence(outer, s.currentLine)) return country;
+        // The next category's key or the country's end line: this category's end is missing.
+        if (AtFence(outer, s.currentLine) ||
+            (s.lineIndex != start && OutsideBlock(s.currentLine, column)))
+            MissingEndLine(s, start, "category", end);
         size_t key = s.currentLine.find(kGroupKey);
         if (key != std::string_view::npos &&
-            !EmptyTableAfter(s.currentLine, key + kGroupKey.size())) {
+            !EmptyTableAfter(s.currentLine, key + kGroupKey.size()))
             country = ParseGroupList(s, ab, category, std::move(country), &self);
-            if (!LineContains(kGroupEnd, s.currentLine)) continue;
-        }
         s.currentLine = s.NextLine();
     }
     s.AddLog("Found 'end-of-" + CategoryName(category) + "' at line " + LineNo(s));
@@ -126,6 +134,8 @@ TMizCountry ParseCategory(ScanState& s, AirbaseData& ab, int category, TMizCount
 TMizCountry ParseGroupList(ScanState& s, AirbaseData& ab, int category, TMizCountry country,
                            const BlockFence* outer) {
     const BlockFence self{kGroupEnd, outer};
+    const int start = s.lineIndex;
+    const size_t column = Indentation(s.currentLine);
     int prefix = 0;  // characters before the first "[" of an entry header
     int k = 0;
     // The category's unit count in the trace, kept as the groups come in; counting the
@@ -133,7 +143,9 @@ TMizCountry ParseGroupList(ScanState& s, AirbaseData& ab, int category, TMizCoun
     int categoryUnits = country.GetCategoryUnitCount(category);
     for (;;) {
         if (LineContains(kGroupEnd, s.currentLine)) break;
-        if (AtFence(outer, s.currentLine)) return country;
+        if (AtFence(outer, s.currentLine) ||
+            (s.lineIndex != start && OutsideBlock(s.currentLine, column)))
+            MissingEndLine(s, start, "group list", kGroupEnd);
         if (k == 0) {
             // The first entry header stands two lines below the key; an empty list has
             // its end marker there instead.

@@ -196,8 +196,8 @@ TEST(CoalitionWalk, UnknownKeyPassesItsSideOnly) {
     EXPECT_EQ(w.f.s.currentLine, "    }, -- end of [\"coalition\"]");
 }
 
-// Blocks that are empty, missing or not closed end where their enclosing block ends; the
-// walk never runs into the next side or past the coalition table.
+// Blocks that are empty or missing end where their enclosing block ends; the walk never runs
+// into the next side or past the coalition table.
 TEST(CoalitionWalk, BlocksEndAtTheirEnclosingBlock) {
     const std::string russia = Country(0, "Russia", Category("plane", Group(0, 1, "B", 1, 2)));
     const std::string plane = Category("plane", Group(0, 1, "A", 1, 1));
@@ -224,15 +224,6 @@ TEST(CoalitionWalk, BlocksEndAtTheirEnclosingBlock) {
          Side("blue", Country(2, "USA", "                    [\"plane\"] = {},\n" + plane)),
          {"USA"},
          2},
-        {"country entry without its end marker",
-         Side("blue", Mutate(Country(2, "USA", plane), "                }, -- end of [2]\n", "")),
-         {"USA"},
-         2},
-        {"country table without its end marker",
-         Mutate(Side("blue", Country(2, "USA", plane)), "            }, -- end of [\"country\"]\n",
-                ""),
-         {"USA"},
-         2},
         {"side without a country table",
          Mutate(Mutate(Side("blue", ""), "            [\"country\"] = \n            {\n", ""),
                 "            }, -- end of [\"country\"]\n", ""),
@@ -242,6 +233,14 @@ TEST(CoalitionWalk, BlocksEndAtTheirEnclosingBlock) {
          Mutate(Side("blue", Country(2, "USA", plane)), "        }, -- end of [\"blue\"]",
                 "            [\"nav_points\"] = \n            {\n            }, -- end of "
                 "[\"nav_points\"]\n        }, -- end of [\"blue\"]"),
+         {"USA"},
+         2},
+        // A text over several lines starts its later lines at the first column; they are no
+        // lines of the table, so the side goes on.
+        {"side with a text over several lines",
+         Mutate(Side("blue", Country(2, "USA", plane)), "            [\"name\"] = \"blue\",\n",
+                "            [\"comment\"] = \"first line\\\nsecond line\\\n\\\n\",\n"
+                "            [\"name\"] = \"blue\",\n"),
          {"USA"},
          2},
     };
@@ -279,10 +278,11 @@ int LineBefore(const std::string& text, const std::string& anchor, const std::st
     return found;
 }
 
-// A group, route or units table whose end line is missing stops the scan through its error:
-// Lua refuses such a mission, and reading on would leave the block's units out without a
-// word. The error names the line where the block without its end line began; no "Done!"
-// and no CSV line follow.
+// A block whose end line is missing stops the scan through its error, from the coalition
+// table down to a group's route and units: Lua refuses such a mission, and reading on would
+// leave the block's units out or put them under another side, country or category without a
+// word. The error names the line where the block without its end line began; no "Done!" and
+// no CSV line follow.
 TEST(CoalitionWalk, EndLineMissingStopsTheScan) {
     enum class End { Route, Units, Entry };
     // Blue's plane groups come last, so the group after plane [2] is red's plane [1].
@@ -309,19 +309,42 @@ TEST(CoalitionWalk, EndLineMissingStopsTheScan) {
             Country(2, "USA",
                     groups(catHelicopter, 10) + groups(catShip, 20) + groups(catVehicle, 30) +
                         groups(catStatic, 40) + groups(catPlane, 50));
+        const std::string uk =
+            Country(5, "UK", Category("vehicle", GroupWithBeacon(catVehicle, 1, "Rapier", 1, 80)));
         const std::string red =
             Country(0, "Russia",
                     Category("plane", GroupWithBeacon(catPlane, 1, "Su-25T", 1, 90)) +
                         Category("ship", GroupWithBeacon(catShip, 1, "Kuznetsov", 1, 95)));
-        return WithSides(Side("blue", blue) + Side("red", red));
+        return WithSides(Side("blue", blue + uk) + Side("red", red) + Side("neutrals", ""));
     };
+    const std::string intactText = mission(-1, 0, End::Entry);
     {
         ScanFixture intact;
-        intact.Load(mission(-1, 0, End::Entry), fixture::Dictionary());
+        intact.Load(intactText, fixture::Dictionary());
         ASSERT_NO_THROW(ScanMission(intact.s, intact.ab));
         EXPECT_TRUE(intact.Logged("Done!"));
-        EXPECT_EQ(intact.s.totalUnits, 22);
+        EXPECT_EQ(intact.s.totalUnits, 23);
     }
+    // The scan of text stops with the error naming line (1-based) as where the block began.
+    auto expectStop = [](const std::string& row, const std::string& text, int line,
+                         const std::string& begin, const std::string& block,
+                         const std::string& endLine) {
+        ScanFixture f;  // with "Reduce log output" on
+        f.Load(text, fixture::Dictionary());
+        try {
+            ScanMission(f.s, f.ab);
+            ADD_FAILURE() << row << ": no error";
+        } catch (const EScanError& e) {
+            EXPECT_EQ(e.Message(), "Mission line " + std::to_string(line) + " \"" + Trim(begin) +
+                                       "\" could not be read: the " + block +
+                                       " that begins on this line has no end line \"" + endLine +
+                                       "\"")
+                << row;
+        }
+        EXPECT_FALSE(f.Logged("Done!")) << row;
+        EXPECT_TRUE(f.Csv().empty()) << row;
+        EXPECT_TRUE(f.s.logEnabled) << row;
+    };
     struct Case {
         int category;
         int n;
@@ -357,22 +380,65 @@ TEST(CoalitionWalk, EndLineMissingStopsTheScan) {
         const int line = LineBefore(text, groupName, begin);
         ASSERT_GT(line, 0) << row;
 
-        ScanFixture f;  // with "Reduce log output" on
-        f.Load(text, fixture::Dictionary());
-        try {
-            ScanMission(f.s, f.ab);
-            ADD_FAILURE() << row << ": no error";
-        } catch (const EScanError& e) {
-            EXPECT_EQ(e.Message(), "Mission line " + std::to_string(line) + " \"" + Trim(begin) +
-                                       "\" could not be read: the " + block +
-                                       " that begins on this line has no end line \"" + endLine +
-                                       "\"")
-                << row;
-        }
-        EXPECT_FALSE(f.Logged("Done!")) << row;
-        EXPECT_TRUE(f.Csv().empty()) << row;
-        EXPECT_TRUE(f.s.logEnabled) << row;
+        expectStop(row, text, line, begin, block, endLine);
     }
+
+    // The blocks around the groups: deleting the end line of one makes the walk meet the next
+    // block's first line or the end line of a block around it first.
+    struct OuterCase {
+        const char* row;
+        std::string endLine;  // the whole line deleted, its first occurrence
+        std::string begin;    // the block's first line, the last such line before it
+        const char* block;
+    };
+    auto key = [](int pad, const std::string& k) { return Pad(pad) + "[\"" + k + "\"] = "; };
+    auto end = [](int pad, const std::string& k) {
+        return Pad(pad) + "}, -- end of [" + (k[0] >= '0' && k[0] <= '9' ? k : "\"" + k + "\"") +
+               "]";
+    };
+    const OuterCase outer[] = {
+        {"coalition table after its three sides", end(4, "coalition"), key(4, "coalition"),
+         "coalition table"},
+        {"side followed by the next side", end(8, "blue"), key(8, "blue"), "side"},
+        {"side followed by the coalition table's end", end(8, "neutrals"), key(8, "neutrals"),
+         "side"},
+        {"country table", end(12, "country"), key(12, "country"), "country table"},
+        {"country followed by the next country", end(16, "2"), Pad(16) + "[2] = ", "country"},
+        {"country followed by the country table's end", end(16, "5"),
+         Pad(16) + "[5] = ", "country"},
+        {"category followed by the next category", end(20, "helicopter"), key(20, "helicopter"),
+         "category"},
+        {"category followed by its country's end", end(20, "plane"), key(20, "plane"), "category"},
+        {"group list", end(24, "group"), key(24, "group"), "group list"},
+    };
+    for (const OuterCase& c : outer) {
+        const std::string text = Mutate(intactText, "\n" + c.endLine + "\n", "\n");
+        const int line = LineBefore(intactText, c.endLine, c.begin);
+        ASSERT_GT(line, 0) << c.row;
+        expectStop(c.row, text, line, c.begin, c.block, Trim(c.endLine));
+    }
+    // With two sides met the walk seeks a third, and meets the line after the table instead.
+    const std::string twoSides = Mutate(intactText, Side("neutrals", ""), "");
+    const std::string coalitionEnd = end(4, "coalition");
+    expectStop("coalition table after two sides",
+               Mutate(twoSides, "\n" + coalitionEnd + "\n", "\n"),
+               LineBefore(twoSides, coalitionEnd, key(4, "coalition")), key(4, "coalition"),
+               "coalition table", Trim(coalitionEnd));
+}
+
+// A coalition table written empty on its key's line has no end line: the scan ends "Done!"
+// with no country.
+TEST(CoalitionWalk, CoalitionTableOnOneLine) {
+    std::string t = fixture::Mission();
+    const size_t a = t.find("    [\"coalition\"] = \n");
+    const size_t b = t.find("    }, -- end of [\"coalition\"]\n");
+    t = t.substr(0, a) + "    [\"coalition\"] = {},\n" +
+        t.substr(b + std::string_view("    }, -- end of [\"coalition\"]\n").size());
+    ScanFixture f;
+    f.Load(t, fixture::Dictionary());
+    ASSERT_NO_THROW(ScanMission(f.s, f.ab));
+    EXPECT_TRUE(f.Logged("Done!"));
+    EXPECT_EQ(f.s.totalUnits, 0);
 }
 
 // Mission texts are UTF-8; their bytes reach the records, the log and the CSV unchanged.

@@ -6,6 +6,8 @@
 # FUZZ_FLAGS adds libFuzzer options to every run (e.g. -use_value_profile=1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/build-path.sh
+check_build_paths fuzz.sh FUZZ_BUILD_DIR
 seconds=${1:-20}
 max_seed=${2:-700000}
 build=${FUZZ_BUILD_DIR:-build-fuzz}

@@ -1,0 +1,49 @@
+# Sourced by the scripts that run CMake: stops them, before set-up and before CMake, when a
+# folder CMake would build from or into has a path that CMake 3.25 with its Makefile generator
+# cannot take. CMake then fails half-way, or worse, builds elsewhere: it reads \ as /, breaks
+# a path at ; and writes part of one with " or ${ into folders outside the checkout.
+# Found by trying each character: " \ ; # : | [ ] < > tab, line break and carriage return fail
+# anywhere, and $ fails before ( or {; every other character (a space, ' and non-ASCII too)
+# works.
+
+# The first thing in PATH that CMake cannot take, named for a message; nothing when it can.
+cmake_unusable_in() {
+  local path=$1 c
+  case $path in
+    *$'\n'*) echo "a line break" && return ;;
+    *$'\t'*) echo "a tab" && return ;;
+    *$'\r'*) echo "a carriage return" && return ;;
+    *'$('*) echo '$(' && return ;;
+    *'${'*) echo '${' && return ;;
+  esac
+  for c in '"' '\' ';' '#' ':' '|' '[' ']' '<' '>'; do
+    [[ $path == *"$c"* ]] && echo "$c" && return
+  done
+  return 0
+}
+
+# A path in a message on one line: as it is, unless it holds control characters.
+one_line_path() {
+  if [[ $1 == *[[:cntrl:]]* ]]; then printf '%q' "$1"; else printf '%s' "$1"; fi
+}
+
+# check_build_paths SCRIPT VARIABLE...: stops SCRIPT with one line when the checkout's path
+# (the current folder as CMake takes it: by the links it was reached through) or the build
+# folder a VARIABLE names (relative to the checkout or absolute) holds what CMake cannot take.
+check_build_paths() {
+  local script=$1 bad name
+  shift
+  local avoid='" \ ; # : | [ ] < > $( ${, a tab, a line break or a carriage return'
+  bad=$(cmake_unusable_in "$PWD")
+  if [ -n "$bad" ]; then
+    echo "$script: CMake cannot build in a folder whose path holds $bad: $(one_line_path "$PWD"); move the checkout to a folder whose path has none of $avoid" >&2
+    exit 1
+  fi
+  for name in "$@"; do
+    bad=$(cmake_unusable_in "${!name-}")
+    if [ -n "$bad" ]; then
+      echo "$script: CMake cannot build in a folder whose path holds $bad: $name is $(one_line_path "${!name}"); set $name to a path that has none of $avoid" >&2
+      exit 1
+    fi
+  done
+}

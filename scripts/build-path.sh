@@ -27,6 +27,15 @@ one_line_path() {
   if [[ $1 == *[[:cntrl:]]* ]]; then printf '%q' "$1"; else printf '%s' "$1"; fi
 }
 
+# What cmake_unusable_in named, in a sentence.
+character() {
+  case ${#1} in
+    1) echo "the character $1" ;;
+    2) echo "the characters $1" ;;
+    *) echo "$1" ;;
+  esac
+}
+
 # check_build_paths SCRIPT VARIABLE...: stops SCRIPT with one line when the checkout's path
 # (the current folder as CMake takes it: by the links it was reached through) or the build
 # folder a VARIABLE names (relative to the checkout or absolute) holds what CMake cannot take.
@@ -36,13 +45,13 @@ check_build_paths() {
   local avoid='" \ ; # : | [ ] < > $( ${, a tab, a line break or a carriage return'
   bad=$(cmake_unusable_in "$PWD")
   if [ -n "$bad" ]; then
-    echo "$script: CMake cannot build in a folder whose path holds $bad: $(one_line_path "$PWD"); move the checkout to a folder whose path has none of $avoid" >&2
+    echo "$script: CMake cannot build in $(one_line_path "$PWD"): its path holds $(character "$bad"); move the checkout to a folder whose path holds none of $avoid" >&2
     exit 1
   fi
   for name in "$@"; do
     bad=$(cmake_unusable_in "${!name-}")
     if [ -n "$bad" ]; then
-      echo "$script: CMake cannot build in a folder whose path holds $bad: $name is $(one_line_path "${!name}"); set $name to a path that has none of $avoid" >&2
+      echo "$script: CMake cannot build in $name=$(one_line_path "${!name}"): its path holds $(character "$bad"); set $name to a folder whose path holds none of $avoid" >&2
       exit 1
     fi
   done

@@ -74,7 +74,7 @@ run() {
 expect_stop() {
   local what=$1 script=$2 bad=$3 also=$4
   if [ "$rc" -eq 0 ] || [ -n "$out" ] || [ -n "$ran" ] || [ "$(wc -l <<<"$err")" -ne 1 ] ||
-    [[ $err != "$script: CMake cannot build in a folder whose path holds $bad: "*"$also"* ]]; then
+    [[ $err != "$script: CMake cannot build in $also"*": its path holds "*"$bad; "* ]]; then
     fail "$what: $script gave rc $rc, stdout '$out', ran '$ran', stderr: $err"
   fi
 }
@@ -99,9 +99,9 @@ ln -s "$tmp/it\"s" "$tmp/via-link"
 before=$(state)
 for script in "${scripts[@]}"; do
   run "$quoted" "$script"
-  expect_stop "checkout with \"" "$script" '"' "$quoted; move the checkout"
+  expect_stop "checkout with \"" "$script" '"' "$quoted"
   run "$tmp/link\"ed" "$script"
-  expect_stop "checkout through a link with \"" "$script" '"' "link\"ed"
+  expect_stop "checkout through a link with \"" "$script" '"' "$tmp/link\"ed"
   run "$awkward" "$script"
   expect_pass "checkout with ' and a space" "$script"
   run "$tmp/via-link/checkout" "$script"
@@ -126,7 +126,7 @@ for ((i = 0; i < ${#dirs[@]}; i += 5)); do
   what="$var=$(printf %q "$value")${extra:+ $extra}"
   run "$plain" "$script" "$var=$value" ${extra:+"$extra"}
   if [ -n "$bad" ]; then
-    expect_stop "$what" "$script" "$bad" "$var is "
+    expect_stop "$what" "$script" "$bad" "$var="
   else
     expect_pass "$what" "$script"
   fi

@@ -56,3 +56,14 @@ check_build_paths() {
     fi
   done
 }
+
+# cmake, for a configure step: CMake reads the compiler's own search folders from its verbose
+# output, which names files in TMPDIR; where that path holds ', ", ; or a line break CMake
+# misreads them and finds no system library. The configure step then leaves TMPDIR out and
+# the compiler takes the system's temporary folder; the build and the tests keep TMPDIR.
+cmake_configure() {
+  case ${TMPDIR-} in
+    *[\'\"\;$'\n']*) env -u TMPDIR cmake "$@" ;;
+    *) cmake "$@" ;;
+  esac
+}

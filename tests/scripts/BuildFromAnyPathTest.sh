@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The build's own commands take the checkout's path as it is: a copy of the source tree in a
-# folder whose path holds ', a space, non-ASCII letters, & and $HOME is configured, and the
-# airbase data is copied, both About pictures are embedded and compiled, and a version block
-# is put into a program there, each byte for byte.
+# folder whose path holds ', a space, non-ASCII letters, & and $HOME is configured the way the
+# scripts do it, with a TMPDIR that holds ' and ; too, and the airbase data is copied, both
+# About pictures are embedded and compiled, and a version block is put into a program there,
+# each byte for byte.
 #   BuildFromAnyPathTest.sh SOURCE_DIR CMAKE
 set -euo pipefail
 src=$1
@@ -22,6 +23,9 @@ for f in "$src"/* "$src"/.clang-format; do
   [ -e "$f" ] && [ ! -e "$f/CMakeCache.txt" ] && cp -r "$f" "$copy/"
 done
 cd "$copy"
+export TMPDIR="$tmp/it's; temp"
+mkdir "$TMPDIR"
+PATH=$(dirname "$cmake"):$PATH
 failures=0
 fail() {
   echo "FAIL: $*"
@@ -29,7 +33,7 @@ fail() {
 }
 step() { "$@" >>"$tmp/log" 2>&1 || { fail "$* (log below)" && return 1; }; }
 
-if step "$cmake" -G "Unix Makefiles" -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
+if step cmake_configure -G "Unix Makefiles" -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
   step "$cmake" --build build --target abdata verinfo_probe_talvora || :
   step make -C build/talvora AboutPicture.cpp.o || :
   step make -C build/quenwick NvgAboutJpeg.cpp.o || :

@@ -48,16 +48,18 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
   [ "$got" = "$want" ] || fail "$(printf %q "$path"): named '$got', expected '$want'"
 done
 
-# A checkout of the scripts whose set-up and cmake only note that they ran.
+# A checkout of the scripts whose set-up and cmake only note that they ran (cmake also the
+# TMPDIR it was given); set-up then ends with SETUP_RC, 1 unless set.
 make_checkout() {
   mkdir -p "$1/scripts"
   cp "$src"/scripts/*.sh "$1/scripts/"
-  printf '#!/bin/sh\necho setup >>"%s"\nexit 1\n' "$tmp/ran" >"$1/scripts/setup.sh"
+  printf '#!/bin/sh\necho setup >>"%s"\nexit "${SETUP_RC:-1}"\n' "$tmp/ran" >"$1/scripts/setup.sh"
 }
 mkdir "$tmp/bin"
-printf '#!/bin/sh\necho cmake >>"%s"\nexit 1\n' "$tmp/ran" >"$tmp/bin/cmake"
+printf '#!/bin/sh\necho cmake >>"%s"\nprintf %%s "${TMPDIR-unset}" >"%s"\nexit 1\n' "$tmp/ran" \
+  "$tmp/ran.tmpdir" >"$tmp/bin/cmake"
 chmod +x "$tmp/bin/cmake"
-state() { (cd "$tmp" && find . -path ./ran -prune -o -print | LC_ALL=C sort); }
+state() { (cd "$tmp" && find . -path './ran*' -prune -o -print | LC_ALL=C sort); }
 
 # Runs SCRIPT in CHECKOUT with the environment given after it; sets rc, out, err, ran.
 run() {
@@ -130,6 +132,19 @@ for ((i = 0; i < ${#dirs[@]}; i += 5)); do
   else
     expect_pass "$what" "$script"
   fi
+done
+# CMake's configure step misreads the compiler's search folders where TMPDIR holds ', ", ; or
+# a line break: it runs without TMPDIR there, and with it everywhere else.
+temps=("$tmp/it's temp" unset "$tmp/a\"b" unset "$tmp/a;b" unset $'a\nb' unset
+  "$tmp/Meine Pläne \$x (1)" "$tmp/Meine Pläne \$x (1)")
+for script in "${scripts[@]}"; do
+  for ((i = 0; i < ${#temps[@]}; i += 2)); do
+    run "$plain" "$script" SETUP_RC=0 TMPDIR="${temps[i]}"
+    got=$(cat "$tmp/ran.tmpdir" 2>/dev/null || echo "no cmake")
+    rm -f "$tmp/ran.tmpdir"
+    [ "$got" = "${temps[i + 1]}" ] ||
+      fail "$script with TMPDIR=$(printf %q "${temps[i]}") gave cmake TMPDIR $(printf %q "$got"): $err"
+  done
 done
 [ "$(state)" = "$before" ] || fail "the scripts left something: $(diff <(echo "$before") <(state) | tr '\n' ' ')"
 

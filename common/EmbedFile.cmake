@@ -4,11 +4,11 @@
 # picture in this way.
 if(CMAKE_SCRIPT_MODE_FILE)
   # The build step: writes OUTPUT from INPUT for NAME.
-  file(READ ${INPUT} hex HEX)
+  file(READ "${INPUT}" hex HEX)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
   string(LENGTH "${hex}" hexlen)
   math(EXPR size "${hexlen} / 2")
-  file(WRITE ${OUTPUT} "// Generated from ${INPUT}.\n#include \"${NAME}.h\"\n"
+  file(WRITE "${OUTPUT}" "// Generated from ${INPUT}.\n#include \"${NAME}.h\"\n"
     "namespace {\nconst unsigned char kData[] = {${bytes}};\n}\n"
     "const unsigned char* ${NAME}Data() { return kData; }\n"
     "size_t ${NAME}Size() { return ${size}; }\n")
@@ -20,6 +20,7 @@ function(embed_file name input var)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DINPUT=${input} -DOUTPUT=${output}
             -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
-    DEPENDS ${input} ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
+    DEPENDS ${input} ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
+    VERBATIM)
   set(${var} ${output} PARENT_SCOPE)
 endfunction()

@@ -2,12 +2,13 @@
 # Proves the README's commands on a new machine: a minimal Debian root (debootstrap, variant
 # minbase, plus git, sudo and locales) with this machine's package sources, a German UTF-8
 # locale and a user whom sudo lets install without a password. In a fresh clone of the
-# committed HEAD in a folder of that user's home whose name holds a space and a non-ASCII
+# committed HEAD in a folder of that user's home whose name holds a space, a ' and a non-ASCII
 # letter, with a read-only copy of the shared corpus beside it (../shared/corpus, as CI lays it
 # beside this checkout), the user runs the whole test command (the sanitizer stage too, and the
 # fuzz stage for $NEW_MACHINE_FUZZ_SECONDS, default 10, per target) with no terminal and the
 # corpus required, and must find nothing in their home added, changed or removed after it;
-# then starts each program on a private virtual display while the script waits for its window.
+# then, with fonts-noto-core installed, runs the desktop tests again; then starts each program
+# on a private virtual display while the script waits for its window.
 # Before that, a user without sudo rights must be told by set-up why it cannot install.
 # Fails when any step fails. Needs root.
 # The bare debootstrap result is kept in $NEW_MACHINE_CACHE (default /var/cache/new-machine-check)
@@ -161,7 +162,7 @@ cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 user=maker
 home=/home/$user
 # Where the user keeps the checkout: a path that needs quoting wherever a tool takes it.
-place_name="Meine Pläne"
+place_name="Dave's Pläne"
 place=$home/$place_name
 clone=$place/checkout
 echo "de_DE.UTF-8 UTF-8" >"$root/etc/locale.gen"
@@ -219,17 +220,34 @@ home_state() {
     done | LC_ALL=C sort)
 }
 home_before=$(home_state)
+# Fails when anything in the user's home was added, changed or removed since home_before.
+home_unchanged() {
+  local changed
+  changed=$(awk -F '\t' 'NF == 0 { next }
+    FILENAME == ARGV[1] { was[$1] = $2; next }
+    !($1 in was) { print "added " $1; next }
+    was[$1] != $2 { print "changed " $1 }
+    { delete was[$1] }
+    END { for (p in was) print "removed " p }' <(echo "$home_before") <(home_state) | LC_ALL=C sort)
+  [ -z "$changed" ] || fail "$1 touched $user's home: $(echo "$changed" | paste -sd ';' | sed 's/;/; /g')"
+}
 fuzz_seconds=${NEW_MACHINE_FUZZ_SECONDS:-10}
 say "REQUIRE_CORPUS=1 FUZZ_SECONDS=$fuzz_seconds ./scripts/test.sh as $user in $clone in the new root ($rev)"
 step "${as_user[@]}" REQUIRE_CORPUS=1 FUZZ_SECONDS="$fuzz_seconds" "$clone/scripts/test.sh" </dev/null
 say "test command passed after $((SECONDS - started)) s"
-changed=$(awk -F '\t' 'NF == 0 { next }
-  FILENAME == ARGV[1] { was[$1] = $2; next }
-  !($1 in was) { print "added " $1; next }
-  was[$1] != $2 { print "changed " $1 }
-  { delete was[$1] }
-  END { for (p in was) print "removed " p }' <(echo "$home_before") <(home_state) | LC_ALL=C sort)
-[ -z "$changed" ] || fail "the test command touched $user's home: $(echo "$changed" | paste -sd ';' | sed 's/;/; /g')"
+home_unchanged "the test command"
+
+# Fonts a user may have beside set-up's: the desktop tests again, with the Noto fonts, whose
+# faces and metrics differ from set-up's, installed by root as the user's administrator would.
+say "installing fonts-noto-core, then the desktop tests again"
+retry step --log "$work/fonts.log" chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends fonts-noto-core ||
+  { tail -20 "$work/fonts.log" >&2 && fail "fonts-noto-core could not be installed"; }
+step "${as_user[@]}" REQUIRE_CORPUS=1 ctest --test-dir "$clone/build" -L desktop --no-tests=error \
+  --output-on-failure -j "$(nproc)" --timeout 900 </dev/null ||
+  fail "the desktop tests failed with fonts-noto-core installed"
+say "desktop tests passed with fonts-noto-core after $((SECONDS - started)) s"
+home_unchanged "the desktop tests"
 
 # The test servers of the suite are gone: now the host's X socket folder can come in, for a
 # display of our own on the host.

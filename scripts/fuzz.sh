@@ -6,12 +6,14 @@
 # FUZZ_FLAGS adds libFuzzer options to every run (e.g. -use_value_profile=1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/build-path.sh
+check_build_paths fuzz.sh FUZZ_BUILD_DIR
 seconds=${1:-20}
 max_seed=${2:-700000}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 targets=(scan airbase lines nvg verinfo ini)
 
-CC=clang CXX=clang++ cmake -S . -B "$build" -DTOOLS_FUZZ=ON -DTOOLS_BUILD_TESTS=OFF \
+CC=clang CXX=clang++ cmake_configure -S . -B "$build" -DTOOLS_FUZZ=ON -DTOOLS_BUILD_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target fuzz_all -j "$(nproc)"
 python3 fuzz/make_seeds.py "$build/seeds" --max-seed "$max_seed"

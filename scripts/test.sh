@@ -6,30 +6,26 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+. scripts/build-path.sh
+build_dirs=(BUILD_DIR)
+[ "${SANITIZE:-1}" = 0 ] || build_dirs+=(ASAN_BUILD_DIR)
+[ "${FUZZ_SECONDS:-20}" = 0 ] || build_dirs+=(FUZZ_BUILD_DIR)
+check_build_paths test.sh "${build_dirs[@]}"
 ./scripts/setup.sh
 build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake_configure -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
 
 if [ "${SANITIZE:-1}" != 0 ]; then
   asan=${ASAN_BUILD_DIR:-build-asan}
-  cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOOLS_SANITIZE=ON >/dev/null
+  cmake_configure -S . -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOOLS_SANITIZE=ON >/dev/null
   cmake --build "$asan" -j "$(nproc)"
   (
     cd "$asan"
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    # A path in a sanitizer option goes in quotes, single or double, which have no escape:
-    # where the checkout's path holds both, the sanitizers read a copy at a plain one.
-    supp=$root/scripts/lsan.supp
-    if [[ $supp == *\"* && $supp == *\'* ]]; then
-      copy=$(mktemp -d /tmp/lsan-supp.XXXXXX)
-      trap 'rm -rf "$copy"' EXIT
-      cp "$supp" "$copy/lsan.supp"
-      supp=$copy/lsan.supp
-    fi
-    if [[ $supp == *\"* ]]; then supp="'$supp'"; else supp="\"$supp\""; fi
-    export LSAN_OPTIONS=suppressions=$supp:print_suppressions=0
+    # A path in a sanitizer option goes in quotes; the checkout's path holds no " (see above).
+    export LSAN_OPTIONS=suppressions=\"$root/scripts/lsan.supp\":print_suppressions=0
     echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     ctest --output-on-failure -j "$(nproc)" --timeout 900
   )

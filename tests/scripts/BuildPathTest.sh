@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# The scripts that run CMake stop, before set-up and before CMake, with one line naming what
+# CMake cannot take in the checkout's or a build folder's path, and leave nothing behind;
+# every other path passes on to set-up.
+#   BuildPathTest.sh SOURCE_DIR
+set -euo pipefail
+src=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+. "$src/scripts/build-path.sh"
+if [ -n "$(cmake_unusable_in "$tmp")" ]; then
+  echo "the temporary folder $tmp is no place for a build"
+  exit 77
+fi
+
+# Path, then what the guard names ('' where CMake builds from it).
+cases=(
+  '/home/maker/it"s' '"'
+  'C:\missions' '\'
+  '/m/a;b' ';'
+  '/m/#1' '#'
+  '/m/a:b' ':'
+  '/m/a|b' '|'
+  '/m/[draft' '['
+  '/m/draft]' ']'
+  '/m/<x' '<'
+  '/m/x>' '>'
+  $'/m/a\nb' 'a line break'
+  $'/m/a\tb' 'a tab'
+  $'/m/a\rb' 'a carriage return'
+  '/m/$(x)' '$('
+  '/m/${y}' '${'
+  "/home/u/Dave's missions/checkout" ''
+  '/home/maker/Meine Pläne' ''
+  '/m/$x and $ (x) and a$ and $}' ''
+  '/m/(x) {y} & ! % = @ ~ ^ , + `z` * ?' ''
+  $'/m/\x01\x7f\xff\v\f' ''
+)
+for ((i = 0; i < ${#cases[@]}; i += 2)); do
+  path=${cases[i]} want=${cases[i + 1]}
+  got=$(cmake_unusable_in "$path")
+  [ "$got" = "$want" ] || fail "$(printf %q "$path"): named '$got', expected '$want'"
+done
+
+# A checkout of the scripts whose set-up and cmake only note that they ran (cmake also the
+# TMPDIR it was given); set-up then ends with SETUP_RC, 1 unless set.
+make_checkout() {
+  mkdir -p "$1/scripts"
+  cp "$src"/scripts/*.sh "$1/scripts/"
+  printf '#!/bin/sh\necho setup >>"%s"\nexit "${SETUP_RC:-1}"\n' "$tmp/ran" >"$1/scripts/setup.sh"
+}
+mkdir "$tmp/bin"
+printf '#!/bin/sh\necho cmake >>"%s"\nprintf %%s "${TMPDIR-unset}" >"%s"\nexit 1\n' "$tmp/ran" \
+  "$tmp/ran.tmpdir" >"$tmp/bin/cmake"
+chmod +x "$tmp/bin/cmake"
+state() { (cd "$tmp" && find . -path './ran*' -prune -o -print | LC_ALL=C sort); }
+
+# Runs SCRIPT in CHECKOUT with the environment given after it; sets rc, out, err, ran.
+run() {
+  local checkout=$1 script=$2
+  shift 2
+  : >"$tmp/ran"
+  rc=0
+  env PATH="$tmp/bin:$PATH" "$@" "$checkout/scripts/$script" >"$tmp/out" 2>"$tmp/err" || rc=$?
+  out=$(cat "$tmp/out") err=$(cat "$tmp/err") ran=$(cat "$tmp/ran")
+  rm -f "$tmp/out" "$tmp/err"
+}
+
+# Stops: one line on stderr naming the script and the character, nothing run, nothing made.
+expect_stop() {
+  local what=$1 script=$2 bad=$3 also=$4
+  if [ "$rc" -eq 0 ] || [ -n "$out" ] || [ -n "$ran" ] || [ "$(wc -l <<<"$err")" -ne 1 ] ||
+    [[ $err != "$script: CMake cannot build in $also"*": its path holds "*"$bad; "* ]]; then
+    fail "$what: $script gave rc $rc, stdout '$out', ran '$ran', stderr: $err"
+  fi
+}
+# Passes: goes on to set-up (fuzz.sh, which has none, to cmake).
+expect_pass() {
+  local what=$1 script=$2 next=setup
+  [ "$script" != fuzz.sh ] || next=cmake
+  [ "$ran" = "$next" ] || fail "$what: $script did not go on to $next (ran '$ran'): $err"
+}
+
+scripts=(run-talvora.sh run-quenwick.sh test.sh fuzz.sh)
+quoted=$tmp/it\"s/checkout
+make_checkout "$quoted"
+# The checkout reached through a link whose name holds " is a path CMake cannot take either.
+ln -s "$quoted" "$tmp/link\"ed"
+plain=$tmp/plain
+make_checkout "$plain"
+awkward="$tmp/Dave's Pläne \$x (1)/checkout"
+make_checkout "$awkward"
+# A plain path through a link to the quoted folder is one CMake builds from.
+ln -s "$tmp/it\"s" "$tmp/via-link"
+before=$(state)
+for script in "${scripts[@]}"; do
+  run "$quoted" "$script"
+  expect_stop "checkout with \"" "$script" '"' "$quoted"
+  run "$tmp/link\"ed" "$script"
+  expect_stop "checkout through a link with \"" "$script" '"' "$tmp/link\"ed"
+  run "$awkward" "$script"
+  expect_pass "checkout with ' and a space" "$script"
+  run "$tmp/via-link/checkout" "$script"
+  expect_pass "plain link to a checkout with \"" "$script"
+done
+
+# Build folders the scripts take from the environment: script, variable, value, environment
+# besides it, and what the guard names ('' where it passes).
+dirs=(
+  test.sh BUILD_DIR '/b/x;y' '' ';'
+  test.sh BUILD_DIR "Dave's Pläne" '' ''
+  test.sh ASAN_BUILD_DIR 'asan:1' '' ':'
+  test.sh ASAN_BUILD_DIR 'asan:1' SANITIZE=0 ''
+  test.sh FUZZ_BUILD_DIR 'fuzz#1' '' '#'
+  test.sh FUZZ_BUILD_DIR 'fuzz#1' FUZZ_SECONDS=0 ''
+  fuzz.sh FUZZ_BUILD_DIR $'fuzz\n1' '' 'a line break'
+  fuzz.sh FUZZ_BUILD_DIR '/b/a\b' '' '\'
+  fuzz.sh FUZZ_BUILD_DIR "/b/it's" '' ''
+)
+for ((i = 0; i < ${#dirs[@]}; i += 5)); do
+  script=${dirs[i]} var=${dirs[i + 1]} value=${dirs[i + 2]} extra=${dirs[i + 3]} bad=${dirs[i + 4]}
+  what="$var=$(printf %q "$value")${extra:+ $extra}"
+  run "$plain" "$script" "$var=$value" ${extra:+"$extra"}
+  if [ -n "$bad" ]; then
+    expect_stop "$what" "$script" "$bad" "$var="
+  else
+    expect_pass "$what" "$script"
+  fi
+done
+# CMake's configure step misreads the compiler's search folders where TMPDIR holds ', ", ; or
+# a line break: it runs without TMPDIR there, and with it everywhere else.
+temps=("$tmp/it's temp" unset "$tmp/a\"b" unset "$tmp/a;b" unset $'a\nb' unset
+  "$tmp/Meine Pläne \$x (1)" "$tmp/Meine Pläne \$x (1)")
+for script in "${scripts[@]}"; do
+  for ((i = 0; i < ${#temps[@]}; i += 2)); do
+    run "$plain" "$script" SETUP_RC=0 TMPDIR="${temps[i]}"
+    got=$(cat "$tmp/ran.tmpdir" 2>/dev/null || echo "no cmake")
+    rm -f "$tmp/ran.tmpdir"
+    [ "$got" = "${temps[i + 1]}" ] ||
+      fail "$script with TMPDIR=$(printf %q "${temps[i]}") gave cmake TMPDIR $(printf %q "$got"): $err"
+  done
+done
+[ "$(state)" = "$before" ] || fail "the scripts left something: $(diff <(echo "$before") <(state) | tr '\n' ' ')"
+
+[ "$failures" -eq 0 ] || exit 1
+echo "all cases passed"

@@ -91,9 +91,8 @@ bool IsLeftByARun(const std::string& name) {
     return name[0] == '.' && after.size() == 7 && after[0] == '-' && IsLeftByARun(before.substr(1));
 }
 
-// The names in the open folder dir, when it holds nothing but what a run leaves: no folder,
-// at most one archive copy. False when it holds more, or cannot be read.
-bool OnlyWhatARunLeaves(int dir, std::vector<std::string>& names) {
+// The names in the open folder dir but "." and ".."; false when it cannot be read.
+bool NamesIn(int dir, std::vector<std::string>& names) {
     const int listFd = dup(dir);
     if (listFd < 0) return false;
     DIR* d = fdopendir(listFd);
@@ -102,36 +101,35 @@ bool OnlyWhatARunLeaves(int dir, std::vector<std::string>& names) {
         return false;
     }
     rewinddir(d);
+    while (dirent* e = readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names.push_back(e->d_name);
+    closedir(d);
+    return true;
+}
+
+// The names in the open folder dir, when it holds nothing but what a run leaves: no folder,
+// at most one archive copy. False when it holds more, or cannot be read.
+bool OnlyWhatARunLeaves(int dir, std::vector<std::string>& names) {
+    std::vector<std::string> all;
+    if (!NamesIn(dir, all)) return false;
     bool only = true;
     int copies = 0;
-    while (dirent* e = readdir(d)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == ".." || name == kWorkFolderMark) continue;
+    for (const std::string& name : all) {
+        if (name == kWorkFolderMark) continue;
         struct stat st;
         if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode) ||
             !IsLeftByARun(name) || (IsArchiveCopyName(name) && ++copies > 1))
             only = false;
         names.push_back(name);
     }
-    closedir(d);
     return only;
 }
 
 // The open folder dir holds nothing.
 bool FolderIsEmpty(int dir) {
-    const int listFd = dup(dir);
-    if (listFd < 0) return false;
-    DIR* d = fdopendir(listFd);
-    if (!d) {
-        close(listFd);
-        return false;
-    }
-    rewinddir(d);
-    bool empty = true;
-    while (dirent* e = readdir(d))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) empty = false;
-    closedir(d);
-    return empty;
+    std::vector<std::string> names;
+    return NamesIn(dir, names) && names.empty();
 }
 
 // The mark's text, in two parts: head names the program's work folder and this folder's inode

@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "Dialogs.h"
 #include "DragSource.h"
 #include "TListBox.h"
 #include "TestSupport.h"
@@ -293,6 +294,32 @@ inline bool PumpUntil(const std::function<bool()>& done, double seconds = 60) {
         Fl::wait(0.02);
     }
     return true;
+}
+
+// Opens each box in turn (show returns once it is closed) and drags file onto window while it
+// is up: each drag must be refused, with one beep.
+inline void ExpectDragsRefusedWhileBoxesAreUp(
+    unsigned long window, const std::string& file,
+    const std::vector<std::pair<const char*, std::function<void()>>>& boxes) {
+    int beeps = 0;
+    const std::function<void()> realBeep = Dialogs().beep;
+    Dialogs().beep = [&] { ++beeps; };
+    for (const auto& [name, show] : boxes) {
+        beeps = 0;
+        bool refused = false;
+        OnNextDialog box([&](Fl_Window* shown) {
+            XdndSource drag(window, {file});
+            EXPECT_TRUE(PumpUntil([&] { return drag.Over() && beeps > 0; }, 20));
+            refused = drag.Refused();
+            shown->hide();
+        });
+        show();
+        Pump();
+        EXPECT_TRUE(box.Seen()) << name;
+        EXPECT_TRUE(refused) << name;
+        EXPECT_EQ(beeps, 1) << name;
+    }
+    Dialogs().beep = realBeep;
 }
 
 // The WM_CLASS of an X window as "res_name/res_class"; "" when it has none.

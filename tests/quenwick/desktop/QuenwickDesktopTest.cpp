@@ -856,32 +856,10 @@ TEST_F(QuenwickDesktop, DropWhileAboutIsUpOnlyBeeps) {
     TfrmMainNVG& w = *frmMainNVG;
     const std::string good = MakeArchive("good.miz", 0);
     const std::string goodBefore = ReadFileBytes(good);
-    int beeps = 0;
-    const std::function<void()> realBeep = Dialogs().beep;
-    Dialogs().beep = [&] { ++beeps; };
-    struct Case {
-        const char* about;
-        std::function<void()> show;
-    } cases[] = {
-        {"window", [&] { w.lblVarnom.UserClick(); }},
-        {"message", [&] { w.UserKeyDown('A', ssCtrl | ssAlt); }},
-    };
-    for (const Case& c : cases) {
-        beeps = 0;
-        bool refused = false;
-        desktop::OnNextDialog about([&](Fl_Window* shown) {
-            desktop::XdndSource drag(FltkWindowId(w), {good});
-            EXPECT_TRUE(desktop::PumpUntil([&] { return drag.Over() && beeps > 0; }, 20));
-            refused = drag.Refused();
-            shown->hide();
-        });
-        c.show();
-        Pump();
-        ASSERT_TRUE(about.Seen()) << c.about;
-        EXPECT_TRUE(refused) << c.about;
-        EXPECT_EQ(beeps, 1) << c.about;
-    }
-    Dialogs().beep = realBeep;
+    desktop::ExpectDragsRefusedWhileBoxesAreUp(
+        FltkWindowId(w), good,
+        {{"window", [&] { w.lblVarnom.UserClick(); }},
+         {"message", [&] { w.UserKeyDown('A', ssCtrl | ssAlt); }}});
     EXPECT_EQ(w.archivePath, "");
     EXPECT_EQ(ReadFileBytes(good), goodBefore);
     EXPECT_FALSE(Logged(w, "Mission file : 'good.miz'"));

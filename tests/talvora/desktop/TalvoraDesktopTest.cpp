@@ -1259,32 +1259,9 @@ TEST_F(TalvoraDesktop, DropWhileAboutIsUpOnlyBeeps) {
     const std::string good = folder.path() + "good.miz";
     MakeArchive(good, {{"mission", FixtureText("mission.txt")},
                        {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
-    int beeps = 0;
-    const std::function<void()> realBeep = Dialogs().beep;
-    Dialogs().beep = [&] { ++beeps; };
-    struct Case {
-        const char* about;
-        std::function<void()> show;
-    } cases[] = {
-        {"window", [&] { m.lblVarnom.UserClick(); }},
-        {"message", [&] { m.mnuAbout.UserClick(); }},
-    };
-    for (const Case& c : cases) {
-        beeps = 0;
-        bool refused = false;
-        desktop::OnNextDialog about([&](Fl_Window* shown) {
-            desktop::XdndSource drag(FltkWindowId(m), {good});
-            EXPECT_TRUE(desktop::PumpUntil([&] { return drag.Over() && beeps > 0; }, 20));
-            refused = drag.Refused();
-            shown->hide();
-        });
-        c.show();
-        Pump();
-        ASSERT_TRUE(about.Seen()) << c.about;
-        EXPECT_TRUE(refused) << c.about;
-        EXPECT_EQ(beeps, 1) << c.about;
-    }
-    Dialogs().beep = realBeep;
+    desktop::ExpectDragsRefusedWhileBoxesAreUp(FltkWindowId(m), good,
+                                               {{"window", [&] { m.lblVarnom.UserClick(); }},
+                                                {"message", [&] { m.mnuAbout.UserClick(); }}});
     EXPECT_EQ(m.app.archivePath, "");
     EXPECT_EQ(ShownLog(m).find("good.miz"), std::string::npos) << ShownLog(m);
 }

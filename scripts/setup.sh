@@ -17,6 +17,9 @@ packages=(
   # compact font with Chinese, Japanese and Korean (Hangul too), with a fixed-pitch face; GNU
   # FriBidi, for right-to-left text in reading order and Arabic joined.
   libxft-dev fonts-wqy-microhei libfribidi-dev
+  # Hebrew, Arabic (with its joined forms) and the combining accents, which neither font above
+  # has; a minimal system gets it only when no other font satisfies fontconfig.
+  fonts-dejavu-core
   x11-apps
   lua5.4
   python3

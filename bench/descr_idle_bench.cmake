@@ -11,7 +11,12 @@ target_version_block(descr_idle_bench talvora)
 # asserts no figure.
 if(TOOLS_BUILD_TESTS)
   enable_testing()
+  # Like the tests, it keeps out of the user's home: fontconfig writes its caches where the
+  # system has none.
+  set(bench_home ${CMAKE_BINARY_DIR}/bench-home)
+  file(MAKE_DIRECTORY ${bench_home}/.config/mission-tools)
   add_test(NAME descr_idle_bench_smoke COMMAND descr_idle_bench --seconds 0.1)
   set_tests_properties(descr_idle_bench_smoke PROPERTIES
-                       PASS_REGULAR_EXPRESSION "text=emoji chars=1000 font='[^']+' cpu_s=")
+                       PASS_REGULAR_EXPRESSION "text=emoji chars=1000 font='[^']+' cpu_s="
+                       ENVIRONMENT "HOME=${bench_home};XDG_CONFIG_HOME=${bench_home}/.config;XDG_CACHE_HOME=${bench_home}/.cache;MISSION_TOOLS_LOCK_FOLDER=${bench_home}/.config/mission-tools")
 endif()

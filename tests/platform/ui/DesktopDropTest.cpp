@@ -176,7 +176,8 @@ TEST_F(DesktopDrop, DropWhileABoxIsUpOnlyBeeps) {
     Pump();
     WhileABoxIsUp([&] {
         desktop::XdndSource source(FltkWindowId(f.form), {"/tmp/during the box.miz"});
-        EXPECT_TRUE(PumpUntil([&] { return source.Over(); }, 20));
+        // The release beeps once the window has seen the drag leave.
+        EXPECT_TRUE(PumpUntil([&] { return source.Over() && beeps > 0; }, 20));
         EXPECT_TRUE(source.Refused());
         EXPECT_FALSE(source.Dropped());
         EXPECT_EQ(beeps, 1);

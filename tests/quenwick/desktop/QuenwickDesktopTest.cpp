@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -674,7 +675,9 @@ TEST_F(QuenwickDesktop, DropWhileARunsBoxIsUpOnlyBeeps) {
     bool heard = false;
     desktop::OnNextDialog box([&](Fl_Window* shown) {
         desktop::XdndSource second(FltkWindowId(w), {good});
-        heard = desktop::PumpUntil([&] { return second.Over(); }, 20) && second.Refused();
+        // The release beeps once the window has seen the drag leave.
+        heard = desktop::PumpUntil([&] { return second.Over() && beeps.beeps == 1; }, 20) &&
+                second.Refused();
         desktop::SavePicture(shown, std::string(BIN_DIR) + "/quenwick-box-refusing-drop.ppm");
         shown->hide();
     });
@@ -822,7 +825,8 @@ TEST_F(QuenwickDesktop, DropWhileSevenZipRunsIsAnsweredNoAndBeeps) {
         << ShellQuoted(kSevenZip) << " \"$@\"\n";
     chmod(wrapper.c_str(), 0700);
     w.sevenZipExe = wrapper;
-    int beeps = 0, beepsInRun = 0;
+    // The beep comes on the window's thread, the drag ends on another.
+    std::atomic<int> beeps = 0, beepsInRun = 0;
     const std::function<void()> realBeep = Dialogs().beep;
     Dialogs().beep = [&] {
         ++beeps;
@@ -831,9 +835,10 @@ TEST_F(QuenwickDesktop, DropWhileSevenZipRunsIsAnsweredNoAndBeeps) {
     desktop::XdndSource drag(FltkWindowId(w), {second}, {}, {},
                              [&] { return FileExists(extracting); });
     std::thread end([&] {
-        while (!drag.Over())
+        // The release's beep, when the window answers the drag during the run.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((!drag.Over() || beeps == 0) && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // for the release's beep
         std::ofstream(over) << "";
     });
     w.UserDropFiles({first});

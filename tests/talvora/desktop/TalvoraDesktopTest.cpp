@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -1040,7 +1041,9 @@ TEST_F(TalvoraDesktop, DropWhileTheWrongDropsBoxIsUpStartsNoRun) {
         });
         boxText = text ? text->label() : "";
         desktop::XdndSource second(FltkWindowId(m), {good});
-        secondHeard = desktop::PumpUntil([&] { return second.Over(); }, 20) && second.Refused();
+        // The release beeps once the window has seen the drag leave.
+        secondHeard = desktop::PumpUntil([&] { return second.Over() && beeps.beeps == 2; }, 20) &&
+                      second.Refused();
         desktop::SavePicture(shown, std::string(BIN_DIR) + "/talvora-box-refusing-drop.ppm");
         shown->hide();
     });
@@ -1225,7 +1228,8 @@ TEST_F(TalvoraDesktop, DropWhileSevenZipRunsIsAnsweredNoAndBeeps) {
             " ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\nexec /usr/bin/7z \"$@\"\n");
     chmod(wrapper.c_str(), 0700);
     m.app.sevenZipExe = wrapper;
-    int beeps = 0, beepsInRun = 0;
+    // The beep comes on the window's thread, the drag ends on another.
+    std::atomic<int> beeps = 0, beepsInRun = 0;
     const std::function<void()> realBeep = Dialogs().beep;
     Dialogs().beep = [&] {
         ++beeps;
@@ -1234,9 +1238,10 @@ TEST_F(TalvoraDesktop, DropWhileSevenZipRunsIsAnsweredNoAndBeeps) {
     desktop::XdndSource drag(FltkWindowId(m), {second}, {}, {},
                              [&] { return FileExists(extracting); });
     std::thread end([&] {
-        while (!drag.Over())
+        // The release's beep, when the window answers the drag during the run.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((!drag.Over() || beeps == 0) && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // for the release's beep
         WriteNewFile(over, "");
     });
     m.UserDropFiles({first});

@@ -296,6 +296,25 @@ inline bool PumpUntil(const std::function<bool()>& done, double seconds = 60) {
     return true;
 }
 
+// The text of the "Uhm" box a drop of dropped onto window shows, once the drag source has
+// heard back; the box is saved as a picture at picturePath and closed.
+inline std::string BoxTextOfRefusedDrop(unsigned long window, const std::string& dropped,
+                                        const std::string& picturePath) {
+    std::string boxText;
+    OnNextDialog box([&](Fl_Window* shown) {
+        Fl_Widget* text = FindWidget(shown, [](Fl_Widget* w) {
+            return w->label() && std::string(w->label()).rfind("Uhm", 0) == 0;
+        });
+        boxText = text ? text->label() : "";
+        SavePicture(shown, picturePath);
+        shown->hide();
+    });
+    XdndSource drop(window, {dropped});
+    EXPECT_TRUE(PumpUntil([&] { return box.Seen() && drop.Finished(); }));
+    Pump();
+    return boxText;
+}
+
 // Opens each box in turn (show returns once it is closed) and drags file onto window while it
 // is up: each drag must be refused, with one beep.
 inline void ExpectDragsRefusedWhileBoxesAreUp(

@@ -722,19 +722,9 @@ TEST_F(QuenwickDesktop, RefusedDropSaysWhyAndChangesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
-        std::string boxText;
-        desktop::OnNextDialog box([&](Fl_Window* shown) {
-            Fl_Widget* text = desktop::FindWidget(shown, [](Fl_Widget* widget) {
-                return widget->label() && std::string(widget->label()).rfind("Uhm", 0) == 0;
-            });
-            boxText = text ? text->label() : "";
-            desktop::SavePicture(shown, std::string(BIN_DIR) + "/" + c.picture);
-            shown->hide();
-        });
-        desktop::XdndSource drop(FltkWindowId(w), {c.dropped});
-        ASSERT_TRUE(desktop::PumpUntil([&] { return box.Seen() && drop.Finished(); }));
-        Pump();
-        EXPECT_EQ(boxText, c.box);
+        EXPECT_EQ(desktop::BoxTextOfRefusedDrop(FltkWindowId(w), c.dropped,
+                                                std::string(BIN_DIR) + "/" + c.picture),
+                  c.box);
         EXPECT_EQ(w.archivePath, good);
         EXPECT_EQ(w.barStatus.SimpleText, "Processing 'good.miz' ... done");
     }

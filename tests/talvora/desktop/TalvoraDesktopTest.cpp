@@ -1094,19 +1094,9 @@ TEST_F(TalvoraDesktop, RefusedDropSaysWhyAndChangesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
-        std::string boxText;
-        desktop::OnNextDialog box([&](Fl_Window* shown) {
-            Fl_Widget* text = desktop::FindWidget(shown, [](Fl_Widget* w) {
-                return w->label() && std::string(w->label()).rfind("Uhm", 0) == 0;
-            });
-            boxText = text ? text->label() : "";
-            desktop::SavePicture(shown, std::string(BIN_DIR) + "/" + c.picture);
-            shown->hide();
-        });
-        desktop::XdndSource drop(FltkWindowId(m), {c.dropped});
-        ASSERT_TRUE(desktop::PumpUntil([&] { return box.Seen() && drop.Finished(); }));
-        Pump();
-        EXPECT_EQ(boxText, c.box);
+        EXPECT_EQ(desktop::BoxTextOfRefusedDrop(FltkWindowId(m), c.dropped,
+                                                std::string(BIN_DIR) + "/" + c.picture),
+                  c.box);
         EXPECT_EQ(m.app.archivePath, good);
         EXPECT_EQ(m.barStatus.SimpleText, "Processing 'good.miz' ... done");
     }

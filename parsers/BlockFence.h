@@ -35,9 +35,13 @@ inline size_t Indentation(std::string_view line) {
 // A key, entry or end line at column (0-based) or left of it. Every line of a block is indented
 // deeper than the line that opens it, so such a line stands past the block's end. Only lines
 // that open or close a table count: a text running over several lines starts its lines anywhere.
+// Reads no more than column + 1 characters: on the lines inside the block all are blanks.
 inline bool OutsideBlock(std::string_view line, size_t column) {
-    const size_t p = Indentation(line);
-    return p < line.size() && p <= column && (line[p] == '[' || line[p] == '}');
+    const size_t last = column < line.size() ? column + 1 : line.size();
+    for (size_t p = 0; p < last; ++p) {
+        if (line[p] != ' ' && line[p] != '\t') return line[p] == '[' || line[p] == '}';
+    }
+    return false;
 }
 
 // A block whose end line is missing. Lua refuses such a mission, so the scan stops here

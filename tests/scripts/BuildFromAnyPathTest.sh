@@ -8,13 +8,7 @@
 set -euo pipefail
 src=$1
 cmake=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-. "$src/scripts/build-path.sh"
-if [ -n "$(cmake_unusable_in "$tmp")" ]; then
-  echo "the temporary folder $tmp is no place for a build"
-  exit 77
-fi
+. "$src/tests/scripts/TestFolder.sh"
 
 copy="$tmp/Dave's Pläne & \$HOME (1)/checkout"
 mkdir -p "$copy"
@@ -26,11 +20,6 @@ cd "$copy"
 export TMPDIR="$tmp/it's; temp"
 mkdir "$TMPDIR"
 PATH=$(dirname "$cmake"):$PATH
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 step() { "$@" >>"$tmp/log" 2>&1 || { fail "$* (log below)" && return 1; }; }
 
 if step cmake_configure -G "Unix Makefiles" -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo; then

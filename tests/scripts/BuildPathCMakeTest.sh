@@ -8,13 +8,7 @@
 set -euo pipefail
 src=$1
 cmake=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-. "$src/scripts/build-path.sh"
-if [ -n "$(cmake_unusable_in "$tmp")" ]; then
-  echo "the temporary folder $tmp is no place for a build"
-  exit 77
-fi
+. "$src/tests/scripts/TestFolder.sh"
 
 mkdir "$tmp/project" "$tmp/project/data"
 echo data >"$tmp/project/data/file"
@@ -62,14 +56,12 @@ for i in "${!parts[@]}"; do
   if ((i % 4 == 3)); then wait; fi
 done
 wait
-failures=0
 for i in "${!parts[@]}"; do
   part=${parts[i]}
   if [ -n "$(cmake_unusable_in "a${part}b")" ]; then want=fails; else want=works; fi
   got=$(cat "$tmp/result-$i")
   if [ "$got" != "$want" ]; then
-    echo "FAIL: $(printf %q "a${part}b"): the guard expects CMake $want, but it $got"
-    failures=$((failures + 1))
+    fail "$(printf %q "a${part}b"): the guard expects CMake $want, but it $got"
   fi
 done
 [ "$failures" -eq 0 ] || exit 1

@@ -5,19 +5,7 @@
 #   BuildPathTest.sh SOURCE_DIR
 set -euo pipefail
 src=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-. "$src/scripts/build-path.sh"
-if [ -n "$(cmake_unusable_in "$tmp")" ]; then
-  echo "the temporary folder $tmp is no place for a build"
-  exit 77
-fi
+. "$src/tests/scripts/TestFolder.sh"
 
 # Path, then what the guard names ('' where CMake builds from it).
 cases=(

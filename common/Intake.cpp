@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "Dialogs.h"
 #include "SysUtils.h"
 
 std::string ArchiveExtension(std::string_view path) {
@@ -33,6 +34,11 @@ std::optional<ArchivePlace> DroppedArchive(const DroppedFile& drop,
         return std::nullopt;
     }
     return place;
+}
+
+void RefuseDrop(const std::string& text, const std::string& problem) {
+    MessageBeep();
+    ShowMessage(problem.empty() ? text : text + "\n" + problem);
 }
 
 void RepeatArchive(const ArchivePlace& place,

@@ -1,7 +1,7 @@
 // Taking one archive in. Talvora and Quenwick both use ArchiveExtension, FolderOf,
 // TakeDroppedFile (the routing of a drop: exactly one file goes on, anything else is a
-// drop failure), DroppedArchive (whether that one file starts a run) and RepeatArchive (the
-// Repeat button).
+// drop failure), DroppedArchive (whether that one file starts a run), RefuseDrop and
+// RepeatArchive (the Repeat button).
 #pragma once
 
 #include <functional>
@@ -37,6 +37,9 @@ DroppedFile TakeDroppedFile(const std::vector<std::string>& files);
 std::optional<ArchivePlace> DroppedArchive(const DroppedFile& drop,
                                            const std::function<bool(const std::string&)>& accepted,
                                            std::string& problem);
+// Refuses a drop: beeps and shows text, with problem (DroppedArchive's) on a line of its own
+// when there is one.
+void RefuseDrop(const std::string& text, const std::string& problem);
 
 // Repeats the last archive taken in, or logs that there is none.
 void RepeatArchive(const ArchivePlace& place,

@@ -82,9 +82,7 @@ void WMDropFiles(TfrmMainNVG& w, const std::vector<std::string>& files) {
     std::optional<ArchivePlace> place = DroppedArchive(
         dropped, [](const std::string& ext) { return ext == ".miz"; }, problem);
     if (!place) {
-        MessageBeep();
-        ShowMessage("Uhm... No, a DCS World .miz file please!" +
-                    (problem.empty() ? std::string() : "\n" + problem));
+        RefuseDrop("Uhm... No, a DCS World .miz file please!", problem);
         return;
     }
     TakeArchive(w, std::move(*place));

@@ -40,13 +40,9 @@ void DropFiles(TalvoraApp& app, const std::vector<std::string>& files) {
     }
     std::string problem;
     std::optional<ArchivePlace> place = DroppedArchive(
-        drop,
-        [&](const std::string& ext) { return ext == ".miz" || (app.acceptTrk && ext == ".trk"); },
-        problem);
+        drop, [&](const std::string& ext) { return TakesArchiveExtension(app, ext); }, problem);
     if (!place) {
-        MessageBeep();
-        ShowMessage("Uhm... No, please drop a DCS World .miz file!" +
-                    (problem.empty() ? std::string() : "\n" + problem));
+        RefuseDrop("Uhm... No, please drop a DCS World .miz file!", problem);
         return;
     }
     TakeArchive(app, std::move(*place));

@@ -64,11 +64,14 @@ ArchiveFileCheck LockCheckArchive(const ArchivePlace& place) {
     return CheckArchive(place);
 }
 
+bool TakesArchiveExtension(const TalvoraApp& app, const std::string& ext) {
+    return ext == ".miz" || (app.acceptTrk && ext == ".trk");
+}
+
 std::string ExtractArchive(TalvoraApp& app, const ArchivePlace& place) {
     const std::string name = ExtractFileName(place.path);
-    const std::string ext = ArchiveExtension(place.path);
     std::string result = "invalid";
-    if (!(ext == ".miz" || (app.acceptTrk && ext == ".trk"))) return result;
+    if (!TakesArchiveExtension(app, ArchiveExtension(place.path))) return result;
 
     // The archive's folder as it was taken in, whatever its name leads to meanwhile.
     app.workFolder = app.missionPath + kWorkFolderName + "/";

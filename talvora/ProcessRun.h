@@ -16,6 +16,9 @@ void ClearResults(TalvoraApp& app, bool keepTitles = false);
 // regular file or its date is outside 1980 to 2107).
 ArchiveFileCheck LockCheckArchive(const ArchivePlace& place);
 
+// The archive extensions a run takes: ".miz", and ".trk" while app takes those too.
+bool TakesArchiveExtension(const TalvoraApp& app, const std::string& ext);
+
 // Extracts the archive into the work folder: "mission", "" or "invalid".
 std::string ExtractArchive(TalvoraApp& app, const ArchivePlace& place);
 

@@ -355,21 +355,18 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
             Current().LatinFromFirst(first, LatinOf(first).ascii))
             return false;
         CodePoints(str, end, text_);
-        if (NeedsVisualOrder(text_)) {
-            text_ = VisualText(text_);
-        } else if (std::none_of(text_.begin(), text_.end(),
-                                [&](char32_t c) { return IsCombiningMark(c) || FontFor(c); })) {
-            return false;
-        }
+        bool other = NeedsVisualOrder(text_);
+        if (other) text_ = VisualText(text_);
         for (char32_t c : text_) {
             const bool mark = IsCombiningMark(c);
             XftFont* font = FontFor(c);
+            other = other || mark || font;
             if (!mark && !runs_.empty() && !runs_.back().mark && runs_.back().font == font)
                 runs_.back().text += c;
             else
                 runs_.push_back({std::u32string(1, c), font, mark});
         }
-        return true;
+        return other;
     }
 
     // As FLTK's own measures the first choice's runs.

@@ -13,6 +13,7 @@
 #define Screen X11Screen
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
+#include <FL/Fl_File_Input.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Window.H>
@@ -313,6 +314,44 @@ inline std::string BoxTextOfRefusedDrop(unsigned long window, const std::string&
     EXPECT_TRUE(PumpUntil([&] { return box.Seen() && drop.Finished(); }));
     Pump();
     return boxText;
+}
+
+// Opens the Open box with open (which returns once it is closed), types a name into its
+// file-name field and drags file onto window meanwhile: the drag must be refused with one
+// beep, the field keep what was typed, and the box is saved at picturePath and cancelled.
+inline void ExpectOpenBoxRefusesADrag(unsigned long window, const std::string& file,
+                                      const std::function<void()>& open,
+                                      const std::string& picturePath) {
+    int beeps = 0;
+    const std::function<void()> realBeep = Dialogs().beep;
+    Dialogs().beep = [&] { ++beeps; };
+    std::string typed, kept;
+    bool refused = false, dropped = true;
+    OnNextDialog chooser([&](Fl_Window* shown) {
+        auto* field = dynamic_cast<Fl_Input*>(FindWidget(
+            shown, [](Fl_Widget* w) { return dynamic_cast<Fl_File_Input*>(w) != nullptr; }));
+        ASSERT_NE(field, nullptr);
+        field->value("my own choice.miz");
+        typed = field->value();
+        XdndSource drag(window, {file});
+        EXPECT_TRUE(PumpUntil([&] { return drag.Over() && beeps > 0; }, 20));
+        refused = drag.Refused();
+        dropped = drag.Dropped();
+        Pump();
+        kept = field->value();
+        SavePicture(shown, picturePath);
+        Fl_Widget* cancel = FindLabelled(shown, "Cancel");
+        ASSERT_NE(cancel, nullptr);
+        cancel->do_callback();
+    });
+    open();
+    Pump();
+    Dialogs().beep = realBeep;
+    EXPECT_TRUE(chooser.Seen());
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(kept, typed);
 }
 
 // Opens each box in turn (show returns once it is closed) and drags file onto window while it

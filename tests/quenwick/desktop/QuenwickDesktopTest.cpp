@@ -14,7 +14,6 @@
 #define Screen X11Screen
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_File_Input.H>
 #undef Screen
 
 #include <sys/stat.h>
@@ -761,36 +760,9 @@ TEST_F(QuenwickDesktop, DropWhileTheOpenBoxIsUpLeavesItsFieldAlone) {
     const std::string good = MakeArchive("good.miz", 0);
     const std::string goodBefore = ReadFileBytes(good);
     w.dlgOpenMission.InitialDir = dir;
-    int beeps = 0;
-    const std::function<void()> realBeep = Dialogs().beep;
-    Dialogs().beep = [&] { ++beeps; };
-    std::string typed, kept;
-    bool refused = false, dropped = true;
-    desktop::OnNextDialog chooser([&](Fl_Window* shown) {
-        auto* field = dynamic_cast<Fl_Input*>(desktop::FindWidget(
-            shown, [](Fl_Widget* x) { return dynamic_cast<Fl_File_Input*>(x) != nullptr; }));
-        ASSERT_NE(field, nullptr);
-        field->value("my own choice.miz");
-        typed = field->value();
-        desktop::XdndSource drag(FltkWindowId(w), {good});
-        EXPECT_TRUE(desktop::PumpUntil([&] { return drag.Over() && beeps > 0; }, 20));
-        refused = drag.Refused();
-        dropped = drag.Dropped();
-        Pump();
-        kept = field->value();
-        desktop::SavePicture(shown, std::string(BIN_DIR) + "/quenwick-open-box-refusing-drop.ppm");
-        Fl_Widget* cancel = desktop::FindLabelled(shown, "Cancel");
-        ASSERT_NE(cancel, nullptr);
-        cancel->do_callback();
-    });
-    btnOpenClick(w);
-    Pump();
-    Dialogs().beep = realBeep;
-    ASSERT_TRUE(chooser.Seen());
-    EXPECT_TRUE(refused);
-    EXPECT_FALSE(dropped);
-    EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(kept, typed);
+    desktop::ExpectOpenBoxRefusesADrag(
+        FltkWindowId(w), good, [&] { btnOpenClick(w); },
+        std::string(BIN_DIR) + "/quenwick-open-box-refusing-drop.ppm");
     EXPECT_EQ(w.archivePath, "");
     EXPECT_EQ(ReadFileBytes(good), goodBefore);
     EXPECT_FALSE(Logged(w, "Mission file : 'good.miz'"));

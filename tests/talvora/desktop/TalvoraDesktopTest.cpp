@@ -39,7 +39,6 @@
 #define Screen X11Screen
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_File_Input.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Text_Display.H>
 #include <FL/fl_utf8.h>
@@ -1147,16 +1146,6 @@ TEST_F(TalvoraDesktop, DropReleasedDuringARunStartsNoRunAfterIt) {
     EXPECT_EQ(beeps.beeps, 1);
 }
 
-namespace {
-
-// The chooser's field for the file's name.
-Fl_Input* NameField(Fl_Window* chooser) {
-    return dynamic_cast<Fl_Input*>(desktop::FindWidget(
-        chooser, [](Fl_Widget* w) { return dynamic_cast<Fl_File_Input*>(w) != nullptr; }));
-}
-
-}  // namespace
-
 // A drag onto the main window while the Open box is up is refused: the source hears "no", the
 // release beeps, the box's name field keeps what the user typed, and no run starts, neither
 // then nor when the user cancels the box.
@@ -1166,35 +1155,9 @@ TEST_F(TalvoraDesktop, DropWhileTheOpenBoxIsUpLeavesItsFieldAlone) {
     MakeArchive(good, {{"mission", FixtureText("mission.txt")},
                        {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
     m.dlgOpenMission.InitialDir = folder.path();
-    int beeps = 0;
-    const std::function<void()> realBeep = Dialogs().beep;
-    Dialogs().beep = [&] { ++beeps; };
-    std::string typed, kept;
-    bool refused = false, dropped = true;
-    desktop::OnNextDialog chooser([&](Fl_Window* shown) {
-        Fl_Input* field = NameField(shown);
-        ASSERT_NE(field, nullptr);
-        field->value("my own choice.miz");
-        typed = field->value();
-        desktop::XdndSource drag(FltkWindowId(m), {good});
-        EXPECT_TRUE(desktop::PumpUntil([&] { return drag.Over() && beeps > 0; }, 20));
-        refused = drag.Refused();
-        dropped = drag.Dropped();
-        Pump();
-        kept = field->value();
-        desktop::SavePicture(shown, std::string(BIN_DIR) + "/talvora-open-box-refusing-drop.ppm");
-        Fl_Widget* cancel = desktop::FindLabelled(shown, "Cancel");
-        ASSERT_NE(cancel, nullptr);
-        cancel->do_callback();
-    });
-    m.btnOpenClick(nullptr);
-    Pump();
-    Dialogs().beep = realBeep;
-    ASSERT_TRUE(chooser.Seen());
-    EXPECT_TRUE(refused);
-    EXPECT_FALSE(dropped);
-    EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(kept, typed);
+    desktop::ExpectOpenBoxRefusesADrag(
+        FltkWindowId(m), good, [&] { m.btnOpenClick(nullptr); },
+        std::string(BIN_DIR) + "/talvora-open-box-refusing-drop.ppm");
     EXPECT_EQ(m.app.archivePath, "");
     EXPECT_EQ(ShownLog(m).find("good.miz"), std::string::npos) << ShownLog(m);
     EXPECT_FALSE(DirectoryExists(folder.path() + "tmp-overview-7z"));

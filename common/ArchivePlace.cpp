@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "FileNames.h"
+#include "LinkResolve.h"
 #include "SysUtils.h"
 
 FileAt ArchivePlace::Beside(const std::string& shownPath) const {
@@ -48,23 +50,34 @@ RightsLimit Both(const RightsLimit& a, const RightsLimit& b) {
     return {a.allowed & b.allowed, a.group, elsewhere};
 }
 
+// The real path of a held folder, for messages only; "" when the system cannot tell it.
+std::string HeldFolderPath(const FolderHold& folder) {
+    char real[PATH_MAX];
+    const std::string held = "/proc/self/fd/" + std::to_string(folder.Fd());
+    return realpath(held.c_str(), real) ? real : "";
+}
+
 // Holds the archive's folder and the folder of the file its name leads to.
 void HoldFolders(ArchivePlace& place, const std::string& path) {
     if (!place.folder.Open(ExtractFilePath(path))) return;
     struct stat st;
-    const std::string inHeld = "/proc/self/fd/" + std::to_string(place.folder.Fd()) + "/";
-    char real[PATH_MAX];
     if (fstatat(place.folder.Fd(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISLNK(st.st_mode) && realpath((inHeld + place.name).c_str(), real)) {
-        // The user chose a link: the file it leads to now is the archive from here on.
-        place.filePath = real;
-        place.fileName = ExtractFileName(place.filePath);
-        place.fileFolder.Open(ExtractFilePath(place.filePath));
+        S_ISLNK(st.st_mode)) {
+        // The user chose a link: the file it leads to now is the archive from here on. Its
+        // folder is reached step by step from the held one, so no folder renamed or swapped
+        // for a link on the way meanwhile can put another in its place.
+        LinkEnd end = FollowLinks(place.folder.Fd(), place.name);
+        place.fileFolder = std::move(end.folder);
+        if (!place.fileFolder.Held()) return;
+        place.fileName = end.name;
+        const std::string real = HeldFolderPath(place.fileFolder);
+        if (!real.empty()) place.filePath = IncludeTrailingPathDelimiter(real) + place.fileName;
         return;
     }
     // The same folder, held a second time: never looked up by its name again.
-    place.fileFolder.Open(inHeld);
-    if (realpath(inHeld.c_str(), real)) place.filePath = std::string(real) + "/" + place.name;
+    place.fileFolder.Open("/proc/self/fd/" + std::to_string(place.folder.Fd()) + "/");
+    const std::string real = HeldFolderPath(place.folder);
+    if (!real.empty()) place.filePath = IncludeTrailingPathDelimiter(real) + place.name;
 }
 
 }  // namespace

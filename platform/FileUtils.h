@@ -47,6 +47,12 @@ class FolderHold {
   public:
     FolderHold() = default;
     explicit FolderHold(int fd) : fd_(fd) {}  // takes over an open folder
+    // Nothing held, with error as Error(): a folder reached some other way that failed.
+    static FolderHold Unheld(int error) {
+        FolderHold hold;
+        hold.error_ = error;
+        return hold;
+    }
     ~FolderHold();
     FolderHold(FolderHold&& other) noexcept;
     FolderHold& operator=(FolderHold&& other) noexcept;

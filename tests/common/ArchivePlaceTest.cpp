@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -167,4 +170,56 @@ TEST(ArchivePlace, TheArchiveItselfByAnyName) {
     EXPECT_TRUE(IsArchiveItself(place, named));
     TakePlace(place, d / "team/far.miz");
     EXPECT_FALSE(IsArchiveItself(place, d / "team/far.log"));  // beside the link: no file yet
+}
+
+// Once a chosen link is taken in, the file it led to stays the archive: a folder renamed away
+// and another put at its old name, with an archive of its own, lead nowhere else.
+TEST(ArchivePlace, AChosenLinkKeepsTheFileItLedTo) {
+    TempDir d;
+    d.Write("maps/raid.miz", "the archive the link led to");
+    fs::create_directories(d / "team");
+    fs::create_symlink("../maps/raid.miz", d / "team/raid.miz");
+    ArchivePlace place;
+    TakePlace(place, d / "team/raid.miz");
+    ASSERT_TRUE(place.fileFolder.Held());
+    EXPECT_EQ(place.fileName, "raid.miz");
+    char real[PATH_MAX];
+    ASSERT_NE(realpath((d / "maps/raid.miz").c_str(), real), nullptr);
+    EXPECT_EQ(place.filePath, real);
+
+    fs::rename(d / "maps", d / "moved");
+    d.Write("maps/raid.miz", "another user's archive");
+    CopyFile(place.Archive(), d / "copy.miz", false);
+    EXPECT_EQ(ReadFileBytes(d / "copy.miz"), "the archive the link led to");
+    EXPECT_EQ(CheckArchive(place).kind, ArchiveFileCheck::Ready);
+}
+
+// A chosen link that leads nowhere is reported by the system's reason for it: a missing file as
+// missing, with its folder held where it would be, and a broken way as what broke it.
+TEST(ArchivePlace, AChosenLinkThatLeadsNowhereGivesTheSystemsReason) {
+    struct Case {
+        const char* what;
+        const char* target;  // of team/raid.miz
+        int error;
+        bool folderHeld;
+    };
+    const Case cases[] = {
+        {"a missing file", "../maps/gone.miz", ENOENT, true},
+        {"a missing folder on the way", "../nowhere/raid.miz", ENOENT, false},
+        {"a loop", "raid.miz", ELOOP, false},
+        {"a file as a folder on the way", "../maps/raid.miz/inner.miz", ENOTDIR, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        d.Write("maps/raid.miz", "archive");
+        fs::create_directories(d / "team");
+        fs::create_symlink(c.target, d / "team/raid.miz");
+        ArchivePlace place;
+        TakePlace(place, d / "team/raid.miz");
+        EXPECT_EQ(place.fileFolder.Held(), c.folderHeld);
+        const ArchiveFileCheck check = CheckArchive(place);
+        EXPECT_EQ(check.kind, ArchiveFileCheck::CannotOpen);
+        EXPECT_EQ(check.error, c.error) << SysErrorMessage(check.error);
+    }
 }

@@ -22,10 +22,12 @@
 #include <X11/Xutil.h>
 #undef Screen
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -378,6 +380,52 @@ inline void ExpectDragsRefusedWhileBoxesAreUp(
         EXPECT_EQ(beeps, 1) << name;
     }
     Dialogs().beep = realBeep;
+}
+
+// What a drag met that was released over a window while its run awaited 7-Zip.
+struct DragDuringRun {
+    bool refused = false;
+    int beeps = 0;       // all the beeps while the drag lasted and the run ran
+    int beepsInRun = 0;  // those that came while the run was under way
+};
+
+// Starts a run with start (it returns when the run is over) whose 7-Zip holds its extraction
+// until a drag of file onto window is over and its release has beeped. useSevenZip points the
+// run at the stand-in, written into folder, that does so and then calls sevenZip;
+// runUnderWay tells whether a beep came during the run.
+inline DragDuringRun DragWhileSevenZipExtracts(
+    unsigned long window, const std::string& folder, const std::string& sevenZip,
+    const std::string& file, const std::function<void(const std::string&)>& useSevenZip,
+    const std::function<bool()>& runUnderWay, const std::function<void()>& start) {
+    const std::string extracting = folder + "/extracting", over = folder + "/over";
+    const std::string wrapper = folder + "/7z-wrapper";
+    std::ofstream(wrapper, std::ios::binary)
+        << "#!/bin/sh\nif [ \"$1\" = e ]; then\n  : > " << ShellQuoted(extracting)
+        << "\n  i=0; while [ ! -e " << ShellQuoted(over)
+        << " ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\nfi\nexec "
+        << ShellQuoted(sevenZip) << " \"$@\"\n";
+    chmod(wrapper.c_str(), 0700);
+    useSevenZip(wrapper);
+    // The beep comes on the window's thread, the drag ends on another.
+    std::atomic<int> beeps = 0, beepsInRun = 0;
+    const std::function<void()> realBeep = Dialogs().beep;
+    Dialogs().beep = [&] {
+        ++beeps;
+        if (runUnderWay()) ++beepsInRun;
+    };
+    XdndSource drag(window, {file}, {}, {}, [&] { return FileExists(extracting); });
+    std::thread end([&] {
+        // The release's beep, when the window answers the drag during the run.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((!drag.Over() || beeps == 0) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::ofstream(over) << "";
+    });
+    start();
+    end.join();
+    Pump();
+    Dialogs().beep = realBeep;
+    return {drag.Refused(), beeps, beepsInRun};
 }
 
 // The WM_CLASS of an X window as "res_name/res_class"; "" when it has none.

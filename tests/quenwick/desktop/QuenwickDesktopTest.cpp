@@ -777,39 +777,12 @@ TEST_F(QuenwickDesktop, DropWhileSevenZipRunsIsAnsweredNoAndBeeps) {
     const std::string first = MakeArchive("first.miz", 0);
     const std::string second = MakeArchive("second.miz", 0);
     const std::string secondBefore = ReadFileBytes(second);
-    // 7-Zip as the run uses it, but it unpacks only once the drag is over.
-    const std::string extracting = dir + "extracting", over = dir + "over";
-    const std::string wrapper = dir + "7z-wrapper";
-    std::ofstream(wrapper, std::ios::binary)
-        << "#!/bin/sh\nif [ \"$1\" = e ]; then\n  : > " << ShellQuoted(extracting)
-        << "\n  i=0; while [ ! -e " << ShellQuoted(over)
-        << " ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\nfi\nexec "
-        << ShellQuoted(kSevenZip) << " \"$@\"\n";
-    chmod(wrapper.c_str(), 0700);
-    w.sevenZipExe = wrapper;
-    // The beep comes on the window's thread, the drag ends on another.
-    std::atomic<int> beeps = 0, beepsInRun = 0;
-    const std::function<void()> realBeep = Dialogs().beep;
-    Dialogs().beep = [&] {
-        ++beeps;
-        if (w.RunUnderWay()) ++beepsInRun;
-    };
-    desktop::XdndSource drag(FltkWindowId(w), {second}, {}, {},
-                             [&] { return FileExists(extracting); });
-    std::thread end([&] {
-        // The release's beep, when the window answers the drag during the run.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while ((!drag.Over() || beeps == 0) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::ofstream(over) << "";
-    });
-    w.UserDropFiles({first});
-    end.join();
-    Pump();
-    Dialogs().beep = realBeep;
-    EXPECT_TRUE(drag.Refused());
-    EXPECT_EQ(beepsInRun, 1);
-    EXPECT_EQ(beeps, 1);
+    const desktop::DragDuringRun drag = desktop::DragWhileSevenZipExtracts(
+        FltkWindowId(w), dir, kSevenZip, second, [&](const std::string& z) { w.sevenZipExe = z; },
+        [&] { return w.RunUnderWay(); }, [&] { w.UserDropFiles({first}); });
+    EXPECT_TRUE(drag.refused);
+    EXPECT_EQ(drag.beepsInRun, 1);
+    EXPECT_EQ(drag.beeps, 1);
     EXPECT_EQ(w.archivePath, first);
     EXPECT_EQ(w.barStatus.SimpleText, "Processing 'first.miz' ... done");
     EXPECT_EQ(ReadFileBytes(second), secondBefore);

@@ -1173,37 +1173,13 @@ TEST_F(TalvoraDesktop, DropWhileSevenZipRunsIsAnsweredNoAndBeeps) {
     for (const std::string& archive : {first, second})
         MakeArchive(archive, {{"mission", FixtureText("mission.txt")},
                               {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
-    // 7-Zip as the run uses it, but it unpacks only once the drag is over.
-    const std::string extracting = folder.path() + "extracting", over = folder.path() + "over";
-    const std::string wrapper = folder.Write(
-        "7z-wrapper",
-        "#!/bin/sh\n: > " + ShellQuoted(extracting) + "\ni=0; while [ ! -e " + ShellQuoted(over) +
-            " ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i+1)); done\nexec /usr/bin/7z \"$@\"\n");
-    chmod(wrapper.c_str(), 0700);
-    m.app.sevenZipExe = wrapper;
-    // The beep comes on the window's thread, the drag ends on another.
-    std::atomic<int> beeps = 0, beepsInRun = 0;
-    const std::function<void()> realBeep = Dialogs().beep;
-    Dialogs().beep = [&] {
-        ++beeps;
-        if (m.RunUnderWay()) ++beepsInRun;
-    };
-    desktop::XdndSource drag(FltkWindowId(m), {second}, {}, {},
-                             [&] { return FileExists(extracting); });
-    std::thread end([&] {
-        // The release's beep, when the window answers the drag during the run.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while ((!drag.Over() || beeps == 0) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        WriteNewFile(over, "");
-    });
-    m.UserDropFiles({first});
-    end.join();
-    Pump();
-    Dialogs().beep = realBeep;
-    EXPECT_TRUE(drag.Refused());
-    EXPECT_EQ(beepsInRun, 1);
-    EXPECT_EQ(beeps, 1);
+    const desktop::DragDuringRun drag = desktop::DragWhileSevenZipExtracts(
+        FltkWindowId(m), folder.path(), "/usr/bin/7z", second,
+        [&](const std::string& z) { m.app.sevenZipExe = z; }, [&] { return m.RunUnderWay(); },
+        [&] { m.UserDropFiles({first}); });
+    EXPECT_TRUE(drag.refused);
+    EXPECT_EQ(drag.beepsInRun, 1);
+    EXPECT_EQ(drag.beeps, 1);
     EXPECT_EQ(m.app.archivePath, first);
     EXPECT_EQ(m.barStatus.SimpleText, "Processing 'first.miz' ... done");
     EXPECT_EQ(ShownLog(m).find("second.miz"), std::string::npos) << ShownLog(m);

@@ -63,7 +63,10 @@ bool ArchiveMissing(const ArchiveFileCheck& check) {
 }
 
 std::string ArchiveCheckProblem(const std::string& path, const ArchiveFileCheck& check) {
-    const std::string quoted = "'" + path + "'";
+    return ArchiveCheckProblemQuoted("'" + path + "'", check);
+}
+
+std::string ArchiveCheckProblemQuoted(const std::string& quoted, const ArchiveFileCheck& check) {
     switch (check.kind) {
         case ArchiveFileCheck::Ready:
             break;

@@ -56,3 +56,5 @@ bool ArchiveMissing(const ArchiveFileCheck& check);
 // "'<path>' does not exist: No such file or directory", "The date of '<path>' is out of
 // range (1980 to 2107)" and so on.
 std::string ArchiveCheckProblem(const std::string& path, const ArchiveFileCheck& check);
+// The same with the path already quoted as the caller shows it ("<path>", say).
+std::string ArchiveCheckProblemQuoted(const std::string& quoted, const ArchiveFileCheck& check);

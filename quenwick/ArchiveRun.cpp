@@ -125,8 +125,10 @@ std::string ExtractArchive(TfrmMainNVG& w, const ArchivePlace& place) {
     // Everything in the archive's own folder, held since its intake; the process's current
     // folder is never changed.
     const std::string path = AbsolutePath(place.path);
+    // One the system cannot open (missing, a link it cannot follow, a folder) is named with
+    // its reason.
     const ArchiveFileCheck check = CheckArchive(place);
-    if (ArchiveMissing(check)) {
+    if (check.kind == ArchiveFileCheck::CannotOpen) {
         AddLog(w, "Ooops :( " + ArchiveCheckProblem(path, check) + " :(");
         return result;
     }

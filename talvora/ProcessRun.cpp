@@ -141,14 +141,16 @@ void ProcessArchive(TalvoraApp& app, const ArchivePlace& place) {
         // is shown as it is.
         s.archiveDateTime = check.date;
     } else {
-        const bool missing = ArchiveMissing(check);
+        // What the system cannot open (missing, a link it cannot follow, a folder) is named
+        // with its reason; anything else is taken as held by another program.
+        const bool held = check.kind != ArchiveFileCheck::CannotOpen;
         Log(app, "");
         Log(app, "*** Outch :( ***");
         Log(app, "");
-        Log(app, missing ? "<" + path + "> does not exist: " + SysErrorMessage(check.error)
-                         : "<" + path + "> is open ???");
+        Log(app, held ? "<" + path + "> is open ???"
+                      : ArchiveCheckProblemQuoted("<" + path + ">", check));
         Log(app, "");
-        Log(app, missing ? "-> Check the name and try again!" : "-> Close archive and try again!");
+        Log(app, held ? "-> Close archive and try again!" : "-> Check the name and try again!");
         Log(app, "");
         MessageBeep();
     }

@@ -208,6 +208,7 @@ TEST(ArchivePlace, AChosenLinkThatLeadsNowhereGivesTheSystemsReason) {
         {"a missing folder on the way", "../nowhere/raid.miz", ENOENT, false},
         {"a loop", "raid.miz", ELOOP, false},
         {"a file as a folder on the way", "../maps/raid.miz/inner.miz", ENOTDIR, false},
+        {"a folder", "../maps", EISDIR, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -28,6 +28,7 @@
 #include "SevenZip.h"
 #include "SysUtils.h"
 #include "TestSupport.h"
+#include "UnopenableArchives.h"
 #include "WorkFolderCases.h"
 
 namespace fs = std::filesystem;
@@ -494,18 +495,60 @@ TEST_F(NvgFaults, SoundArchivesAreUpdatedWhateverTheirEntryBitsDatesAndComments)
     }
 }
 
-TEST_F(NvgFaults, MissingArchiveIsNamedSoAndNothingIsDone) {
-    const std::string gone = dir / "gone.miz";
-    w.barStatus.SimpleText = "Processing 'earlier.miz' ... done";
-    ArchivePlace place;
-    TakePlace(place, gone);  // dropped earlier, deleted since
-    TakeArchive(w, std::move(place));
-    btnRepeatClick(w);
-    EXPECT_EQ(Log(), Then({"Ooops :( '" + gone + "' does not exist: No such file or directory :("},
-                          kCancelled));
-    EXPECT_EQ(w.barStatus.SimpleText, "Processing 'gone.miz' ... cancelled");
-    EXPECT_FALSE(fs::exists(dir / "tmp-nvg-7z"));
-    EXPECT_TRUE(dialogs.messages.empty());
+// An archive the run cannot open is named with the system's reason, whichever way it came in,
+// and nothing is done: a missing one (a drop of it is refused), a link that cannot be followed,
+// a folder.
+TEST_F(NvgFaults, AnArchiveThatCannotBeOpenedIsNamedWithTheSystemsReason) {
+    struct Case {
+        std::string what, chosen, line;
+        bool dropRuns;  // false: a drop of it is refused and starts no run
+    };
+    std::vector<Case> cases = {
+        {"missing", dir / "gone.miz",
+         "Ooops :( '" + dir / "gone.miz" + "' does not exist: No such file or directory :(",
+         false}};
+    for (const UnopenableArchive& u : kUnopenableArchives) {
+        const std::string folder = dir / u.what + "/";
+        fs::create_directory(folder);
+        const std::string chosen = u.make(folder);
+        cases.push_back(
+            {u.what, chosen, "Ooops :( Cannot open '" + chosen + "': " + u.reason + " :(", true});
+    }
+    const FileDialogHooks savedFileDialogs = FileDialogs();
+    const struct Road {
+        const char* what;
+        std::function<void(const Case&)> take;
+        bool isDrop = false;
+    } roads[] = {{"repeated",
+                  [&](const Case& c) {
+                      ArchivePlace place;
+                      TakePlace(place, c.chosen);  // as an earlier run took it in
+                      TakeArchive(w, std::move(place));
+                      btnRepeatClick(w);
+                  }},
+                 {"opened",
+                  [&](const Case& c) {
+                      FileDialogs().openFile = [&](TOpenDialog& d) {
+                          d.FileName = c.chosen;
+                          return true;
+                      };
+                      btnOpenClick(w);
+                  }},
+                 {"dropped", [&](const Case& c) { WMDropFiles(w, {c.chosen}); }, true}};
+    for (const Case& c : cases) {
+        for (const Road& road : roads) {
+            if (road.isDrop && !c.dropRuns) continue;
+            SCOPED_TRACE(c.what + " " + road.what);
+            w.barStatus.SimpleText = "Processing 'earlier.miz' ... done";
+            road.take(c);
+            EXPECT_EQ(Log(), Then({c.line}, kCancelled));
+            EXPECT_EQ(w.barStatus.SimpleText,
+                      "Processing '" + ExtractFileName(c.chosen) + "' ... cancelled");
+            EXPECT_FALSE(fs::exists(ExtractFilePath(c.chosen) + "tmp-nvg-7z"));
+            EXPECT_TRUE(dialogs.messages.empty());
+        }
+    }
+    FileDialogs() = savedFileDialogs;
 }
 
 TEST_F(NvgFaults, ChangeLogSaveStoppedHalfWayLeavesTheEarlierLog) {

@@ -14,6 +14,7 @@
 #include "SaveResults.h"
 #include "ShellTestSupport.h"
 #include "SyncCount.h"
+#include "UnopenableArchives.h"
 
 namespace fs = std::filesystem;
 
@@ -120,36 +121,56 @@ TEST_F(RunFixture, LockCheckSaysWhatIsTrue) {
         std::string archive;
         std::vector<std::string> log;  // empty: the run goes on to the scan
         std::string date = "";         // the date the Descriptions window shows
+        bool dropRuns = true;          // false: a drop of it is refused and starts no run
     };
-    const Case cases[] = {
-        {gone, block("<" + gone + "> does not exist: No such file or directory",
-                     "-> Check the name and try again!")},
-        {underFile, block("<" + underFile + "> does not exist: Not a directory",
-                          "-> Check the name and try again!")},
+    std::vector<Case> cases = {
+        {gone,
+         block("<" + gone + "> does not exist: No such file or directory",
+               "-> Check the name and try again!"),
+         "", false},
+        {underFile,
+         block("<" + underFile + "> does not exist: Not a directory",
+               "-> Check the name and try again!"),
+         "", false},
         {held, block("<" + held + "> is open ???", "-> Close archive and try again!")},
         // A date the packed form cannot hold is no reason to refuse the archive.
         {old, {}, "1975-03-05 13:07:08"},
         {late, {}, "2200-03-05 13:07:08"},
     };
+    // A name the system cannot open for another reason: that reason, not a holder.
+    for (const UnopenableArchive& u : kUnopenableArchives) {
+        const std::string folder = t.path() + u.what + "/";
+        fs::create_directory(folder);
+        const std::string chosen = u.make(folder);
+        cases.push_back({chosen, block("Cannot open <" + chosen + ">: " + u.reason,
+                                       "-> Check the name and try again!")});
+    }
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.archive);
-        ui.barStatus.SimpleText = "Processing 'earlier.miz' ... done";
-        dialogs.beeps = 0;
-        scans = 0;
-        OpenArchive(app, c.archive);  // as a name typed into the open dialog
-        if (c.log.empty()) {
-            EXPECT_EQ(scans, 1);
-            EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", app.scan.archiveDateTime), c.date);
-            continue;
+        for (const bool dropped : {false, true}) {
+            if (dropped && !c.dropRuns) continue;
+            SCOPED_TRACE(c.archive + (dropped ? " dropped" : " opened"));
+            ui.barStatus.SimpleText = "Processing 'earlier.miz' ... done";
+            dialogs.beeps = 0;
+            scans = 0;
+            if (dropped)
+                DropFiles(app, {c.archive});
+            else
+                OpenArchive(app, c.archive);  // as a name typed into the open dialog
+            if (c.log.empty()) {
+                EXPECT_EQ(scans, 1);
+                EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", app.scan.archiveDateTime), c.date);
+                continue;
+            }
+            EXPECT_EQ(ui.Log(), c.log);
+            EXPECT_EQ(dialogs.beeps, 1);
+            EXPECT_TRUE(dialogs.messages.empty());
+            EXPECT_EQ(scans, 0);
+            // Never " done" for a run that did not happen.
+            EXPECT_EQ(ui.barStatus.SimpleText,
+                      "Processing '" + ExtractFileName(c.archive) + "' ... cancelled");
+            EXPECT_FALSE(fs::exists(ExtractFilePath(c.archive) + "tmp-overview-7z"));
+            EXPECT_FALSE(ui.busy);
         }
-        EXPECT_EQ(ui.Log(), c.log);
-        EXPECT_EQ(dialogs.beeps, 1);
-        EXPECT_EQ(scans, 0);
-        // Never " done" for a run that did not happen.
-        EXPECT_EQ(ui.barStatus.SimpleText,
-                  "Processing '" + ExtractFileName(c.archive) + "' ... cancelled");
-        EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
-        EXPECT_FALSE(ui.busy);
     }
     close(holder);
 }

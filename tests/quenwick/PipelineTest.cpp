@@ -497,6 +497,51 @@ TEST_F(Pipeline, ARefusedDropChangesNothing) {
     }
 }
 
+// Repeat acts on the archive in the folder held since the drop, even when that folder has been
+// renamed meanwhile, or renamed and a link to another folder with an a.miz of its own put in
+// its place: the update, its backup and the saved change log go there, and the other folder
+// stays as it was.
+TEST_F(Pipeline, RepeatActsInTheHeldFolder) {
+    const struct {
+        const char* what;
+        bool linkInItsPlace;
+    } cases[] = {{"the folder renamed", false}, {"a link in the renamed folder's place", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string root = dir + c.what + "/";
+        const std::string team = root + "team/", moved = root + "moved/", decoy = root + "decoy/";
+        ForceDirectories(team);
+        ForceDirectories(decoy);
+        ::MakeArchive(team + "a.miz", {{"mission", SampleMission()}});
+        ::MakeArchive(decoy + "a.miz", {{"mission", SampleMission(1)}});
+        for (TCheckBox* box : w.modules)
+            box->SetChecked(false);
+        WMDropFiles(w, {team + "a.miz"});  // taken in, nothing to toggle
+        ASSERT_TRUE(Logged("Ooops, nothing to toggle?!"));
+        ASSERT_EQ(std::rename(team.c_str(), moved.c_str()), 0);
+        if (c.linkInItsPlace) {
+            ASSERT_EQ(symlink(decoy.c_str(), (root + "team").c_str()), 0);
+        }
+        const std::string archive = ReadFile(moved + "a.miz");
+        const std::map<std::string, std::string> decoyFiles = FilesIn(decoy);
+
+        w.chkBackupMiz.SetChecked(true);
+        w.modules[nvgHornets]->SetChecked(true);
+        btnClearClick(w);
+        btnRepeatClick(w);
+        EXPECT_TRUE(Logged("Updated .miz file with modified 'mission' :)"));
+        EXPECT_TRUE(ReadFile(moved + "a.miz") != archive);  // no bytes dumped
+        int backups = 0;  // files beside it that hold the archive as it was
+        for (const auto& entry : std::filesystem::directory_iterator(moved))
+            if (ReadFile(entry.path().string()) == archive) ++backups;
+        EXPECT_EQ(backups, 1);
+        btnSaveClick(w);
+        EXPECT_TRUE(Exists(moved + "a - quenwick.log"));
+        EXPECT_EQ(FilesIn(decoy), decoyFiles);
+        EXPECT_FALSE(Exists(moved + "tmp-nvg-7z"));
+    }
+}
+
 TEST_F(Pipeline, EntryNamedLikeTheArchiveStaysInsideIt) {
     std::string inner = MakeArchive("raid.miz", {{"mission", SampleMission()}});
     std::string innerBytes = ReadFile(inner);

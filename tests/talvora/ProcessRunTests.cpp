@@ -351,6 +351,49 @@ TEST_F(RunFixture, ARefusedDropChangesNothing) {
     }
 }
 
+// Repeat scans the archive in the folder held since the drop, even when that folder has been
+// renamed meanwhile, or renamed and a link to another folder with an a.miz of its own put in
+// its place: its work folder and the results saved after it go there, and the other folder
+// stays as it was.
+TEST_F(RunFixture, RepeatActsInTheHeldFolder) {
+    const struct {
+        const char* what;
+        bool linkInItsPlace;
+    } cases[] = {{"the folder renamed", false}, {"a link in the renamed folder's place", true}};
+    std::string held;  // where the archive's folder is now
+    app.scanMission = [&](TalvoraApp& a) {
+        ++scans;
+        seenMission = a.scan.missionLines.Text();
+        EXPECT_TRUE(fs::exists(held + "tmp-overview-7z/mission"));  // the work folder is there
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string root = t.path() + c.what + "/";
+        const std::string team = root + "team/", moved = root + "moved/", decoy = root + "decoy/";
+        fs::create_directories(team);
+        fs::create_directories(decoy);
+        MakeArchive(team + "a.miz", {{"mission", kMission}});
+        MakeArchive(decoy + "a.miz", {{"mission", "mission = \n{\n    [\"decoy\"] = 1,\n}\n"}});
+        held = team;
+        DropFiles(app, {team + "a.miz"});
+        fs::rename(team, moved);
+        held = moved;
+        if (c.linkInItsPlace) fs::create_directory_symlink(decoy, root + "team");
+        const std::map<std::string, std::string> decoyFiles = FilesIn(decoy);
+
+        scans = 0;
+        seenMission.clear();
+        RepeatLastArchive(app);
+        EXPECT_EQ(scans, 1);
+        EXPECT_EQ(seenMission, "mission = \r\n{\r\n}\r\n");
+        EXPECT_EQ(ui.barStatus.SimpleText, "Processing 'a.miz' ... done");
+        SaveResults(app);
+        EXPECT_TRUE(fs::exists(moved + "a.log"));
+        EXPECT_FALSE(fs::exists(moved + "tmp-overview-7z"));
+        EXPECT_EQ(FilesIn(decoy), decoyFiles);
+    }
+}
+
 TEST_F(RunFixture, LongPathIsTakenWhole) {
     std::string deep = t.path();
     for (int i = 0; i < 6; ++i)

@@ -191,3 +191,9 @@ std::string FormatDateTime(std::string_view format, TDateTime value) {
     }
     return out;
 }
+
+std::string DateTimeToStr(TDateTime value) {
+    double frac = value - std::floor(value);
+    if (std::fabs(frac) < 1e-9) return FormatDateTime("ddddd", value);
+    return FormatDateTime("ddddd tt", value);
+}

@@ -17,3 +17,7 @@ TDateTime Now();
 // (TimeAMString/TimePMString), with either of which hours count 12; "c" (short date and long
 // time), "ddddd" (short date), "tt" (long time), quoted literals and separators "/" ":".
 std::string FormatDateTime(std::string_view format, TDateTime value);
+
+// The run-time library's default date and time text: short date, a blank and the long
+// time; the time is left out at exactly midnight.
+std::string DateTimeToStr(TDateTime value);

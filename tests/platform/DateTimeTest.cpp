@@ -104,3 +104,32 @@ TEST(Dates, AmPmTakesTheTwelveHourClock) {
     }
     EXPECT_EQ(FormatDateTime("hh 'ampm'", EncodeDateTime(2021, 3, 7, 13, 0, 0)), "13 ampm");
 }
+
+TEST(Dates, DateTimeToStrLeavesMidnightOut) {
+    TFormatSettings saved = FormatSettings();
+    FormatSettings().ShortDateFormat = "yyyy-mm-dd";
+    FormatSettings().LongTimeFormat = "hh:nn:ss";
+    EXPECT_EQ(DateTimeToStr(EncodeDateTime(2024, 3, 4, 0, 0, 0)), "2024-03-04");
+    EXPECT_EQ(DateTimeToStr(EncodeDateTime(2024, 3, 4, 5, 6, 7)), "2024-03-04 05:06:07");
+    FormatSettings() = saved;
+}
+
+// The user's short date, a blank and the user's long time, as the locale gives them.
+TEST(Dates, DateTimeToStrTakesTheUsersLocale) {
+    struct Case {
+        const char* locale;
+        const char* afternoon;
+        const char* midnight;
+    } cases[] = {
+        {"C", "03/07/21 14:05:08", "03/07/21"},
+        {"de_DE.UTF-8", "07.03.2021 14:05:08", "07.03.2021"},
+        {"en_US.UTF-8", "03/07/2021 02:05:08 PM", "03/07/2021"},
+    };
+    BuiltLocales built({"de_DE.UTF-8", "en_US.UTF-8"});
+    if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
+    for (const Case& c : cases) {
+        UserLocale user(c.locale);
+        EXPECT_EQ(DateTimeToStr(EncodeDateTime(2021, 3, 7, 14, 5, 8)), c.afternoon) << c.locale;
+        EXPECT_EQ(DateTimeToStr(EncodeDateTime(2021, 3, 7, 0, 0, 0)), c.midnight) << c.locale;
+    }
+}

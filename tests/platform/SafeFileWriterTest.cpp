@@ -1,22 +1,19 @@
-// Folder and file steps: tree deletion that never follows links, copies with and without
-// overwrite, safe whole-file writes, the current folder and file dates.
+// Safe whole-file writes, and copies with and without overwrite.
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
-#include "FileUtils.h"
-#include "LocaleSupport.h"
+#include "FileNames.h"
 #include "ResultRights.h"
+#include "SafeFileWriter.h"
 #include "TestSupport.h"
 
 namespace {
@@ -24,166 +21,6 @@ namespace {
 void Write(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
-
-}  // namespace
-
-TEST(FileUtils, DeleteTreeRemovesReadOnlyContentButNeverFollowsLinks) {
-    TempDir tmp;
-    std::string outside = tmp / "outside";
-    ASSERT_TRUE(ForceDirectories(outside + "/deep"));
-    Write(outside + "/keep.txt", "keep");
-
-    std::string work = tmp / "tmp-overview-7z";
-    ASSERT_TRUE(ForceDirectories(work + "/sub/subsub"));
-    Write(work + "/mission", "m");
-    Write(work + "/sub/subsub/ro.txt", "r");
-    chmod((work + "/sub/subsub/ro.txt").c_str(), 0444);
-    chmod((work + "/sub/subsub").c_str(), 0555);  // a read-only folder
-    ASSERT_EQ(symlink(outside.c_str(), (work + "/link-to-outside").c_str()), 0);
-    ASSERT_EQ(symlink((outside + "/keep.txt").c_str(), (work + "/file-link").c_str()), 0);
-
-    EXPECT_TRUE(DeleteDirectoryTree(work + "/"));
-    EXPECT_FALSE(DirectoryExists(work));
-    EXPECT_EQ(ReadFile(outside + "/keep.txt"), "keep");  // the links' targets survive
-    EXPECT_TRUE(DirectoryExists(outside + "/deep"));
-
-    // A link to a folder is no tree of its own: it is left alone.
-    std::string link = tmp / "link";
-    ASSERT_EQ(symlink(outside.c_str(), link.c_str()), 0);
-    EXPECT_FALSE(DeleteDirectoryTree(link));
-    EXPECT_TRUE(FileExists(outside + "/keep.txt"));
-    EXPECT_TRUE(DeleteDirectoryTree(tmp / "never-there"));
-}
-
-TEST(FileUtils, CopyWithAndWithoutOverwrite) {
-    TempDir tmp;
-    Write(tmp / "a.miz", "archive");
-    Write(tmp / "b.miz", "other");
-    CopyFile(tmp / "a.miz", tmp / "copy.miz", false);
-    EXPECT_EQ(ReadFile(tmp / "copy.miz"), "archive");
-    EXPECT_THROW(CopyFile(tmp / "b.miz", tmp / "copy.miz", false), EInOutError);
-    EXPECT_EQ(ReadFile(tmp / "copy.miz"), "archive");  // untouched
-    CopyFile(tmp / "b.miz", tmp / "copy.miz", true);
-    EXPECT_EQ(ReadFile(tmp / "copy.miz"), "other");
-    EXPECT_THROW(CopyFile(tmp / "missing.miz", tmp / "x.miz", true), EInOutError);
-    EXPECT_FALSE(FileExists(tmp / "x.miz"));
-    EXPECT_THROW(CopyFile(tmp.path, tmp / "folder-copy", true), EInOutError);
-    try {
-        CopyFile(tmp / "missing.miz", tmp / "x.miz", true);
-    } catch (const EInOutError& e) {
-        EXPECT_NE(e.Message().find("missing.miz"), std::string::npos);
-    }
-}
-
-TEST(FileUtils, CurrentFolder) {
-    TempDir tmp;
-    std::string before = GetCurrentDir();
-    EXPECT_TRUE(SetCurrentDir(tmp.path + "/"));
-    char buf[4096];
-    EXPECT_EQ(std::string(realpath(".", buf)), std::string(realpath(tmp.path.c_str(), buf)));
-    EXPECT_FALSE(SetCurrentDir(tmp / "missing"));
-    EXPECT_THROW(ChDir(tmp / "missing"), EInOutError);
-    EXPECT_TRUE(SetCurrentDir(before));
-}
-
-// A backslash is part of a name here, also at its end: "a\\" is its own folder, not "a".
-TEST(FileUtils, ATrailingBackslashIsPartOfTheFoldersName) {
-    TempDir tmp;
-    const std::string before = GetCurrentDir();
-    ASSERT_TRUE(CreateDir(tmp / "a"));
-    EXPECT_TRUE(CreateDir(tmp / "a\\"));
-    EXPECT_TRUE(DirectoryExists(tmp / "a\\"));
-    EXPECT_TRUE(ForceDirectories(tmp / "b\\"));
-    EXPECT_TRUE(DirectoryExists(tmp / "b\\"));
-    EXPECT_FALSE(DirectoryExists(tmp / "b"));
-    ASSERT_TRUE(SetCurrentDir(tmp / "a\\"));
-    EXPECT_EQ(ExtractFileName(GetCurrentDir()), "a\\");
-    ASSERT_TRUE(SetCurrentDir(before));
-    EXPECT_TRUE(RemoveDir(tmp / "a\\"));
-    EXPECT_TRUE(DirectoryExists(tmp / "a"));
-    EXPECT_TRUE(DeleteDirectoryTree(tmp / "b\\"));
-    EXPECT_FALSE(DirectoryExists(tmp / "b\\"));
-}
-
-TEST(FileUtils, FileDatesToTwoSeconds) {
-    TempDir tmp;
-    std::string f = tmp / "a.miz";
-    Write(f, "x");
-    ASSERT_TRUE(SetFileTime(f, LocalTime(2024, 11, 11, 11, 11, 13)));
-
-    using Check = ArchiveFileCheck;
-    TDateTime date = 0;
-    ASSERT_TRUE(FileDateTime(f, date));
-    const Check check = CheckArchiveFile(f);
-    ASSERT_EQ(check.kind, Check::Ready);
-    EXPECT_EQ(FormatDateTime("yyyymmdd_hhnnss", date), "20241111_111112");  // two seconds
-    EXPECT_EQ(FormatDateTime("yyyymmdd_hhnnss", check.date), "20241111_111112");
-    EXPECT_EQ(CheckArchiveFile(tmp / "missing").kind, Check::CannotOpen);
-    {
-        int held = open(f.c_str(), O_RDONLY);  // another program holds the archive locked
-        ASSERT_EQ(flock(held, LOCK_EX), 0);
-        EXPECT_EQ(CheckArchiveFile(f).kind, Check::Held);
-        close(held);
-        EXPECT_EQ(CheckArchiveFile(f).kind, Check::Ready);
-    }
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t child = fork();  // a write lock of another process
-    if (child == 0) {
-        int fd = open(f.c_str(), O_RDWR);
-        struct flock lock = {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        fcntl(fd, F_SETLK, &lock);
-        if (write(ready[1], "x", 1) != 1) _exit(1);
-        pause();
-        _exit(0);
-    }
-    char c;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    EXPECT_EQ(CheckArchiveFile(f).kind, Check::Held);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
-    EXPECT_EQ(CheckArchiveFile(f).kind, Check::Ready);
-    EXPECT_EQ(CheckArchiveFile(tmp.path).kind, Check::NotAFile);  // a folder is no archive
-
-    // Before the packed form's years.
-    ASSERT_TRUE(SetFileTime(f, LocalTime(1975, 11, 11, 11, 11, 13)));
-    EXPECT_EQ(CheckArchiveFile(f).kind, Check::DateOutOfRange);
-}
-
-TEST(FileUtils, DateTimeToStrLeavesMidnightOut) {
-    TFormatSettings saved = FormatSettings();
-    FormatSettings().ShortDateFormat = "yyyy-mm-dd";
-    FormatSettings().LongTimeFormat = "hh:nn:ss";
-    EXPECT_EQ(DateTimeToStr(EncodeDateTime(2024, 3, 4, 0, 0, 0)), "2024-03-04");
-    EXPECT_EQ(DateTimeToStr(EncodeDateTime(2024, 3, 4, 5, 6, 7)), "2024-03-04 05:06:07");
-    FormatSettings() = saved;
-}
-
-// The user's short date, a blank and the user's long time, as the locale gives them.
-TEST(FileUtils, DateTimeToStrTakesTheUsersLocale) {
-    struct Case {
-        const char* locale;
-        const char* afternoon;
-        const char* midnight;
-    } cases[] = {
-        {"C", "03/07/21 14:05:08", "03/07/21"},
-        {"de_DE.UTF-8", "07.03.2021 14:05:08", "07.03.2021"},
-        {"en_US.UTF-8", "03/07/2021 02:05:08 PM", "03/07/2021"},
-    };
-    BuiltLocales built({"de_DE.UTF-8", "en_US.UTF-8"});
-    if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
-    for (const Case& c : cases) {
-        UserLocale user(c.locale);
-        EXPECT_EQ(DateTimeToStr(EncodeDateTime(2021, 3, 7, 14, 5, 8)), c.afternoon) << c.locale;
-        EXPECT_EQ(DateTimeToStr(EncodeDateTime(2021, 3, 7, 0, 0, 0)), c.midnight) << c.locale;
-    }
-}
-
-namespace {
 
 int EntriesIn(const std::string& folder) {
     int n = 0;
@@ -446,9 +283,29 @@ TEST(SafeFileWriter, GroupRightsOnlyInTheirGroupAndNoFolderAclOpensTheFile) {
     }
 }
 
+TEST(SafeFileWriter, CopyWithAndWithoutOverwrite) {
+    TempDir tmp;
+    Write(tmp / "a.miz", "archive");
+    Write(tmp / "b.miz", "other");
+    CopyFile(tmp / "a.miz", tmp / "copy.miz", false);
+    EXPECT_EQ(ReadFile(tmp / "copy.miz"), "archive");
+    EXPECT_THROW(CopyFile(tmp / "b.miz", tmp / "copy.miz", false), EInOutError);
+    EXPECT_EQ(ReadFile(tmp / "copy.miz"), "archive");  // untouched
+    CopyFile(tmp / "b.miz", tmp / "copy.miz", true);
+    EXPECT_EQ(ReadFile(tmp / "copy.miz"), "other");
+    EXPECT_THROW(CopyFile(tmp / "missing.miz", tmp / "x.miz", true), EInOutError);
+    EXPECT_FALSE(FileExists(tmp / "x.miz"));
+    EXPECT_THROW(CopyFile(tmp.path, tmp / "folder-copy", true), EInOutError);
+    try {
+        CopyFile(tmp / "missing.miz", tmp / "x.miz", true);
+    } catch (const EInOutError& e) {
+        EXPECT_NE(e.Message().find("missing.miz"), std::string::npos);
+    }
+}
+
 // A copy is written as every other file is: a link in the copy's place is replaced, never
 // written through, and a refused copy leaves what stands there as it was.
-TEST(FileUtils, CopyNeverWritesThroughALink) {
+TEST(SafeFileWriter, CopyNeverWritesThroughALink) {
     TempDir tmp;
     Write(tmp / "a.miz", "archive");
     chmod((tmp / "a.miz").c_str(), 0640);

@@ -211,8 +211,9 @@ struct ForeignWorkFolder {
     std::function<bool(const std::string& work)> make;
 };
 
-inline bool WriteNewFile(const std::string& path, const std::string& content) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+// A new file at path, from the open folder dir when given.
+inline bool WriteNewFile(const std::string& path, const std::string& content, int dir = AT_FDCWD) {
+    const int fd = openat(dir, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const bool written =
         write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
@@ -280,6 +281,16 @@ inline std::vector<UnreadableFile> UnreadableFiles() {
     };
 }
 
+// Runs act on folder held open, in a child as kAnotherUser: that user reaches what is in it
+// through the open folder, as a member of a team folder would, whatever folder above it they
+// may not search (a TMPDIR of mode 0700). True when act ran and answered true; root only.
+inline bool InFolderAsAnotherUser(const std::string& folder, const std::function<bool(int)>& act) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool done = fd >= 0 && AsAnotherUser([&] { return act(fd); });
+    if (fd >= 0) close(fd);
+    return done;
+}
+
 inline std::vector<ForeignWorkFolder> ForeignWorkFolders() {
     auto folder = [](mode_t mode) {
         return [mode](const std::string& work) {
@@ -287,11 +298,16 @@ inline std::vector<ForeignWorkFolder> ForeignWorkFolders() {
                    WriteNewFile(work + "/theirs", "theirs");
         };
     };
-    auto othersFolder = [folder](mode_t mode) {
-        return [folder, mode](const std::string& work) {
+    auto othersFolder = [](mode_t mode) {
+        return [mode](const std::string& work) {
             const std::string parent = std::filesystem::path(work).parent_path();
+            const std::string name = std::filesystem::path(work).filename();
             return geteuid() == 0 && chmod(parent.c_str(), 0777) == 0 &&
-                   AsAnotherUser([&] { return folder(mode)(work); });
+                   InFolderAsAnotherUser(parent, [&](int at) {
+                       return mkdirat(at, name.c_str(), 0700) == 0 &&
+                              fchmodat(at, name.c_str(), mode, 0) == 0 &&
+                              WriteNewFile(name + "/theirs", "theirs", at);
+                   });
         };
     };
     auto link = [](bool toFolder) {

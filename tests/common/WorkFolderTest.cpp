@@ -119,7 +119,8 @@ TEST(WorkFolder, ANameThatIsNotTheUsersOwnPrivateFolderIsLeftAlone) {
         const std::string work = t.path() + "tmp-nvg-7z";
         if (!c.make(work)) {
             ASSERT_NE(geteuid(), 0u) << "could not make it";
-            continue;  // another user needs root
+            std::cout << "Row left out, " << c.what << ": needs a second user, as root only\n";
+            continue;
         }
         const std::string before = Fingerprint(work);
         WorkFolderHold hold;

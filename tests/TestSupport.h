@@ -220,28 +220,40 @@ inline bool WriteNewFile(const std::string& path, const std::string& content, in
     return close(fd) == 0 && written;
 }
 
+// Runs act on folder held open, in a child as kAnotherUser when asAnotherUser (root only), else
+// here: that user reaches what is in it through the open folder, as a member of a team folder
+// would, whatever folder above it they may not search (a TMPDIR of mode 0700). True when act
+// ran and answered true.
+inline bool InHeldFolder(const std::string& folder, bool asAnotherUser,
+                         const std::function<bool(int)>& act) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool done = fd >= 0 && (asAnotherUser ? AsAnotherUser([&] { return act(fd); }) : act(fd));
+    if (fd >= 0) close(fd);
+    return done;
+}
+
 // Another member of a team folder (anyone may add and rename in it, no sticky bit) moves
 // folder aside to folder + ".moved" and puts a link to theirs in its place: as kAnotherUser
 // when the test is root, else as the user; true when it is done.
 inline bool SwapFolderForLink(const std::string& folder, const std::string& theirs) {
-    auto swap = [&] {
-        return rename(folder.c_str(), (folder + ".moved").c_str()) == 0 &&
-               symlink(theirs.c_str(), folder.c_str()) == 0;
-    };
-    return geteuid() == 0 ? AsAnotherUser(swap) : swap();
+    const std::string name = std::filesystem::path(folder).filename();
+    return InHeldFolder(std::filesystem::path(folder).parent_path(), geteuid() == 0, [&](int at) {
+        return renameat(at, name.c_str(), at, (name + ".moved").c_str()) == 0 &&
+               symlinkat(theirs.c_str(), at, name.c_str()) == 0;
+    });
 }
 
 // The folder of another member in a team folder: made by kAnotherUser when the test is root,
 // holding the given files; true when it is made.
 inline bool MakeTheirFolder(const std::string& folder,
                             const std::vector<std::pair<std::string, std::string>>& files) {
-    auto make = [&] {
-        if (mkdir(folder.c_str(), 0775) != 0) return false;
-        for (const auto& [name, content] : files)
-            if (!WriteNewFile(folder + "/" + name, content)) return false;
+    const std::string name = std::filesystem::path(folder).filename();
+    return InHeldFolder(std::filesystem::path(folder).parent_path(), geteuid() == 0, [&](int at) {
+        if (mkdirat(at, name.c_str(), 0775) != 0) return false;
+        for (const auto& [file, content] : files)
+            if (!WriteNewFile(name + "/" + file, content, at)) return false;
         return true;
-    };
-    return geteuid() == 0 ? AsAnotherUser(make) : make();
+    });
 }
 
 // The names in a folder with their bytes ("folder" for a subfolder), sorted.
@@ -281,16 +293,6 @@ inline std::vector<UnreadableFile> UnreadableFiles() {
     };
 }
 
-// Runs act on folder held open, in a child as kAnotherUser: that user reaches what is in it
-// through the open folder, as a member of a team folder would, whatever folder above it they
-// may not search (a TMPDIR of mode 0700). True when act ran and answered true; root only.
-inline bool InFolderAsAnotherUser(const std::string& folder, const std::function<bool(int)>& act) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool done = fd >= 0 && AsAnotherUser([&] { return act(fd); });
-    if (fd >= 0) close(fd);
-    return done;
-}
-
 inline std::vector<ForeignWorkFolder> ForeignWorkFolders() {
     auto folder = [](mode_t mode) {
         return [mode](const std::string& work) {
@@ -303,7 +305,7 @@ inline std::vector<ForeignWorkFolder> ForeignWorkFolders() {
             const std::string parent = std::filesystem::path(work).parent_path();
             const std::string name = std::filesystem::path(work).filename();
             return geteuid() == 0 && chmod(parent.c_str(), 0777) == 0 &&
-                   InFolderAsAnotherUser(parent, [&](int at) {
+                   InHeldFolder(parent, true, [&](int at) {
                        return mkdirat(at, name.c_str(), 0700) == 0 &&
                               fchmodat(at, name.c_str(), mode, 0) == 0 &&
                               WriteNewFile(name + "/theirs", "theirs", at);

@@ -27,11 +27,22 @@ one_line_path() {
   if [[ $1 == *[[:cntrl:]]* ]]; then printf '%q' "$1"; else printf '%s' "$1"; fi
 }
 
-# What cmake_unusable_in named, in a sentence.
+# What cmake_unusable_in named, in a sentence: a character in quotes and by its name, since
+# on its own before a ";" or ":" it reads as punctuation.
 character() {
-  case ${#1} in
-    1) echo "the character $1" ;;
-    2) echo "the characters $1" ;;
+  case $1 in
+    '"') echo "the character '\"' (double quote)" ;;
+    '\') echo 'the character "\" (backslash)' ;;
+    ';') echo 'the character ";" (semicolon)' ;;
+    '#') echo 'the character "#" (number sign)' ;;
+    ':') echo 'the character ":" (colon)' ;;
+    '|') echo 'the character "|" (vertical bar)' ;;
+    '[') echo 'the character "[" (left square bracket)' ;;
+    ']') echo 'the character "]" (right square bracket)' ;;
+    '<') echo 'the character "<" (less-than sign)' ;;
+    '>') echo 'the character ">" (greater-than sign)' ;;
+    '$(') echo 'the characters "$(" (dollar sign, left parenthesis)' ;;
+    '${') echo 'the characters "${" (dollar sign, left brace)' ;;
     *) echo "$1" ;;
   esac
 }

@@ -5,10 +5,12 @@
 # committed HEAD in a folder of that user's home whose name holds a space, a ' and a non-ASCII
 # letter, with a read-only copy of the shared corpus beside it (../shared/corpus, as CI lays it
 # beside this checkout), the user runs the whole test command (the sanitizer stage too, and the
-# fuzz stage for $NEW_MACHINE_FUZZ_SECONDS, default 10, per target) with no terminal and the
-# corpus required, and must find nothing in their home added, changed or removed after it;
-# then, with fonts-noto-core installed, runs the desktop tests again; then starts each program
-# on a private virtual display while the script waits for its window.
+# fuzz stage for $NEW_MACHINE_FUZZ_SECONDS, default 10, per target) with no terminal, the
+# corpus required and a TMPDIR of the user's whose long name holds a space, a ' and non-ASCII
+# letters, reached through a link; it must find nothing in their home added, changed or
+# removed after it, and nothing left in that TMPDIR; then, with fonts-noto-core installed,
+# runs the desktop tests again, as strictly; then starts each program on a private virtual
+# display while the script waits for its window.
 # Before that, a user without sudo rights must be told by set-up why it cannot install.
 # Fails when any step fails. Needs root.
 # The bare debootstrap result is kept in $NEW_MACHINE_CACHE (default /var/cache/new-machine-check)
@@ -189,9 +191,29 @@ mount --bind /sys "$root/sys"
 mount --bind /dev "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 
+# The user's TMPDIR, as the README lets it be: 60 characters and more, with a space, ' and
+# non-ASCII letters, and a link to the folder the user owns.
+temp_real="/tmp/$user's temporary files (Zwischenablage)"
+temp_link="/tmp/Dave's Pläne – temporary files of the tests, reached through a link"
+mkdir -m 0700 "$root$temp_real"
+ln -s "$temp_real" "$root$temp_link"
+chroot "$root" chown -h "$user:$user" "$temp_real" "$temp_link"
+# Fails, listing it, when anything is left in the user's TMPDIR.
+temp_empty() {
+  local left count
+  left=$(cd "$root$temp_real" && LC_ALL=C find . -mindepth 1 | LC_ALL=C sort)
+  [ -n "$left" ] || return 0
+  count=$(wc -l <<<"$left")
+  echo "check-new-machine.sh: $1 left $count entries in TMPDIR ($temp_link):" >&2
+  head -200 <<<"$left" >&2
+  [ "$count" -le 200 ] || echo "… and $((count - 200)) more" >&2
+  fail "$1 left files in TMPDIR"
+}
+
 # As the user would: a clean environment, the README's command; step gives it no terminal.
 as_user=(chroot "$root" /usr/sbin/runuser -u "$user" -- /usr/bin/env -i HOME="$home" USER="$user"
   LOGNAME="$user" SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin LANG=de_DE.UTF-8)
+as_tester=("${as_user[@]}" TMPDIR="$temp_link")
 # A user whom sudo allows nothing learns that from set-up, and how to install as root.
 chroot "$root" useradd --create-home --shell /bin/bash visitor
 say "set-up as visitor, whom sudo allows nothing"
@@ -232,10 +254,11 @@ home_unchanged() {
   [ -z "$changed" ] || fail "$1 touched $user's home: $(echo "$changed" | paste -sd ';' | sed 's/;/; /g')"
 }
 fuzz_seconds=${NEW_MACHINE_FUZZ_SECONDS:-10}
-say "REQUIRE_CORPUS=1 FUZZ_SECONDS=$fuzz_seconds ./scripts/test.sh as $user in $clone in the new root ($rev)"
-step "${as_user[@]}" REQUIRE_CORPUS=1 FUZZ_SECONDS="$fuzz_seconds" "$clone/scripts/test.sh" </dev/null
+say "REQUIRE_CORPUS=1 FUZZ_SECONDS=$fuzz_seconds TMPDIR=\"$temp_link\" ./scripts/test.sh as $user in $clone in the new root ($rev)"
+step "${as_tester[@]}" REQUIRE_CORPUS=1 FUZZ_SECONDS="$fuzz_seconds" "$clone/scripts/test.sh" </dev/null
 say "test command passed after $((SECONDS - started)) s"
 home_unchanged "the test command"
+temp_empty "the test command"
 
 # Fonts a user may have beside set-up's: the desktop tests again, with the Noto fonts, whose
 # faces and metrics differ from set-up's, installed by root as the user's administrator would.
@@ -243,11 +266,12 @@ say "installing fonts-noto-core, then the desktop tests again"
 retry step --log "$work/fonts.log" chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends fonts-noto-core ||
   { tail -20 "$work/fonts.log" >&2 && fail "fonts-noto-core could not be installed"; }
-step "${as_user[@]}" REQUIRE_CORPUS=1 ctest --test-dir "$clone/build" -L desktop --no-tests=error \
+step "${as_tester[@]}" REQUIRE_CORPUS=1 ctest --test-dir "$clone/build" -L desktop --no-tests=error \
   --output-on-failure -j "$(nproc)" --timeout 900 </dev/null ||
   fail "the desktop tests failed with fonts-noto-core installed"
 say "desktop tests passed with fonts-noto-core after $((SECONDS - started)) s"
 home_unchanged "the desktop tests"
+temp_empty "the desktop tests"
 
 # The test servers of the suite are gone: now the host's X socket folder can come in, for a
 # display of our own on the host.

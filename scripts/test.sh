@@ -27,7 +27,7 @@ if [ "${SANITIZE:-1}" != 0 ]; then
     # A path in a sanitizer option goes in quotes; the checkout's path holds no " (see above).
     export LSAN_OPTIONS=suppressions=\"$root/scripts/lsan.supp\":print_suppressions=0
     echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-    ctest --output-on-failure -j "$(nproc)" --timeout 900
+    ctest --no-tests=error --output-on-failure -j "$(nproc)" --timeout 900
   )
 fi
 
@@ -38,4 +38,5 @@ fi
 
 cd "$build"
 echo "== tests"
-ctest --output-on-failure -j "$(nproc)" --timeout 900
+# A build that made no test fails here, not passes as an empty suite.
+ctest --no-tests=error --output-on-failure -j "$(nproc)" --timeout 900

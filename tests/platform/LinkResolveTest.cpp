@@ -130,9 +130,12 @@ TEST(FollowLinks, EndsWhereTheSystemsLookupEndsOrFailsWithItsReason) {
         {"a file as a folder on the way", link("../maps/real.miz/inner.miz"), ENOTDIR},
         {"a file with a trailing '/'", link("../maps/real.miz/"), ENOTDIR},
     };
+    // The system counts every link of a lookup, one in the path to TMPDIR too: the cases are
+    // laid out where no link leads, so the 40-link row stays at the system's limit.
+    const std::string base = (fs::canonical(fs::temp_directory_path()) / "test-").string();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempDir d;
+        TempDir d(base);
         const std::string chosen = c.arrange(d);
         // The system's own lookup agrees with the case.
         const int byPath = open(chosen.c_str(), O_PATH | O_CLOEXEC);

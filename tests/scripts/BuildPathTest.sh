@@ -1,36 +1,37 @@
 #!/usr/bin/env bash
 # The scripts that run CMake stop, before set-up and before CMake, with one line naming what
-# CMake cannot take in the checkout's or a build folder's path, and leave nothing behind;
-# every other path passes on to set-up.
+# CMake cannot take in the checkout's or a build folder's path, readably, and leave nothing
+# behind; every other path passes on to set-up. The scripts' own settings (SANITIZE, say) are
+# the test's, whatever the caller's environment holds.
 #   BuildPathTest.sh SOURCE_DIR
 set -euo pipefail
 src=$1
 . "$src/tests/scripts/TestFolder.sh"
 
-# Path, then what the guard names ('' where CMake builds from it).
+# Path, what the guard names ('' where CMake builds from it), and how the scripts' line names it.
 cases=(
-  '/home/maker/it"s' '"'
-  'C:\missions' '\'
-  '/m/a;b' ';'
-  '/m/#1' '#'
-  '/m/a:b' ':'
-  '/m/a|b' '|'
-  '/m/[draft' '['
-  '/m/draft]' ']'
-  '/m/<x' '<'
-  '/m/x>' '>'
-  $'/m/a\nb' 'a line break'
-  $'/m/a\tb' 'a tab'
-  $'/m/a\rb' 'a carriage return'
-  '/m/$(x)' '$('
-  '/m/${y}' '${'
-  "/home/u/Dave's missions/checkout" ''
-  '/home/maker/Meine Pläne' ''
-  '/m/$x and $ (x) and a$ and $}' ''
-  '/m/(x) {y} & ! % = @ ~ ^ , + `z` * ?' ''
-  $'/m/\x01\x7f\xff\v\f' ''
+  '/home/maker/it"s' '"' "the character '\"' (double quote)"
+  'C:\missions' '\' 'the character "\" (backslash)'
+  '/m/a;b' ';' 'the character ";" (semicolon)'
+  '/m/#1' '#' 'the character "#" (number sign)'
+  '/m/a:b' ':' 'the character ":" (colon)'
+  '/m/a|b' '|' 'the character "|" (vertical bar)'
+  '/m/[draft' '[' 'the character "[" (left square bracket)'
+  '/m/draft]' ']' 'the character "]" (right square bracket)'
+  '/m/<x' '<' 'the character "<" (less-than sign)'
+  '/m/x>' '>' 'the character ">" (greater-than sign)'
+  $'/m/a\nb' 'a line break' 'a line break'
+  $'/m/a\tb' 'a tab' 'a tab'
+  $'/m/a\rb' 'a carriage return' 'a carriage return'
+  '/m/$(x)' '$(' 'the characters "$(" (dollar sign, left parenthesis)'
+  '/m/${y}' '${' 'the characters "${" (dollar sign, left brace)'
+  "/home/u/Dave's missions/checkout" '' ''
+  '/home/maker/Meine Pläne' '' ''
+  '/m/$x and $ (x) and a$ and $}' '' ''
+  '/m/(x) {y} & ! % = @ ~ ^ , + `z` * ?' '' ''
+  $'/m/\x01\x7f\xff\v\f' '' ''
 )
-for ((i = 0; i < ${#cases[@]}; i += 2)); do
+for ((i = 0; i < ${#cases[@]}; i += 3)); do
   path=${cases[i]} want=${cases[i + 1]}
   got=$(cmake_unusable_in "$path")
   [ "$got" = "$want" ] || fail "$(printf %q "$path"): named '$got', expected '$want'"
@@ -49,22 +50,36 @@ printf '#!/bin/sh\necho cmake >>"%s"\nprintf %%s "${TMPDIR-unset}" >"%s"\nexit 1
 chmod +x "$tmp/bin/cmake"
 state() { (cd "$tmp" && find . -path './ran*' -prune -o -print | LC_ALL=C sort); }
 
-# Runs SCRIPT in CHECKOUT with the environment given after it; sets rc, out, err, ran.
+# Runs SCRIPT in CHECKOUT with the environment given after it and none of the scripts'
+# settings from the caller's; sets rc, out, err, ran.
 run() {
   local checkout=$1 script=$2
   shift 2
   : >"$tmp/ran"
   rc=0
-  env PATH="$tmp/bin:$PATH" "$@" "$checkout/scripts/$script" >"$tmp/out" 2>"$tmp/err" || rc=$?
+  env -u SANITIZE -u FUZZ_SECONDS -u BUILD_DIR -u ASAN_BUILD_DIR -u FUZZ_BUILD_DIR -u FUZZ_FLAGS \
+    -u SETUP_RC PATH="$tmp/bin:$PATH" "$@" "$checkout/scripts/$script" >"$tmp/out" 2>"$tmp/err" ||
+    rc=$?
   out=$(cat "$tmp/out") err=$(cat "$tmp/err") ran=$(cat "$tmp/ran")
   rm -f "$tmp/out" "$tmp/err"
 }
 
-# Stops: one line on stderr naming the script and the character, nothing run, nothing made.
+# How the scripts' line names what the guard named, as the table of cases gives it.
+named() {
+  local i
+  for ((i = 0; i < ${#cases[@]}; i += 3)); do
+    if [ "${cases[i + 1]}" = "$1" ]; then
+      echo "${cases[i + 2]}"
+      return
+    fi
+  done
+}
+# Stops: one line on stderr naming the script and, readably, what the guard named in the path;
+# nothing run, nothing made.
 expect_stop() {
   local what=$1 script=$2 bad=$3 also=$4
   if [ "$rc" -eq 0 ] || [ -n "$out" ] || [ -n "$ran" ] || [ "$(wc -l <<<"$err")" -ne 1 ] ||
-    [[ $err != "$script: CMake cannot build in $also"*": its path holds "*"$bad; "* ]]; then
+    [[ $err != "$script: CMake cannot build in $also"*": its path holds $(named "$bad"); "* ]]; then
     fail "$what: $script gave rc $rc, stdout '$out', ran '$ran', stderr: $err"
   fi
 }
@@ -87,6 +102,16 @@ make_checkout "$awkward"
 # A plain path through a link to the quoted folder is one CMake builds from.
 ln -s "$tmp/it\"s" "$tmp/via-link"
 before=$(state)
+# Each path of the table as a build folder.
+for ((i = 0; i < ${#cases[@]}; i += 3)); do
+  path=${cases[i]} bad=${cases[i + 1]}
+  run "$plain" test.sh BUILD_DIR="$path"
+  if [ -n "$bad" ]; then
+    expect_stop "BUILD_DIR=$(printf %q "$path")" test.sh "$bad" BUILD_DIR=
+  else
+    expect_pass "BUILD_DIR=$(printf %q "$path")" test.sh
+  fi
+done
 for script in "${scripts[@]}"; do
   run "$quoted" "$script"
   expect_stop "checkout with \"" "$script" '"' "$quoted"
@@ -122,9 +147,10 @@ for ((i = 0; i < ${#dirs[@]}; i += 5)); do
   fi
 done
 # CMake's configure step misreads the compiler's search folders where TMPDIR holds ', ", ; or
-# a line break: it runs without TMPDIR there, and with it everywhere else.
+# a line break: it runs without TMPDIR there, and with it everywhere else. No cmake here
+# uses TMPDIR: the kept one is not below $tmp, which may hold ' itself.
 temps=("$tmp/it's temp" unset "$tmp/a\"b" unset "$tmp/a;b" unset $'a\nb' unset
-  "$tmp/Meine Pläne \$x (1)" "$tmp/Meine Pläne \$x (1)")
+  "/var/tmp/Meine Pläne \$x (1)" "/var/tmp/Meine Pläne \$x (1)")
 for script in "${scripts[@]}"; do
   for ((i = 0; i < ${#temps[@]}; i += 2)); do
     run "$plain" "$script" SETUP_RC=0 TMPDIR="${temps[i]}"

@@ -15,6 +15,7 @@
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_File_Input.H>
 #include <FL/Fl_Group.H>
+#include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Tooltip.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
@@ -22,6 +23,7 @@
 #include <X11/Xutil.h>
 #undef Screen
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -35,6 +37,7 @@
 
 #include "Dialogs.h"
 #include "DragSource.h"
+#include "ServerInput.h"
 #include "TListBox.h"
 #include "TestSupport.h"
 
@@ -426,6 +429,196 @@ inline DragDuringRun DragWhileSevenZipExtracts(
     Pump();
     Dialogs().beep = realBeep;
     return {drag.Refused(), beeps, beepsInRun};
+}
+
+// Hides each window shown after its making as soon as it is up, and keeps its title: a test
+// of what must open no window does not wait on a modal one that opens all the same. Menus
+// stay up.
+class ClosesNewWindows {
+  public:
+    ClosesNewWindows() {
+        for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w))
+            before_.push_back(w);
+        Fl::add_timeout(0.05, Poll, this);
+    }
+    ~ClosesNewWindows() { Fl::remove_timeout(Poll, this); }
+    ClosesNewWindows(const ClosesNewWindows&) = delete;
+    ClosesNewWindows& operator=(const ClosesNewWindows&) = delete;
+    const std::vector<std::string>& Titles() const { return titles_; }
+
+  private:
+    static void Poll(void* data) {
+        auto* self = static_cast<ClosesNewWindows*>(data);
+        for (Fl_Window* w = Fl::first_window(); w; w = Fl::next_window(w)) {
+            bool old = w->menu_window() != 0;
+            for (Fl_Window* b : self->before_)
+                old = old || b == w;
+            if (!old && w->shown() && w->visible()) {
+                self->titles_.push_back(w->label() ? w->label() : "");
+                w->hide();
+                break;  // the list of windows has changed
+            }
+        }
+        Fl::repeat_timeout(0.05, Poll, data);
+    }
+    std::vector<Fl_Window*> before_;
+    std::vector<std::string> titles_;
+};
+
+// A command a user gives with the server's own pointer and keyboard, and the beeps it brings.
+struct UserCommand {
+    std::string name;
+    std::function<void(ServerInput&)> give;
+    int beeps = 1;
+};
+
+// What commands given while a run awaited 7-Zip brought.
+struct CommandsDuringRun {
+    bool given = false;           // the server took the input, and the run awaited 7-Zip
+    std::vector<int> beepsInRun;  // each command's: those during the run before the next one
+    int beeps = 0;                // all of them, those after the run included
+    int extractions = 0;          // 7-Zip's extractions: one for each run
+};
+
+// Starts a run with start (it returns when the run is over) whose 7-Zip holds its extraction
+// while the commands are given, one after the other, each once the beeps the one before asks
+// for have come (or, when it asks for none, half a second after it). useSevenZip points the
+// run at the stand-in, written into folder, that holds and counts the extractions and then
+// calls sevenZip; runUnderWay tells whether a beep came during the run. What the commands
+// start after the run has its turn before this returns.
+inline CommandsDuringRun CommandsWhileSevenZipExtracts(
+    const std::string& folder, const std::string& sevenZip,
+    const std::function<void(const std::string&)>& useSevenZip,
+    const std::function<bool()>& runUnderWay, const std::function<void()>& start,
+    const std::vector<UserCommand>& commands) {
+    const std::string extracting = folder + "/extracting", over = folder + "/over";
+    const std::string counted = folder + "/extractions", wrapper = folder + "/7z-wrapper";
+    std::ofstream(wrapper, std::ios::binary)
+        << "#!/bin/sh\nif [ \"$1\" = e ]; then\n  echo e >> " << ShellQuoted(counted) << "\n  : > "
+        << ShellQuoted(extracting) << "\n  i=0; while [ ! -e " << ShellQuoted(over)
+        << " ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\nfi\nexec "
+        << ShellQuoted(sevenZip) << " \"$@\"\n";
+    chmod(wrapper.c_str(), 0700);
+    useSevenZip(wrapper);
+    CommandsDuringRun result;
+    // The beeps come on the window's thread, the commands from another.
+    std::atomic<int> beeps = 0, beepsInRun = 0;
+    const std::function<void()> realBeep = Dialogs().beep;
+    Dialogs().beep = [&] {
+        ++beeps;
+        if (runUnderWay()) ++beepsInRun;
+    };
+    std::thread user([&] {
+        ServerInput input;
+        auto waitFor = [](const std::function<bool()>& done, double seconds) {
+            const auto end =
+                std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+            while (!done() && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return done();
+        };
+        result.given = input.Works() && waitFor([&] { return FileExists(extracting); }, 20);
+        for (const UserCommand& command : commands) {
+            if (!result.given) break;
+            const int before = beepsInRun;
+            command.give(input);
+            waitFor([&] { return beepsInRun >= before + std::max(command.beeps, 1); },
+                    command.beeps > 0 ? 5 : 0.5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));  // one too many?
+            result.beepsInRun.push_back(beepsInRun - before);
+        }
+        std::ofstream(over) << "";
+    });
+    start();
+    user.join();
+    for (int i = 0; i < 3; ++i)
+        Pump();
+    Dialogs().beep = realBeep;
+    result.beeps = beeps;
+    std::ifstream lines(counted);
+    for (std::string line; std::getline(lines, line);)
+        ++result.extractions;
+    return result;
+}
+
+// Where the middle of a control's widget is, in its window's coordinates.
+struct Spot {
+    int x = 0, y = 0;
+};
+inline Spot MiddleOf(const Fl_Widget* w) {
+    return w ? Spot{w->x() + w->w() / 2, w->y() + w->h() / 2} : Spot{};
+}
+
+// Where the menu bar's first title shows, and where item n (from 0) of the menu it pulls down
+// shows its middle: below the bar, one line of text and FLTK's leading to an item.
+inline Spot FirstMenuTitle(const Fl_Menu_Bar* bar) {
+    return {bar->x() + 12, bar->y() + bar->h() / 2};
+}
+inline Spot FirstMenuItem(const Fl_Menu_Bar* bar, int n) {
+    const int item = fl_height(bar->textfont(), bar->textsize()) + 4;
+    return {bar->x() + 30, bar->y() + bar->h() + Fl::box_dy(FL_UP_BOX) + 2 + n * item + item / 2};
+}
+
+// What clicks met while a box of a run was up.
+struct ClicksOnARunsBox {
+    bool boxSeen = false;
+    int beeps = 0;                   // those a click on the window brought while the box was up
+    bool closedByItsButton = false;  // a click on the box's button closed it
+};
+
+// Starts a run with start (it returns when the run is over) that shows a box; while the box is
+// up, the server's pointer clicks at spot of window, which the box must leave uncovered, then on
+// the box's button labelled button. The box's own loop must close it: one still up five seconds
+// later is hidden.
+inline ClicksOnARunsBox ClicksWhileARunsBoxIsUp(unsigned long window, Spot spot,
+                                                const std::string& button,
+                                                const std::function<void()>& start) {
+    struct StillUp {
+        Fl_Window* box = nullptr;
+        bool hidden = false;
+        static void Hide(void* data) {
+            auto* self = static_cast<StillUp*>(data);
+            if (!self->box->shown()) return;
+            self->hidden = true;
+            self->box->hide();
+        }
+    } stillUp;
+    ClicksOnARunsBox result;
+    std::atomic<int> beeps = 0;
+    const std::function<void()> realBeep = Dialogs().beep;
+    bool clicked = false;
+    OnNextDialog box([&](Fl_Window* shown) {
+        result.boxSeen = true;
+        ServerInput input;
+        Fl_Widget* ok = FindLabelled(shown, button);
+        if (!input.Works() || !ok) {
+            ADD_FAILURE() << (ok ? "no XTest" : "no button " + button);
+            shown->hide();
+            return;
+        }
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(fl_display, window, fl_xid(shown), spot.x, spot.y, &x, &y, &child);
+        EXPECT_FALSE(x >= 0 && y >= 0 && x < shown->w() && y < shown->h())
+            << "the box covers the spot";
+        const int before = beeps;
+        input.Click(window, spot.x, spot.y);
+        PumpUntil([&] { return beeps > before; }, 5);
+        Pump();
+        result.beeps = beeps - before;
+        const Spot middle = MiddleOf(ok);
+        input.Click(fl_xid(shown), middle.x, middle.y);
+        clicked = true;
+        stillUp.box = shown;
+        Fl::add_timeout(5, StillUp::Hide, &stillUp);
+    });
+    Dialogs().beep = [&] { ++beeps; };
+    start();
+    Fl::remove_timeout(StillUp::Hide, &stillUp);
+    Pump();
+    Dialogs().beep = realBeep;
+    result.closedByItsButton = clicked && !stillUp.hidden;
+    return result;
 }
 
 // The WM_CLASS of an X window as "res_name/res_class"; "" when it has none.

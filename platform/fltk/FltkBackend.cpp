@@ -24,6 +24,7 @@
 #include "ExtCtrls.h"
 #include "FltkInternal.h"
 #include "FontFallback.h"
+#include "Process.h"
 #include "SysUtils.h"
 #include "TCheckBox.h"
 #include "TLabel.h"
@@ -772,6 +773,13 @@ int Dispatch(int event, Fl_Window* window) {
     return result;
 }
 
+// While a run lets no event through (it awaits a program, or shows its state on its way),
+// drags, clicks and keys meant for the program's windows are answered all the same.
+void AnswerWhileBusy() {
+    AnswerRefusedDrags();
+    FenceRunInput();
+}
+
 }  // namespace
 
 void SyncAllForms() {
@@ -853,12 +861,15 @@ void UseFltkBackend() {
         ForgetDrop(form);
         Windows().erase(&form);
     };
-    b.runEnded = FenceDrops;
+    b.runEnded = [](TForm& form) {
+        FenceDrops(form);
+        FenceInputAfterRun();
+    };
     b.memoRows = MemoRows;
     b.update = [] {
         SyncAllForms();
         Fl::flush();
-        AnswerRefusedDrags();
+        AnswerWhileBusy();
     };
     b.setCursor = [update = b.update](TCursor c) {
         for (auto& [form, window] : Windows())
@@ -869,4 +880,6 @@ void UseFltkBackend() {
     InstallDialogHooks();
     InstallX11WindowList();
     InstallDragAnswers();
+    InstallInputFence();
+    SetWhileAwaiting(AnswerWhileBusy);
 }

@@ -8,7 +8,6 @@
 
 #include "Dialogs.h"
 #include "FltkInternal.h"
-#include "Process.h"
 
 #define Screen X11Screen
 #include <FL/x.H>
@@ -261,7 +260,6 @@ void InstallDragAnswers() {
     if (installed) return;
     installed = true;
     Fl::add_system_handler(DragHandler, nullptr);
-    SetWhileAwaiting(AnswerRefusedDrags);
 }
 
 void AnswerRefusedDrags() {

@@ -103,6 +103,15 @@ void FenceDrops(TForm& form);
 void InstallDragAnswers();
 void AnswerRefusedDrags();
 
+// Clicks (of the left, middle or right button) and key presses given to the forms' windows
+// while a form's run is under way start nothing: each is taken out of the queue with its
+// release and beeps (a modifier key alone does not), as FLTK reads it, at FenceRunInput, which
+// a run that lets no event through calls on its way, and at FenceInputAfterRun, once the run
+// has ended, for all that came before.
+void InstallInputFence();
+void FenceRunInput();
+void FenceInputAfterRun();
+
 // Covers a form's client area and takes file drops; every other event passes to the
 // widgets below it.
 struct DropTarget : Fl_Box {

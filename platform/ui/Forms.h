@@ -76,7 +76,8 @@ class TForm : public TControl {
     // Another form's modal loop runs: this one takes no key and no menu command.
     bool BlockedByModal() const;
     // Shows the form's state on the screen at once without handling any input, so a run
-    // that handles none still shows what it changed; drag sources hear "no" meanwhile.
+    // that handles none still shows what it changed; drag sources hear "no" meanwhile, and
+    // clicks and keys given to the forms while a run is under way beep.
     void Update();
     // OnCloseQuery, then OnClose with caHide (caFree for the main form, which ends the
     // application); a modal form ends with mrCancel.
@@ -93,9 +94,11 @@ class TForm : public TControl {
     // program's boxes is up, a drop only beeps.
     void UserDropFiles(const std::vector<std::string>& files);
     bool RefusesDrops() const;
-    // A run of the form's own (a drop, Open, Repeat) is under way, its boxes included. When the
-    // last one ends, the desktop refuses with a beep the drops released meanwhile that are
-    // still on their way, before it takes new ones. TFormRun holds one for its life.
+    // A run of the form's own (a drop, Open, Repeat) is under way, its boxes included. The
+    // desktop answers the clicks and keys given to the program's forms meanwhile with a beep
+    // and lets them reach nothing; when the last run ends, it does so for those still on their
+    // way, and refuses with a beep the drops released meanwhile, before it takes new ones.
+    // TFormRun holds one for its life.
     void BeginRun();
     void EndRun();
     bool RunUnderWay() const { return runs_ > 0; }
@@ -139,9 +142,11 @@ struct TBackend {
     std::function<void(TCursor)> setCursor;
     // The rows a word-wrapped memo shows at its current size, each without its line end.
     std::function<std::vector<std::string>(const TMemo&)> memoRows;
-    // Draws the model's state now and answers drags that are refused; handles no input.
+    // Draws the model's state now and answers drags, clicks and keys that are refused; handles
+    // no other input.
     std::function<void()> update;
-    // The last run of the form's own has ended: drops released before now are refused.
+    // The last run of the form's own has ended: drops released and clicks and keys given
+    // before now are refused.
     std::function<void(TForm&)> runEnded;
 };
 

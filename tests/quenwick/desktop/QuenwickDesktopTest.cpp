@@ -6,7 +6,9 @@
 // counts uncovered, check boxes are square, a drop from another client's drag source is
 // confirmed to it before the run, a drag onto the window while a box is up (a run's, About,
 // the Open box, whose name field keeps what was typed) or during a run is refused (the source
-// hears "no", the release beeps, nothing starts), one of a name with a NUL is refused, names in
+// hears "no", the release beeps, nothing starts), one of a name with a NUL is refused, clicks
+// and keys given to the window during a run (while it awaits 7-Zip, while it lets events
+// through, while its box is up) only beep and start nothing, then or after, names in
 // right-to-left scripts show in reading order, and the real program's windows carry its name
 // as their class.
 #include <gtest/gtest.h>
@@ -30,6 +32,7 @@
 #include "AboutNVG.h"
 #include "CapturedDialogs.h"
 #include "DesktopSession.h"
+#include "FileDialogs.h"
 #include "FileUtils.h"
 #include "FltkBackend.h"
 #include "InstrNVG.h"
@@ -803,4 +806,191 @@ TEST_F(QuenwickDesktop, DropWhileAboutIsUpOnlyBeeps) {
     EXPECT_EQ(w.archivePath, "");
     EXPECT_EQ(ReadFileBytes(good), goodBefore);
     EXPECT_FALSE(Logged(w, "Mission file : 'good.miz'"));
+}
+
+namespace {
+
+// What the user may change in the window besides the log, to see that no command ran.
+std::string SettingsOf(TfrmMainNVG& w) {
+    std::string text = std::string("night ") + (w.chkEnableNVG.Checked() ? "on" : "off") +
+                       ", backup " + (w.chkBackupMiz.Checked() ? "on" : "off") + ", ops mode " +
+                       (w.btnOpsMode.Down() ? "down" : "up") + ", modules";
+    for (TCheckBox* box : w.modules)
+        text += box->Checked() ? " on" : " off";
+    return text;
+}
+
+// Clicks at the middle of control's widget in the window.
+std::function<void(desktop::ServerInput&)> ClickOn(TfrmMainNVG& w, const TControl& control,
+                                                   unsigned button = 1) {
+    const unsigned long window = FltkWindowId(w);
+    const desktop::Spot at = desktop::MiddleOf(FltkWidget(control));
+    return [=](desktop::ServerInput& input) { input.Click(window, at.x, at.y, button); };
+}
+
+// The keys, pressed with the pointer over the change log.
+std::function<void(desktop::ServerInput&)> KeysOn(TfrmMainNVG& w, std::vector<KeySym> keys) {
+    const unsigned long window = FltkWindowId(w);
+    const desktop::Spot at = desktop::MiddleOf(FltkWidget(w.lstChanges));
+    return [=](desktop::ServerInput& input) { input.Keys(window, at.x, at.y, keys); };
+}
+
+// Every kind of command the window takes, as a user gives it, and the beeps each brings while
+// a run is under way: a click on each kind of control and on the menu (its title, then where
+// its Open item shows), each command key, a key that is none; the wheel and a modifier alone
+// are no command.
+std::vector<desktop::UserCommand> WindowCommands(TfrmMainNVG& w) {
+    auto* bar = static_cast<Fl_Menu_Bar*>(desktop::FindWidget(
+        FltkWindow(w), [](Fl_Widget* x) { return dynamic_cast<Fl_Menu_Bar*>(x) != nullptr; }));
+    const unsigned long window = FltkWindowId(w);
+    const desktop::Spot title = desktop::FirstMenuTitle(bar), item = desktop::FirstMenuItem(bar, 0);
+    return {
+        {"a click on Repeat", ClickOn(w, w.btnRepeat)},
+        {"a click on Open", ClickOn(w, w.btnOpen)},
+        {"a click on Save", ClickOn(w, w.btnSave)},
+        {"a click on Clear", ClickOn(w, w.btnClear)},
+        {"a click on Enable NVG", ClickOn(w, w.chkEnableNVG)},
+        {"a click on a module", ClickOn(w, w.chkHornets)},
+        {"a click on Backup", ClickOn(w, w.chkBackupMiz)},
+        {"a click on the ops mode", ClickOn(w, w.btnOpsMode)},
+        {"a click on the (c) label", ClickOn(w, w.lblVarnom)},
+        {"a click on the log", ClickOn(w, w.lstChanges)},
+        {"a click on the File menu",
+         [=](desktop::ServerInput& input) { input.Click(window, title.x, title.y); }},
+        {"a click where its Open shows",
+         [=](desktop::ServerInput& input) { input.Click(window, item.x, item.y); }},
+        {"the wheel over the log", ClickOn(w, w.lstChanges, 5), 0},
+        {"Ctrl alone", KeysOn(w, {XK_Control_L}), 0},
+        {"Space", KeysOn(w, {XK_space})},
+        {"Ctrl+Alt+A", KeysOn(w, {XK_Control_L, XK_Alt_L, XK_a})},
+        {"Ctrl+Alt+I", KeysOn(w, {XK_Control_L, XK_Alt_L, XK_i})},
+        {"Ctrl+Alt+V", KeysOn(w, {XK_Control_L, XK_Alt_L, XK_v})},
+    };
+}
+
+}  // namespace
+
+// Each command given with the server's own pointer and keyboard while a run awaits 7-Zip beeps
+// at once, while the run is still under way, and starts nothing, then or after the run: no
+// second run, no box, no window, no change to a setting, the log or a file. The wheel and a
+// modifier alone do not beep.
+TEST_F(QuenwickDesktop, CommandsWhileSevenZipExtractsOnlyBeep) {
+    TfrmMainNVG& w = *frmMainNVG;
+    w.chkEnableNVG.SetChecked(true);
+    w.chkAll.UserClick();
+    const std::string first = MakeArchive("first.miz", 0);
+    CapturedDialogs dialogs;
+    int chooser = 0;
+    const FileDialogHooks savedFiles = FileDialogs();
+    FileDialogs().openFile = [&](TOpenDialog&) {
+        ++chooser;
+        return false;
+    };
+    const std::string settings = SettingsOf(w);
+    const std::vector<desktop::UserCommand> commands = WindowCommands(w);
+    desktop::ClosesNewWindows windows;
+    const desktop::CommandsDuringRun run = desktop::CommandsWhileSevenZipExtracts(
+        dir, kSevenZip, [&](const std::string& z) { w.sevenZipExe = z; },
+        [&] { return w.RunUnderWay(); }, [&] { w.UserDropFiles({first}); }, commands);
+    FileDialogs() = savedFiles;
+    ASSERT_TRUE(run.given) << "no XTest, or 7-Zip was not awaited";
+    ASSERT_EQ(run.beepsInRun.size(), commands.size());
+    int beeps = 0;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        EXPECT_EQ(run.beepsInRun[i], commands[i].beeps) << commands[i].name;
+        beeps += commands[i].beeps;
+    }
+    EXPECT_EQ(run.beeps, beeps);
+    EXPECT_EQ(run.extractions, 1);
+    EXPECT_EQ(chooser, 0);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+    EXPECT_EQ(windows.Titles(), std::vector<std::string>{});
+    EXPECT_EQ(SettingsOf(w), settings);
+    EXPECT_EQ(w.barStatus.SimpleText, "Processing 'first.miz' ... done");
+    EXPECT_TRUE(Logged(w, "Updated .miz file with modified 'mission' :)"));
+    EXPECT_EQ(w.lstChanges.ItemIndex(), w.lstChanges.Items().Count() - 1);  // as after a run
+    EXPECT_FALSE(FileExists(dir + "first - quenwick.log"));
+    desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-commands-during-7z.ppm");
+}
+
+namespace {
+
+// Gives commands with the server's own input from the first moment the window's run lets
+// events through.
+struct CommandsInRun {
+    TfrmMainNVG* window = nullptr;
+    std::vector<std::function<void(desktop::ServerInput&)>> commands;
+    bool given = false;
+
+    static void Give(void* data) {
+        auto* self = static_cast<CommandsInRun*>(data);
+        if (!self->window->running) {
+            Fl::repeat_timeout(0.001, Give, data);
+            return;
+        }
+        desktop::ServerInput input;
+        self->given = input.Works();
+        for (const auto& command : self->commands)
+            command(input);
+    }
+};
+
+}  // namespace
+
+// Commands given while the run lets events through on its way beep at once and start nothing:
+// Repeat runs no second time, Ctrl+Alt+A shows no About message in the middle of the run.
+TEST_F(QuenwickDesktop, CommandsWhileTheRunLetsEventsThroughOnlyBeep) {
+    TfrmMainNVG& w = *frmMainNVG;
+    w.chkEnableNVG.SetChecked(true);
+    w.chkAll.UserClick();
+    const std::string big = MakeArchive("big.miz", 9000);  // events pass every 2,000 lines
+    CapturedDialogs dialogs;
+    int beepsInRun = 0;
+    Dialogs().beep = [&] {
+        ++dialogs.beeps;
+        beepsInRun += w.running;
+    };
+    CommandsInRun during{&w, {ClickOn(w, w.btnRepeat), KeysOn(w, {XK_Control_L, XK_Alt_L, XK_a})}};
+    desktop::ClosesNewWindows windows;
+    Fl::add_timeout(0.001, CommandsInRun::Give, &during);
+    w.UserDropFiles({big});
+    Fl::remove_timeout(CommandsInRun::Give, &during);
+    for (int i = 0; i < 3; ++i)
+        Pump();
+    ASSERT_TRUE(during.given) << "no XTest, or no event passed during the run";
+    EXPECT_EQ(beepsInRun, 2);
+    EXPECT_EQ(dialogs.beeps, 2);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+    EXPECT_EQ(windows.Titles(), std::vector<std::string>{});
+    EXPECT_EQ(w.barStatus.SimpleText, "Processing 'big.miz' ... done");
+    int runs = 0;
+    for (int i = 0; i < w.lstChanges.Items().Count(); ++i)
+        runs += w.lstChanges.Items()[i] == "Mission file : 'big.miz'";
+    EXPECT_EQ(runs, 1);
+}
+
+// While a run's box is up, a click on the window beeps and starts nothing, and a click on the
+// box's own button still closes it.
+TEST_F(QuenwickDesktop, ClickOnTheWindowWhileARunsBoxIsUpOnlyBeeps) {
+    TfrmMainNVG& w = *frmMainNVG;
+    w.chkEnableNVG.SetChecked(true);
+    w.chkAll.UserClick();
+    const std::string src = dir + "src-wrong/";
+    ForceDirectories(src);
+    std::ofstream(src + "mission", std::ios::binary) << "notamission = {}\n";
+    const std::string wrong = dir + "wrong.miz";
+    ASSERT_EQ(RunSevenZipIn(kSevenZip, {"a", "-tzip", "--", wrong, "mission"}, src).exitCode, 0);
+    const bool checked = w.chkBackupMiz.Checked();
+    const desktop::ClicksOnARunsBox clicks = desktop::ClicksWhileARunsBoxIsUp(
+        FltkWindowId(w), desktop::MiddleOf(FltkWidget(w.chkBackupMiz)), "OK",
+        [&] { w.UserDropFiles({wrong}); });
+    EXPECT_TRUE(clicks.boxSeen);
+    EXPECT_EQ(clicks.beeps, 1);
+    EXPECT_TRUE(clicks.closedByItsButton);
+    EXPECT_EQ(w.chkBackupMiz.Checked(), checked);
+    EXPECT_FALSE(w.RunUnderWay());
+    int runs = 0;
+    for (int i = 0; i < w.lstChanges.Items().Count(); ++i)
+        runs += w.lstChanges.Items()[i] == "Mission file : 'wrong.miz'";
+    EXPECT_EQ(runs, 1);
 }

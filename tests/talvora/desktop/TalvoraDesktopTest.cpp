@@ -9,9 +9,11 @@
 // the memo wraps, the descriptions are laid out again only when they change, a drop from
 // another client's drag source is confirmed to it before the run, a drag onto the window while a
 // box is up (a wrong drop's, About, the Open box, whose name field keeps what was typed) or
-// during a run is refused (the source hears "no", the release beeps, nothing starts), the real
-// program's windows carry its name as their class, names in CJK and right-to-left scripts and
-// with combining marks draw as they read, and the log keeps its columns under other locales.
+// during a run is refused (the source hears "no", the release beeps, nothing starts), clicks and
+// keys given to the windows during a run (while it awaits 7-Zip, during its scan, as it ends,
+// while its box is up) only beep and start nothing, then or after, the real program's windows
+// carry its name as their class, names in CJK and right-to-left scripts and with combining
+// marks draw as they read, and the log keeps its columns under other locales.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -32,6 +34,7 @@
 #include "FrmMizDescr.h"
 #include "Glyphs.h"
 #include "LocaleSupport.h"
+#include "SharedHandlers.h"
 #include "ShellTestSupport.h"
 #include "TalvoraIni.h"
 
@@ -1198,4 +1201,230 @@ TEST_F(TalvoraDesktop, DropWhileAboutIsUpOnlyBeeps) {
                                                 {"message", [&] { m.mnuAbout.UserClick(); }}});
     EXPECT_EQ(m.app.archivePath, "");
     EXPECT_EQ(ShownLog(m).find("good.miz"), std::string::npos) << ShownLog(m);
+}
+
+namespace {
+
+// What the user may change in the windows besides the log, to see that no command ran.
+std::string SettingsOf(TfrmMainMizCont& m) {
+    const std::pair<const char*, bool> settings[] = {
+        {"fill out all fields", m.chkShowAll.Checked()},
+        {"reduce log output", m.chkReduceSpam.Checked()},
+        {"airbase info", m.chkAirbaseInfo.Checked()},
+        {"descriptions shown", m.btnShowDescr.Down()},
+        {"word wrap", frmMizDescr->btnWordWrap.Down()},
+        {"trace", m.app.scan.verboseTrace},
+        {".trk taken", m.app.acceptTrk}};
+    std::string text;
+    for (const auto& [name, on] : settings)
+        text += std::string(name) + (on ? " on, " : " off, ");
+    return text;
+}
+
+// Clicks at the middle of control's widget in the main window.
+std::function<void(desktop::ServerInput&)> ClickOn(TfrmMainMizCont& m, const TControl& control,
+                                                   unsigned button = 1) {
+    const unsigned long window = FltkWindowId(m);
+    const desktop::Spot at = desktop::MiddleOf(FltkWidget(control));
+    return [=](desktop::ServerInput& input) { input.Click(window, at.x, at.y, button); };
+}
+
+// The keys, pressed with the pointer over the log.
+std::function<void(desktop::ServerInput&)> KeysOn(TfrmMainMizCont& m, std::vector<KeySym> keys) {
+    const unsigned long window = FltkWindowId(m);
+    const desktop::Spot at = desktop::MiddleOf(FltkWidget(m.lstAnalysis));
+    return [=](desktop::ServerInput& input) { input.Keys(window, at.x, at.y, keys); };
+}
+
+// Every kind of command the windows take, as a user gives it, and the beeps each brings while a
+// run is under way: a click on each kind of control and on the menu (its title, then where its
+// Repeat item shows), each command key, a key that is none, a click and a command key in the
+// descriptions, which must be shown; the wheel and a modifier alone are no command.
+std::vector<desktop::UserCommand> CommandsOf(TfrmMainMizCont& m) {
+    auto* bar = static_cast<Fl_Menu_Bar*>(desktop::FindWidget(
+        FltkWindow(m), [](Fl_Widget* w) { return dynamic_cast<Fl_Menu_Bar*>(w) != nullptr; }));
+    const unsigned long window = FltkWindowId(m);
+    const desktop::Spot title = desktop::FirstMenuTitle(bar), item = desktop::FirstMenuItem(bar, 1);
+    std::vector<desktop::UserCommand> commands = {
+        {"a click on Repeat", ClickOn(m, m.btnRepeat)},
+        {"a click on Open", ClickOn(m, m.btnOpen)},
+        {"a click on Save", ClickOn(m, m.btnSave)},
+        {"a click on Clear", ClickOn(m, m.btnClear)},
+        {"a click on the descriptions' button", ClickOn(m, m.btnShowDescr)},
+        {"a click on a check box", ClickOn(m, m.chkShowAll)},
+        {"a click on the (C) label", ClickOn(m, m.lblVarnom)},
+        {"a click on the log", ClickOn(m, m.lstAnalysis)},
+        {"a click on the File menu",
+         [=](desktop::ServerInput& input) { input.Click(window, title.x, title.y); }},
+        {"a click where its Repeat shows",
+         [=](desktop::ServerInput& input) { input.Click(window, item.x, item.y); }},
+        {"the wheel over the log", ClickOn(m, m.lstAnalysis, 5), 0},
+        {"Ctrl alone", KeysOn(m, {XK_Control_L}), 0},
+        {"Space", KeysOn(m, {XK_space})},
+        {"Shift+Alt+T", KeysOn(m, {XK_Shift_L, XK_Alt_L, XK_t})},
+        {"Shift+Alt+V", KeysOn(m, {XK_Shift_L, XK_Alt_L, XK_v})},
+    };
+    for (char key : std::string("ROSCAIVDWBFX"))
+        commands.push_back({std::string("Ctrl+Alt+") + key,
+                            KeysOn(m, {XK_Control_L, XK_Alt_L, KeySym(XK_a + key - 'A')})});
+    const unsigned long descriptions = FltkWindowId(*frmMizDescr);
+    const desktop::Spot wrap = desktop::MiddleOf(FltkWidget(frmMizDescr->btnWordWrap));
+    commands.push_back({"a click on the descriptions' word wrap", [=](desktop::ServerInput& input) {
+                            input.Click(descriptions, wrap.x, wrap.y);
+                        }});
+    commands.push_back(
+        {"Ctrl+Alt+D in the descriptions", [=](desktop::ServerInput& input) {
+             input.Keys(descriptions, wrap.x, wrap.y, {XK_Control_L, XK_Alt_L, XK_d});
+         }});
+    return commands;
+}
+
+}  // namespace
+
+// Each command given with the server's own pointer and keyboard, to the main window or the
+// descriptions, while a run awaits 7-Zip beeps at once, while the run is still under way, and
+// starts nothing, then or after the run: no second run, no box, no window, no change to a
+// setting, the log or a file. The wheel and a modifier alone do not beep.
+TEST_F(TalvoraDesktop, CommandsWhileSevenZipExtractsOnlyBeep) {
+    if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
+    TfrmMainMizCont& m = *frmMainMizCont;
+    const std::string first = folder.path() + "first.miz";
+    MakeArchive(first, {{"mission", FixtureText("mission.txt")},
+                        {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    CapturedDialogs dialogs;
+    int chooser = 0;
+    const FileDialogHooks savedFiles = FileDialogs();
+    FileDialogs().openFile = [&](TOpenDialog&) {
+        ++chooser;
+        return false;
+    };
+    // The descriptions stand at the bottom right, under the main window but clear of it there.
+    m.btnShowDescr.UserClick();
+    TfrmMizDescr& d = *frmMizDescr;
+    d.SetBounds(Fl::w() - d.Width(), Fl::h() - d.Height(), d.Width(), d.Height());
+    m.Show();
+    Pump();
+    const std::string settings = SettingsOf(m);
+    const std::vector<desktop::UserCommand> commands = CommandsOf(m);
+    desktop::ClosesNewWindows windows;
+    const desktop::CommandsDuringRun run = desktop::CommandsWhileSevenZipExtracts(
+        folder.path(), "/usr/bin/7z", [&](const std::string& z) { m.app.sevenZipExe = z; },
+        [&] { return m.RunUnderWay(); }, [&] { m.UserDropFiles({first}); }, commands);
+    FileDialogs() = savedFiles;
+    ASSERT_TRUE(run.given) << "no XTest, or 7-Zip was not awaited";
+    ASSERT_EQ(run.beepsInRun.size(), commands.size());
+    int beeps = 0;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        EXPECT_EQ(run.beepsInRun[i], commands[i].beeps) << commands[i].name;
+        beeps += commands[i].beeps;
+    }
+    EXPECT_EQ(run.beeps, beeps);
+    EXPECT_EQ(run.extractions, 1);
+    EXPECT_EQ(chooser, 0);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+    EXPECT_EQ(windows.Titles(), std::vector<std::string>{});
+    EXPECT_EQ(SettingsOf(m), settings);
+    EXPECT_EQ(m.barStatus.SimpleText, "Processing 'first.miz' ... done");
+    EXPECT_NE(ShownLog(m).find("Mission file : 'first.miz'"), std::string::npos) << ShownLog(m);
+    EXPECT_EQ(m.lstAnalysis.SelCount(), 0);
+    for (const char* result : {"first.log", "first.csv", "first.txt"})
+        EXPECT_FALSE(FileExists(folder.path() + result)) << result;
+    desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-commands-during-7z.ppm");
+}
+
+// Commands given while the run lets no event through, during its scan or once it has shown its
+// end, beep once by the time the run ends and start nothing after it: no second run, no Open
+// box, no cleared log.
+TEST_F(TalvoraDesktop, CommandsWhileTheRunLetsNoEventThroughBeepOnce) {
+    if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
+    TfrmMainMizCont& m = *frmMainMizCont;
+    m.app.sevenZipExe = "/usr/bin/7z";
+    const std::string first = folder.path() + "first.miz";
+    MakeArchive(first, {{"mission", FixtureText("mission.txt")},
+                        {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    const auto repeat = ClickOn(m, m.btnRepeat);
+    const auto open = KeysOn(m, {XK_Control_L, XK_Alt_L, XK_o});
+    const auto clear = KeysOn(m, {XK_Control_L, XK_Alt_L, XK_c});
+    const std::function<void(bool)> busyCursor = m.app.busyCursor;
+    const FileDialogHooks savedFiles = FileDialogs();
+    const struct {
+        const char* when;
+        bool atTheEnd;  // after the run has shown its end: the last cursor is back
+    } cases[] = {{"during the scan", false}, {"as the run ends", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        CapturedDialogs dialogs;
+        int chooser = 0;
+        FileDialogs().openFile = [&](TOpenDialog&) {
+            ++chooser;
+            return false;
+        };
+        int scans = 0;
+        bool given = false, works = false;
+        auto give = [&] {
+            given = true;
+            desktop::ServerInput input;
+            works = input.Works();
+            for (const auto& command : {repeat, open, clear})
+                command(input);
+        };
+        m.app.scanMission = [&](TalvoraApp& app) {
+            if (++scans == 1 && !c.atTheEnd) give();
+            RunMissionScan(app);
+        };
+        m.app.busyCursor = [&](bool busy) {
+            busyCursor(busy);
+            if (!busy && c.atTheEnd && !given) give();
+        };
+        desktop::ClosesNewWindows windows;
+        m.UserDropFiles({first});
+        for (int i = 0; i < 3; ++i)
+            Pump();
+        ASSERT_TRUE(works) << "no XTest";
+        EXPECT_EQ(dialogs.beeps, 1);
+        EXPECT_EQ(scans, 1);
+        EXPECT_EQ(chooser, 0);
+        EXPECT_EQ(windows.Titles(), std::vector<std::string>{});
+        EXPECT_EQ(m.barStatus.SimpleText, "Processing 'first.miz' ... done");
+        EXPECT_NE(ShownLog(m).find("Mission file : 'first.miz'"), std::string::npos) << ShownLog(m);
+    }
+    FileDialogs() = savedFiles;
+    m.app.busyCursor = busyCursor;
+}
+
+// While a run's box is up (a message box, or a window the run shows as one), a click on the
+// main window beeps and starts nothing, and a click on the box's own button still closes it.
+TEST_F(TalvoraDesktop, ClickOnTheWindowWhileARunsBoxIsUpOnlyBeeps) {
+    if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
+    TfrmMainMizCont& m = *frmMainMizCont;
+    m.app.sevenZipExe = "/usr/bin/7z";
+    const std::string wrong = folder.path() + "wrong.miz", good = folder.path() + "good.miz";
+    MakeArchive(wrong, {{"mission", "notamission = {}\n"}});
+    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
+                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    const struct {
+        const char* box;
+        std::string archive;
+        bool showsAbout;
+    } cases[] = {{"the wrong mission's message box", wrong, false},
+                 {"the About window, shown modally", good, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        int scans = 0;
+        m.app.scanMission = [&](TalvoraApp& app) {
+            ++scans;
+            if (c.showsAbout) ShowAboutWindow(frmAbout);
+            RunMissionScan(app);
+        };
+        const bool checked = m.chkShowAll.Checked();
+        const desktop::ClicksOnARunsBox clicks = desktop::ClicksWhileARunsBoxIsUp(
+            FltkWindowId(m), desktop::MiddleOf(FltkWidget(m.chkShowAll)), "OK",
+            [&] { m.UserDropFiles({c.archive}); });
+        EXPECT_TRUE(clicks.boxSeen);
+        EXPECT_EQ(clicks.beeps, 1);
+        EXPECT_TRUE(clicks.closedByItsButton);
+        EXPECT_EQ(m.chkShowAll.Checked(), checked);
+        EXPECT_EQ(scans, 1);
+        EXPECT_FALSE(m.RunUnderWay());
+    }
 }

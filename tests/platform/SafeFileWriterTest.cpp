@@ -261,8 +261,13 @@ TEST(SafeFileWriter, GroupRightsOnlyInTheirGroupAndNoFolderAclOpensTheFile) {
         GTEST_SKIP() << "the file system holds no ACL here";
     const bool root = geteuid() == 0;
     if (root) chmod(tmp.path.c_str(), 0755);  // the named user may reach the file
-    auto namedUserReads = [](const std::string& path) {
-        return AsAnotherUser([&] { return open(path.c_str(), O_RDONLY) >= 0; });
+    // Through the folder held open: by its path a TMPDIR the named user may not search would
+    // keep them out whatever the file's rights.
+    auto namedUserReads = [&](const std::string& path) {
+        const std::string name = std::filesystem::path(path).filename();
+        return InHeldFolder(tmp.path, true, [&](int at) {
+            return openat(at, name.c_str(), O_RDONLY | O_CLOEXEC) >= 0;
+        });
     };
     std::filesystem::remove(target);
     SafeFileWriter out(target);

@@ -124,10 +124,9 @@ TEST(SafeFileWriter, RefusalsAndFailuresLeaveTheOldFileByteForByte) {
 // file: the writer asks the file's own bits for the user who writes, as a plain open would.
 TEST(SafeFileWriter, AnotherUsersFileIsNotReplacedThroughAnOpenFolder) {
     if (geteuid() != 0) GTEST_SKIP() << "needs a second user: runs as root only";
-    const uid_t nobody = 65534;
-    char tmpl[] = "/tmp/safe-writer-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string folder = tmpl;
+    const uid_t nobody = kAnotherUser;
+    TempDir tmp;
+    const std::string& folder = tmp.path;
     ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
     struct Case {
         uid_t owner;
@@ -146,20 +145,16 @@ TEST(SafeFileWriter, AnotherUsersFileIsNotReplacedThroughAnOpenFolder) {
         Write(target, "old");
         ASSERT_EQ(chown(target.c_str(), c.owner, c.owner), 0);
         ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
-        pid_t child = fork();
-        if (child == 0) {
-            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(3);
+        // Nobody writes through the folder held open, whatever folder above it they may not
+        // search; refused, the reason is the file's own rights.
+        EXPECT_TRUE(InHeldFolder(folder, true, [&](int at) {
             try {
-                WriteFileSafely(target, "new");
-                _exit(0);
+                WriteFileSafely(FileAt(at, "out.csv", target), "new");
+                return c.replaced;
             } catch (const EInOutError& e) {
-                _exit(e.Message().find("Permission denied") != std::string::npos ? 1 : 2);
+                return !c.replaced && e.Message().find("Permission denied") != std::string::npos;
             }
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), c.replaced ? 0 : 1);
+        }));
         EXPECT_EQ(ReadFile(target), c.replaced ? "new" : "old");
         struct stat st;
         ASSERT_EQ(stat(target.c_str(), &st), 0);
@@ -169,7 +164,6 @@ TEST(SafeFileWriter, AnotherUsersFileIsNotReplacedThroughAnOpenFolder) {
         EXPECT_EQ(EntriesIn(folder), 1);
         unlink(target.c_str());
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(SafeFileWriter, ALongNameStillGetsItsTemporaryFile) {
@@ -261,8 +255,13 @@ TEST(SafeFileWriter, GroupRightsOnlyInTheirGroupAndNoFolderAclOpensTheFile) {
         GTEST_SKIP() << "the file system holds no ACL here";
     const bool root = geteuid() == 0;
     if (root) chmod(tmp.path.c_str(), 0755);  // the named user may reach the file
-    auto namedUserReads = [](const std::string& path) {
-        return AsAnotherUser([&] { return open(path.c_str(), O_RDONLY) >= 0; });
+    // Through the folder held open: by its path a TMPDIR the named user may not search would
+    // keep them out whatever the file's rights.
+    auto namedUserReads = [&](const std::string& path) {
+        const std::string name = std::filesystem::path(path).filename();
+        return InHeldFolder(tmp.path, true, [&](int at) {
+            return openat(at, name.c_str(), O_RDONLY | O_CLOEXEC) >= 0;
+        });
     };
     std::filesystem::remove(target);
     SafeFileWriter out(target);

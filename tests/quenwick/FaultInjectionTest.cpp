@@ -814,11 +814,15 @@ TEST_F(NvgFaults, AWorkFolderSwappedByAnotherUserChangesNothing) {
         bool swapped = false;
         auto swap = [&] {
             if (swapped) return;
-            swapped = AsAnotherUser([&] {
-                return rename(work.c_str(), (work + ".old").c_str()) == 0 &&
-                       mkdir(work.c_str(), 0777) == 0 && chmod(work.c_str(), 0777) == 0 &&
-                       WriteNewFile(work + "/raid.miz", theirArchive) &&
-                       WriteNewFile(work + "/mission", theirMission);
+            // They reach it through the team folder held open, whatever folder above it they
+            // may not search.
+            const std::string name = fs::path(work).filename();
+            swapped = InHeldFolder(dir.path, true, [&](int at) {
+                return renameat(at, name.c_str(), at, (name + ".old").c_str()) == 0 &&
+                       mkdirat(at, name.c_str(), 0777) == 0 &&
+                       fchmodat(at, name.c_str(), 0777, 0) == 0 &&
+                       WriteNewFile(name + "/raid.miz", theirArchive, at) &&
+                       WriteNewFile(name + "/mission", theirMission, at);
             });
         };
         const std::string archive = dir / "raid.miz";
@@ -984,13 +988,14 @@ TEST_F(NvgFaults, TheArchivesFolderSwappedForALinkMeanwhileSendsNothingElsewhere
         };
         if (moment == Rewriting) Application->Backend.processMessages = swap;
         if (moment == Packing) {
-            // 7-Zip's own process can only act as the user; another user acts through setpriv.
+            // 7-Zip's own process can only act as the user; another user acts through setpriv,
+            // from within the team folder, whatever folder above it they may not search.
             const std::string as =
                 geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-            w.sevenZipExe = Fake("$real \"$@\" >/dev/null",
-                                 "$real \"$@\" >/dev/null && " + as +
-                                     "sh -c 'mv \"$0\" \"$0.moved\" && ln -s \"$1\" \"$0\"' " +
-                                     ShellQuoted(mine) + " " + ShellQuoted(theirs));
+            w.sevenZipExe =
+                Fake("$real \"$@\" >/dev/null",
+                     "$real \"$@\" >/dev/null && cd " + ShellQuoted(dir.path) + " && " + as +
+                         "sh -c 'mv mine mine.moved && ln -s \"$0\" mine' " + ShellQuoted(theirs));
         }
         // The run names the archive file by its resolved path, taken before the swap.
         const std::string replaced = RealFolder(mine) + "raid.miz";

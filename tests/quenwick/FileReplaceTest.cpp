@@ -181,9 +181,12 @@ TEST(FileReplace, AnotherUsersFileGivesTheUsersGroupNoMoreThanOthersHad) {
         ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
         if (!c.acl.empty() && !SetAttribute(target, "system.posix_acl_access", c.acl))
             GTEST_SKIP() << "the file system holds no ACL here";
-        ASSERT_TRUE(AsAnotherUser([&] {
+        // They reach both files through the folder held open, as a run does, whatever folder
+        // above it they may not search.
+        ASSERT_TRUE(InHeldFolder(dir.path, true, [&](int at) {
             try {
-                return ReplaceFileAtomically(newer, target, target);
+                const FileAt theirs(at, c.name, target);
+                return ReplaceFileAtomically(FileAt(at, "new", newer), theirs, theirs);
             } catch (...) {
                 return false;
             }

@@ -33,6 +33,10 @@ Fl_Color ToFl(TColor color);
 Fl_Font ToFlFont(const TFont& font);
 // FLTK reads "@" in a label as the start of a symbol; the result shows the text as it is.
 std::string LabelText(const std::string& text);
+// How far right of where it starts a label (as FLTK holds it) reaches when drawn in the current
+// font: to the end of its widest line, or further where a glyph's ink stands out past the end
+// of its line (a letter of some faces reaches a pixel past its advance).
+int DrawnWidth(const std::string& label);
 TShiftState ShiftFromFl(int state);
 
 // The largest size from size down to minSize at which fits(size) holds; minSize when none.
@@ -60,6 +64,15 @@ struct Rec {
     };
     MemoLook memoLook;
     std::string memoText;
+    // A label's text as last measured, at that face and size: measured again only when one
+    // of them changes, so an open window measures nothing while nothing in it changes.
+    struct Measured {
+        std::string label;
+        Fl_Font font = -1;
+        int size = 0;
+        int drawn = 0, height = 0, lineHeight = 0;
+    };
+    Measured measured;
 };
 
 // The form whose shown window is the X11 window xid; nullptr for the program's other

@@ -1,4 +1,11 @@
 // Colours, fonts and texts as FLTK takes them.
+#define Screen X11Screen
+#include <FL/fl_draw.H>
+#undef Screen
+
+#include <algorithm>
+#include <cmath>
+
 #include "FltkInternal.h"
 #include "SysUtils.h"
 
@@ -35,6 +42,27 @@ std::string LabelText(const std::string& text) {
         if (c == '@') out += '@';
     }
     return out;
+}
+
+int DrawnWidth(const std::string& label) {
+    int widest = 0;
+    for (size_t start = 0; start <= label.size();) {
+        size_t end = label.find('\n', start);
+        if (end == std::string::npos) end = label.size();
+        std::string line;
+        for (size_t i = start; i < end; ++i) {
+            line += label[i];
+            if (label[i] == '@' && i + 1 < end && label[i + 1] == '@') ++i;  // shows one "@"
+        }
+        if (!line.empty()) {
+            const int n = int(line.size());
+            int dx = 0, dy = 0, w = 0, h = 0;
+            fl_text_extents(line.c_str(), n, dx, dy, w, h);
+            widest = std::max({widest, int(std::ceil(fl_width(line.c_str(), n))), dx + w});
+        }
+        start = end + 1;
+    }
+    return widest;
 }
 
 TShiftState ShiftFromFl(int state) {

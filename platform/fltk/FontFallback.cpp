@@ -21,6 +21,7 @@ extern FL_EXPORT void* fl_xftfont;
 #include <algorithm>
 #include <bitset>
 #include <cctype>
+#include <climits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -245,28 +246,29 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
         if (!Layout(str, n)) return Fl_Xlib_Graphics_Driver::draw(str, n, x, y);
         Region region = fl_clip_region();
         if (region && XEmptyRegion(region)) return;
-        XftFont* first = FirstChoice();
-        int baseLeft = x, baseWidth = 0;  // the last letter drawn, for the marks over it
-        for (const Run& run : runs_) {
-            XftFont* font = run.font ? run.font : first;
-            if (run.mark) {
-                // Centred over the letter, whatever the font's own idea of its place.
-                XGlyphInfo ink;
-                XftTextExtents32(fl_display, font, Chars(run.text), 1, &ink);
-                DrawXft(font, run.text, baseLeft + (baseWidth - ink.width) / 2 + ink.x, y, region);
-                continue;
-            }
-            const int w = Width(run);
-            if (run.font) {
-                DrawXft(run.font, run.text, x, y, region);
+        Place(x, [&](const Run& run, XftFont* font, int at) {
+            if (run.font || run.mark) {
+                DrawXft(font, run.text, at, y, region);
             } else {
                 const std::string text = Utf8(run.text);
-                Fl_Xlib_Graphics_Driver::draw(text.data(), int(text.size()), x, y);
+                Fl_Xlib_Graphics_Driver::draw(text.data(), int(text.size()), at, y);
             }
-            baseWidth = RunWidth(font, run.text.substr(run.text.size() - 1));
-            baseLeft = x + w - baseWidth;
-            x += w;
-        }
+        });
+    }
+
+    // The box around the ink of the runs, each where draw puts it.
+    void text_extents(const char* str, int n, int& dx, int& dy, int& w, int& h) override {
+        if (!Layout(str, n)) return Fl_Xlib_Graphics_Driver::text_extents(str, n, dx, dy, w, h);
+        int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+        Place(0, [&](const Run& run, XftFont* font, int at) {
+            XGlyphInfo ink;
+            XftTextExtents32(fl_display, font, Chars(run.text), int(run.text.size()), &ink);
+            if (ink.width == 0 || ink.height == 0) return;
+            left = std::min(left, at - ink.x), right = std::max(right, at - ink.x + ink.width);
+            top = std::min(top, -ink.y), bottom = std::max(bottom, -ink.y + ink.height);
+        });
+        if (left > right) left = right = top = bottom = 0;  // nothing inked
+        dx = left, dy = top, w = right - left, h = bottom - top;
     }
 
     double width(const char* str, int n) override {
@@ -371,6 +373,29 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
 
     // As FLTK's own measures the first choice's runs.
     int Width(const Run& run) { return RunWidth(run.font ? run.font : FirstChoice(), run.text); }
+
+    // Hands each run of the laid-out text to place with its font and its origin, the text
+    // starting at x: a mark centred over the letter before it, whatever the font's own idea
+    // of the mark's place.
+    template <typename F>
+    void Place(int x, F&& place) {
+        XftFont* first = FirstChoice();
+        int baseLeft = x, baseWidth = 0;  // the last letter placed, for the marks over it
+        for (const Run& run : runs_) {
+            XftFont* font = run.font ? run.font : first;
+            if (run.mark) {
+                XGlyphInfo ink;
+                XftTextExtents32(fl_display, font, Chars(run.text), 1, &ink);
+                place(run, font, baseLeft + (baseWidth - ink.width) / 2 + ink.x);
+                continue;
+            }
+            place(run, font, x);
+            const int w = Width(run);
+            baseWidth = RunWidth(font, run.text.substr(run.text.size() - 1));
+            baseLeft = x + w - baseWidth;
+            x += w;
+        }
+    }
 
     void DrawXft(XftFont* font, const std::u32string& text, int x, int y, Region region) {
         XftDraw* target = XftDrawCreate(fl_display, fl_window, fl_visual->visual, fl_colormap);

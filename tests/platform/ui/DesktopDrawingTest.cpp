@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "Buttons.h"
+#include "CaptionInk.h"
 #include "CheckLst.h"
 #include "DesktopSession.h"
 #include "ExtCtrls.h"
@@ -348,7 +349,9 @@ TEST_F(DesktopDrawing, MenuSeparatorsStandBelowTheItemBeforeThem) {
 }
 
 // Captions that FLTK's wider fonts would push past their controls are drawn at a size that
-// fits, check boxes side by side at one size; a word-wrapped label fits its box.
+// fits, check boxes side by side at one size; a word-wrapped label fits its box. Every caption
+// shows whole, the ink of its last glyph included, also where it reaches past the glyph's
+// advance, as italics do.
 TEST_F(DesktopDrawing, CaptionsFitTheirControls) {
     TForm form;
     form.SetClientWidth(400);
@@ -386,29 +389,34 @@ TEST_F(DesktopDrawing, CaptionsFitTheirControls) {
     ops.Font.Style = fsUnderline;
     ops.Font.Color = clBlack;
     ops.Caption = "Night Ops";
+    // Labels that size themselves, ending in a letter whose ink stands out past its advance.
+    TLabel chief(&form), staff(&form);
+    chief.SetBounds(16, 140, 0, 13);
+    chief.Caption = "Wing chief";
+    staff.SetBounds(100, 170, 90, 13);
+    staff.Alignment = TAlignment::taRightJustify;
+    staff.Caption = "Air staff";
+    for (TLabel* italic : {&chief, &staff})
+        italic->Font.Style = fsItalic;
     form.Show();
     Pump();
 
     int size = FltkWidget(hornets)->labelsize();
-    for (TCheckBox* box : {&hornets, &apaches, &hinds}) {
-        Fl_Widget* w = FltkWidget(*box);
-        EXPECT_EQ(w->labelsize(), size) << box->Caption;
-        EXPECT_LE(DrawnWidth(w, w->label()) + w->labelsize() + 4, w->w()) << box->Caption;
-    }
+    for (TCheckBox* box : {&hornets, &apaches, &hinds})
+        EXPECT_EQ(FltkWidget(*box)->labelsize(), size) << box->Caption;
     for (size_t i = 0; i < wraps.size(); ++i) {
+        // FLTK wraps a label's text three pixels in from either side.
         Fl_Widget* wrapped = FltkWidget(*wraps[i]);
         fl_font(wrapped->labelfont(), wrapped->labelsize());
-        int mw = wrapped->w(), mh = 0;
+        int mw = wrapped->w() - 6, mh = 0;
         fl_measure(wrapped->label(), mw, mh);
-        EXPECT_LE(mw, 170) << wrapHeights[i];
+        EXPECT_LE(mw, 170 - 6) << wrapHeights[i];
         EXPECT_LE(mh, wrapHeights[i]) << "the last line is lost at size " << wrapped->labelsize();
         EXPECT_GE(wrapped->labelsize(), 8) << wrapHeights[i];
     }
-
-    Fl_Widget* authorWidget = FltkWidget(author);
-    Fl_Widget* group = FltkWidget(modules);
-    EXPECT_LE(authorWidget->x() + DrawnWidth(authorWidget, authorWidget->label()),
-              group->x() + group->w());
+    for (const TControl* c : desktop::CaptionedControls(form))
+        EXPECT_EQ(desktop::CaptionCut(*c), "");
+    desktop::SavePicture(FltkWindow(form), std::string(BIN_DIR) + "/captions.ppm");
 
     // The underlined label has a line below its text: a row of ink as wide as the word.
     Fl_Widget* lbl = FltkWidget(ops);

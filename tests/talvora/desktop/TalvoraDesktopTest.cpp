@@ -44,6 +44,7 @@
 #include <FL/fl_utf8.h>
 #undef Screen
 
+#include "CaptionInk.h"
 #include "DesktopSession.h"
 #include "FltkBackend.h"
 #include "FontFallback.h"
@@ -71,10 +72,10 @@ class TalvoraDesktop : public testing::Test {
     TempFolder folder;
 };
 
-// The size a label was drawn at, wrapped to its width.
+// The size a label was drawn at, wrapped where FLTK wraps it: three pixels in from either side.
 void Measure(Fl_Widget* w, int& mw, int& mh) {
     fl_font(w->labelfont(), w->labelsize());
-    mw = w->w();
+    mw = w->w() - 6;
     mh = 0;
     fl_measure(w->label(), mw, mh);
 }
@@ -236,6 +237,8 @@ TEST_F(TalvoraDesktop, MainWindowControlsKeepTheirAnchorsWhenItGrows) {
     desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-grown.ppm");
 }
 
+// Every text of the About window shows whole: its last line and its last glyph's ink inside
+// its label, as its label and the panel draw them.
 TEST_F(TalvoraDesktop, AboutWindowTextsStayInsideTheirLabels) {
     frmAbout->Show();
     Pump();
@@ -243,7 +246,7 @@ TEST_F(TalvoraDesktop, AboutWindowTextsStayInsideTheirLabels) {
         Fl_Widget* w = FltkWidget(*label);
         int mw = 0, mh = 0;
         Measure(w, mw, mh);
-        EXPECT_LE(mw, label->Width()) << label->Name;
+        EXPECT_LE(mw, label->Width() - 6) << label->Name;
         EXPECT_LE(mh, label->Height()) << label->Name;
     }
     Fl_Widget* copyright = FltkWidget(frmAbout->lblCopyright);
@@ -259,11 +262,14 @@ TEST_F(TalvoraDesktop, AboutWindowTextsStayInsideTheirLabels) {
         light += ((p >> 16) & 0xFF) > 128;
     EXPECT_EQ(light, 0);
     desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-about.ppm");
+    for (const TControl* c : desktop::CaptionedControls(*frmAbout))
+        EXPECT_EQ(desktop::CaptionCut(*c), "");
     frmAbout->Hide();
 }
 
 // The executable's date shows as the C library writes the user's date and time, whole on the
-// panel, under a German locale and under the 12-hour one with the longest time.
+// panel, its last glyph's ink included, under a German locale and under the 12-hour one with
+// the longest time.
 TEST_F(TalvoraDesktop, AboutWindowShowsTheDateInTheUsersFormat) {
     BuiltLocales built({"de_DE.UTF-8", "en_US.UTF-8"});
     if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
@@ -280,6 +286,7 @@ TEST_F(TalvoraDesktop, AboutWindowShowsTheDateInTheUsersFormat) {
         fl_measure(date->label(), mw, mh);
         Fl_Widget* panel = FltkWidget(frmAbout->Panel1);
         EXPECT_LE(date->x() + mw, panel->x() + panel->w()) << name;
+        EXPECT_EQ(desktop::CaptionCut(frmAbout->lblDate), "") << name;
         desktop::SavePicture(FltkWindow(*frmAbout),
                              std::string(BIN_DIR) + "/talvora-about-" + name + ".ppm");
         frmAbout->Hide();

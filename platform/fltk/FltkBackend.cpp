@@ -823,11 +823,6 @@ Fl_Widget* FltkWidget(const TControl& control) {
     return nullptr;
 }
 
-unsigned FltkMemoLayouts(const TMemo& memo) {
-    Fl_Widget* w = FltkWidget(memo);
-    return w ? MemoLayouts(*w) : 0;
-}
-
 Fl_Double_Window* FltkWindow(const TForm& form) {
     auto it = Windows().find(&form);
     return it == Windows().end() ? nullptr : it->second.get();

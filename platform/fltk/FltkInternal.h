@@ -87,9 +87,6 @@ Fl_Text_Display* NewMemoWidget(Rec& r, int x, int y, int w, int h);
 // Hands the memo's text, font and wrapping to its widget where they changed since the last
 // time, and nothing when none did.
 void SyncMemo(Rec& r, TMemo& memo);
-// How often the memo widget has laid out its whole text (a new text, font or wrapping, or a
-// new width while it wraps).
-unsigned MemoLayouts(const Fl_Widget& widget);
 // The rows a memo's widget shows at the memo's size, each without its line end.
 std::vector<std::string> MemoRows(const TMemo& memo);
 

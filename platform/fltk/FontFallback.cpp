@@ -258,6 +258,7 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
 
     // The box around the ink of the runs, each where draw puts it.
     void text_extents(const char* str, int n, int& dx, int& dy, int& w, int& h) override {
+        ++measured;
         if (!Layout(str, n)) return Fl_Xlib_Graphics_Driver::text_extents(str, n, dx, dy, w, h);
         int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
         Place(0, [&](const Run& run, XftFont* font, int at) {
@@ -272,6 +273,7 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
     }
 
     double width(const char* str, int n) override {
+        ++measured;
         if (!Layout(str, n)) return Fl_Xlib_Graphics_Driver::width(str, n);
         double w = 0;
         for (const Run& run : runs_)
@@ -280,6 +282,7 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
     }
 
     double width(unsigned int c) override {
+        ++measured;
         if (IsCombiningMark(c)) return 0;
         XftFont* font = FontFor(c);
         return font ? RunWidth(font, {c}) : Fl_Xlib_Graphics_Driver::width(c);
@@ -306,6 +309,7 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
 
     // FLTK's own driver, which FLTK made for the display for good and nothing else holds.
     Fl_Graphics_Driver* replaced = nullptr;
+    unsigned long measured = 0;  // the texts and characters FLTK asked to measure
 
   private:
     struct Run {
@@ -454,4 +458,8 @@ bool FirstChoiceHas(std::uint32_t codePoint) {
 
 bool SomeFontHas(std::uint32_t codePoint) {
     return FirstChoiceHas(codePoint) || Driver().FontFor(codePoint);
+}
+
+unsigned long TextsMeasured() {
+    return Driver().measured;
 }

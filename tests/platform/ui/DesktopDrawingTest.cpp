@@ -33,6 +33,7 @@
 #include "FileDialogs.h"
 #include "FileUtils.h"
 #include "FltkBackend.h"
+#include "FontFallback.h"
 #include "Forms.h"
 #include "TCheckBox.h"
 #include "TLabel.h"
@@ -526,8 +527,9 @@ std::vector<std::string> WidgetRows(Fl_Text_Display& t) {
 }
 
 // A memo's widget measures its whole text again only when the text, its font, its wrapping or
-// its width changed: a sync that finds nothing new leaves it alone (a long text of colour emoji
-// takes long to measure), and after every change it wraps where a new widget would.
+// its width changed: a sync that finds nothing new has the font layer measure nothing (a long
+// text of colour emoji takes long to measure), and after every change it wraps where a new
+// widget would.
 TEST_F(DesktopDrawing, MemoIsLaidOutAgainOnlyWhenItsTextFontWrapOrWidthChanges) {
     TForm form;
     form.SetClientWidth(420);
@@ -551,22 +553,26 @@ TEST_F(DesktopDrawing, MemoIsLaidOutAgainOnlyWhenItsTextFontWrapOrWidthChanges) 
     Pump();
     auto* t = static_cast<Fl_Text_Display*>(FltkWidget(memo));
     ASSERT_NE(t, nullptr);
+    // Whether the change and the sync after it have the font layer measure the text; FLTK's
+    // widget wraps its text again whenever it is moved or sized, which is its own affair.
+    enum class Measured { nothing, text, asFltkChooses };
     struct Case {
         const char* change;
         std::function<void()> make;
-        bool laidOut;
+        Measured measured;
     };
     const Case cases[] = {
-        {"nothing", [] {}, false},
-        {"the same lines again", [&] { fill(60); }, false},
-        {"a move", [&] { memo.SetBounds(9, 9, 404, 284); }, false},
-        {"another text", [&] { fill(80); }, true},
-        {"word wrap off", [&] { memo.WordWrap = false; }, true},
-        {"word wrap on", [&] { memo.WordWrap = true; }, true},
-        {"a larger font", [&] { memo.Font.Height = -15; }, true},
-        {"a bold font", [&] { memo.Font.Style = fsBold; }, true},
-        {"the window narrowed by the user", [&] { FltkWindow(form)->size(330, 300); }, true},
-        {"the window widened by the program", [&] { form.SetClientWidth(460); }, true},
+        {"nothing", [] {}, Measured::nothing},
+        {"the same lines again", [&] { fill(60); }, Measured::nothing},
+        {"a move", [&] { memo.SetBounds(9, 9, 404, 284); }, Measured::asFltkChooses},
+        {"another text", [&] { fill(80); }, Measured::text},
+        {"word wrap off", [&] { memo.WordWrap = false; }, Measured::text},
+        {"word wrap on", [&] { memo.WordWrap = true; }, Measured::text},
+        {"a larger font", [&] { memo.Font.Height = -15; }, Measured::text},
+        {"a bold font", [&] { memo.Font.Style = fsBold; }, Measured::text},
+        {"the window narrowed by the user", [&] { FltkWindow(form)->size(330, 300); },
+         Measured::text},
+        {"the window widened by the program", [&] { form.SetClientWidth(460); }, Measured::text},
     };
     auto shown = [&] {
         std::vector<std::string> rows;
@@ -576,20 +582,22 @@ TEST_F(DesktopDrawing, MemoIsLaidOutAgainOnlyWhenItsTextFontWrapOrWidthChanges) 
         return rows;
     };
     for (const Case& c : cases) {
-        const unsigned before = FltkMemoLayouts(memo);
+        // Counted before anything is drawn, which measures the rows shown.
+        unsigned long before = TextsMeasured();
         c.make();
         SyncAllForms();
-        Fl::check();
-        const unsigned after = FltkMemoLayouts(memo);
-        if (c.laidOut)
-            EXPECT_GT(after, before) << c.change;
-        else
-            EXPECT_EQ(after, before) << c.change;
+        if (c.measured == Measured::text) {
+            EXPECT_GT(TextsMeasured(), before) << c.change;
+        } else if (c.measured == Measured::nothing) {
+            EXPECT_EQ(TextsMeasured(), before) << c.change;
+        }
+        Pump();  // drawn, and what the server answers to a new window size handled
         // Synced again and again, four times a second while the window is open.
+        before = TextsMeasured();
         for (int i = 0; i < 8; ++i)
             SyncAllForms();
         Fl::check();
-        EXPECT_EQ(FltkMemoLayouts(memo), after) << c.change << ", then nothing";
+        EXPECT_EQ(TextsMeasured(), before) << c.change << ", then nothing";
         EXPECT_EQ(WidgetRows(*t), shown()) << c.change;
     }
     EXPECT_GT(shown().size(), 3u);  // the text wraps

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -723,9 +724,10 @@ TEST_F(TalvoraDesktop, SavedDescriptionsBreakWhereTheMemoWraps) {
 }
 
 // Open with a thousand distinct emoji (slow to measure, each a colour picture where the
-// machine has such a font) and nothing changing, the description window leaves its memos'
-// layout alone however often the windows are synced; a new text, word wrap or a wider window
-// still lays it out again, and it wraps where a new memo of that size wraps.
+// machine has such a font) and nothing changing, the description window has the font layer
+// measure nothing over several of the timer's ticks, however often the windows are synced; a
+// new text, word wrap or a wider window still lays it out again, and it wraps where a new memo
+// of that size wraps.
 TEST_F(TalvoraDesktop, DescriptionsAreLaidOutOnlyWhenTheyChange) {
     TfrmMainMizCont& m = *frmMainMizCont;
     TMemo& mission = frmMizDescr->memMission;
@@ -768,19 +770,18 @@ TEST_F(TalvoraDesktop, DescriptionsAreLaidOutOnlyWhenTheyChange) {
         }
         return starts;
     };
-    auto layouts = [&] {
-        unsigned n = 0;
-        for (TMemo* each : {&frmMizDescr->memMission, &frmMizDescr->memBlues, &frmMizDescr->memReds,
-                            &frmMizDescr->memNeutrals})
-            n += FltkMemoLayouts(*each);
-        return n;
+    // What the font layer measures in a second: four of the timer's ticks, each syncing the
+    // windows, and syncs as every click and key make, with what they have drawn.
+    auto measuredWhileIdle = [] {
+        const unsigned long before = TextsMeasured();
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+             std::chrono::steady_clock::now() < end;) {
+            SyncAllForms();
+            Fl::wait(0.05);
+        }
+        return TextsMeasured() - before;
     };
-    const unsigned shown = layouts();
-    for (int i = 0; i < 8; ++i) {
-        SyncAllForms();  // as the timer and every click and key do
-        Fl::check();
-    }
-    EXPECT_EQ(layouts(), shown);
+    EXPECT_EQ(measuredWhileIdle(), 0u);
     EXPECT_EQ(rowStarts(), expectedStarts());
     EXPECT_GT(rowStarts().size(), 20u);  // the emoji lines wrap
     desktop::SavePicture(FltkWindow(*frmMizDescr), std::string(BIN_DIR) + "/talvora-emoji.ppm");
@@ -796,12 +797,11 @@ TEST_F(TalvoraDesktop, DescriptionsAreLaidOutOnlyWhenTheyChange) {
              Case{"word wrap off", [&] { frmMizDescr->UserKeyDown('W', ssCtrl | ssAlt); }},
              Case{"word wrap on", [&] { frmMizDescr->UserKeyDown('W', ssCtrl | ssAlt); }},
          }) {
-        const unsigned before = layouts();
         c.make();
         SyncAllForms();
-        Fl::check();
-        EXPECT_GT(layouts(), before) << c.change;
+        Pump();
         EXPECT_EQ(rowStarts(), expectedStarts()) << c.change;
+        EXPECT_EQ(measuredWhileIdle(), 0u) << c.change << ", then nothing";
     }
     desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-emoji-wide.ppm");
     m.btnShowDescr.UserClick();

@@ -379,25 +379,26 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
     int Width(const Run& run) { return RunWidth(run.font ? run.font : FirstChoice(), run.text); }
 
     // Hands each run of the laid-out text to place with its font and its origin, the text
-    // starting at x: a mark centred over the letter before it, whatever the font's own idea
-    // of the mark's place.
+    // starting at x: a mark's ink centred over the ink of the letter before it, whatever the
+    // font's own idea of the mark's place.
     template <typename F>
     void Place(int x, F&& place) {
         XftFont* first = FirstChoice();
-        int baseLeft = x, baseWidth = 0;  // the last letter placed, for the marks over it
+        int baseLeft = x, baseWidth = 0;  // the ink of the last letter placed
         for (const Run& run : runs_) {
             XftFont* font = run.font ? run.font : first;
+            XGlyphInfo ink;
             if (run.mark) {
-                XGlyphInfo ink;
                 XftTextExtents32(fl_display, font, Chars(run.text), 1, &ink);
                 place(run, font, baseLeft + (baseWidth - ink.width) / 2 + ink.x);
                 continue;
             }
             place(run, font, x);
-            const int w = Width(run);
-            baseWidth = RunWidth(font, run.text.substr(run.text.size() - 1));
-            baseLeft = x + w - baseWidth;
-            x += w;
+            x += Width(run);
+            const std::u32string last = run.text.substr(run.text.size() - 1);
+            XftTextExtents32(fl_display, font, Chars(last), 1, &ink);
+            baseLeft = x - RunWidth(font, last) - ink.x;
+            baseWidth = ink.width;
         }
     }
 

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -911,31 +912,60 @@ TEST_F(TalvoraDesktop, RightToLeftNamesDrawInReadingOrder) {
     }
 }
 
-// A letter with a combining mark ("e" and U+0301) takes one place: the mark stands over its
-// letter and the rest of the line where it would stand without the mark, in the fixed-pitch
-// log and in the status bar.
+// The first and last columns of a grab w wide in which it differs from another; -1, -1 when
+// they are alike.
+std::pair<int, int> ColumnsThatDiffer(const std::vector<std::uint32_t>& px,
+                                      const std::vector<std::uint32_t>& other, int w) {
+    int left = -1, right = -1;
+    for (size_t i = 0; i < px.size() && i < other.size(); ++i)
+        if (px[i] != other[i]) {
+            const int x = int(i % size_t(w));
+            if (left < 0 || x < left) left = x;
+            right = std::max(right, x);
+        }
+    return {left, right};
+}
+
+// A letter with a combining mark ("e" and U+0301) takes one place: the mark's ink stands
+// centred over the letter's ink, within a pixel, also over a letter whose ink stands off the
+// middle of its advance ("r"), and the rest of the line where it would stand without the mark,
+// in the fixed-pitch log and in the status bar.
 TEST_F(TalvoraDesktop, CombiningMarksStandOverTheirLetters) {
     TfrmMainMizCont& m = *frmMainMizCont;
     const std::string before = "Mission file : R", after = "union.miz";
     Drawings marked = DrawEverywhere(before + "e\u0301" + after, "talvora-combining-mark");
     Drawings plain = DrawEverywhere(before + "e" + after);
+    // Each letter last: its ink is what it adds to the text before it, the mark's what it
+    // adds to the letter.
+    const std::string head = "Mission file : ";
+    const Drawings bare = DrawEverywhere(head);
+    struct Letter {
+        std::string letter;
+        Drawings plain, marked;
+    };
+    std::vector<Letter> letters;
+    for (const std::string letter : {"e", "r"})
+        letters.push_back(
+            {letter, DrawEverywhere(head + letter), DrawEverywhere(head + letter + "\u0301")});
     struct Case {
         const char* where;
         Fl_Widget* widget;
-        const std::vector<std::uint32_t>& marked;
-        const std::vector<std::uint32_t>& plain;
+        std::vector<std::uint32_t> Drawings::*grab;
         int width;
     };
     Fl_Widget* log = FltkWidget(m.lstAnalysis);
     Fl_Widget* bar = FltkWidget(m.barStatus);
-    for (const Case& c : {Case{"log", log, marked.log, plain.log, log->w() - 20},
-                          Case{"status bar", bar, marked.bar, plain.bar, bar->w() - 4}}) {
+    for (const Case& c : {Case{"log", log, &Drawings::log, log->w() - 20},
+                          Case{"status bar", bar, &Drawings::bar, bar->w() - 4}}) {
         SCOPED_TRACE(c.where);
-        ASSERT_EQ(c.marked.size(), c.plain.size());
+        const std::vector<std::uint32_t>& markedLine = marked.*c.grab;
+        const std::vector<std::uint32_t>& plainLine = plain.*c.grab;
+        ASSERT_EQ(markedLine.size(), plainLine.size());
         // The letter's place, from where the text starts to be drawn.
         int textLeft = c.width;
-        for (size_t i = 0; i < c.plain.size(); ++i)
-            if (desktop::DarkPixels({c.plain[i]})) textLeft = std::min(textLeft, int(i % c.width));
+        for (size_t i = 0; i < plainLine.size(); ++i)
+            if (desktop::DarkPixels({plainLine[i]}))
+                textLeft = std::min(textLeft, int(i % c.width));
         auto* browser = dynamic_cast<Fl_Browser*>(c.widget);
         fl_font(browser ? browser->textfont() : c.widget->labelfont(),
                 browser ? browser->textsize() : c.widget->labelsize());
@@ -943,14 +973,26 @@ TEST_F(TalvoraDesktop, CombiningMarksStandOverTheirLetters) {
         const int letterLeft = int(fl_width(before.c_str())) - 2;
         const int letterRight = int(fl_width((before + "e").c_str())) + 2;
         int changed = 0, outside = 0;
-        for (size_t i = 0; i < c.plain.size(); ++i)
-            if (c.marked[i] != c.plain[i]) {
+        for (size_t i = 0; i < plainLine.size(); ++i)
+            if (markedLine[i] != plainLine[i]) {
                 ++changed;
                 const int x = int(i % c.width) - textLeft;
                 if (x < letterLeft || x > letterRight) ++outside;
             }
         EXPECT_GT(changed, 2) << "no mark drawn";
         EXPECT_EQ(outside, 0) << "the mark moved the text or stands beside its letter";
+
+        for (const Letter& l : letters) {
+            const auto [inkLeft, inkRight] =
+                ColumnsThatDiffer(l.plain.*c.grab, bare.*c.grab, c.width);
+            const auto [markLeft, markRight] =
+                ColumnsThatDiffer(l.marked.*c.grab, l.plain.*c.grab, c.width);
+            ASSERT_GE(inkLeft, 0) << l.letter << ": no letter drawn";
+            ASSERT_GE(markLeft, 0) << l.letter << ": no mark drawn";
+            EXPECT_NEAR((markLeft + markRight) / 2.0, (inkLeft + inkRight) / 2.0, 1.0)
+                << l.letter << ": the mark's ink " << markLeft << ".." << markRight
+                << ", the letter's " << inkLeft << ".." << inkRight;
+        }
     }
 }
 

@@ -384,21 +384,23 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
     template <typename F>
     void Place(int x, F&& place) {
         XftFont* first = FirstChoice();
-        int baseLeft = x, baseWidth = 0;  // the ink of the last letter placed
+        XftFont* baseFont = nullptr;  // the last letter placed, for the marks over it
+        FcChar32 base = 0;
+        int baseOrigin = x;
         for (const Run& run : runs_) {
             XftFont* font = run.font ? run.font : first;
-            XGlyphInfo ink;
             if (run.mark) {
+                XGlyphInfo ink, letter{};
                 XftTextExtents32(fl_display, font, Chars(run.text), 1, &ink);
-                place(run, font, baseLeft + (baseWidth - ink.width) / 2 + ink.x);
+                if (baseFont) XftTextExtents32(fl_display, baseFont, &base, 1, &letter);
+                const int letterLeft = baseOrigin - letter.x;
+                place(run, font, letterLeft + (letter.width - ink.width) / 2 + ink.x);
                 continue;
             }
             place(run, font, x);
             x += Width(run);
-            const std::u32string last = run.text.substr(run.text.size() - 1);
-            XftTextExtents32(fl_display, font, Chars(last), 1, &ink);
-            baseLeft = x - RunWidth(font, last) - ink.x;
-            baseWidth = ink.width;
+            baseFont = font, base = run.text.back();
+            baseOrigin = x - RunWidth(font, run.text.substr(run.text.size() - 1));
         }
     }
 

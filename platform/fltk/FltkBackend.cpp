@@ -421,7 +421,7 @@ int OwnCaptionSize(TControl& c, Fl_Font font, const std::string& label, int w, i
             return mw <= WrapWidth(w) && mh <= h;
         }
         const int drawn = DrawnWidth(label);
-        if (check) return drawn <= w - (s + 6);  // the box and its gap come first
+        if (check) return drawn <= w - (s + 6) && FitsHeight(label, h);  // the box comes first
         if (button) return drawn <= w - 6;
         if (group) return drawn <= w - 16;
         return LabelWidth(drawn) <= w;

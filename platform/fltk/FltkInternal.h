@@ -37,6 +37,10 @@ std::string LabelText(const std::string& text);
 // font: to the end of its widest line, or further where a glyph's ink stands out past the end
 // of its line (a letter of some faces reaches a pixel past its advance).
 int DrawnWidth(const std::string& label);
+// Whether the first line of a label, centred by FLTK in a box h pixels high in the current
+// font, keeps its ink inside the box with a clear row below (a descender of some faces reaches
+// below the line FLTK makes room for).
+bool FitsHeight(const std::string& label, int h);
 TShiftState ShiftFromFl(int state);
 
 // The largest size from size down to minSize at which fits(size) holds; minSize when none.

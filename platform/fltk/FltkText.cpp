@@ -65,6 +65,16 @@ int DrawnWidth(const std::string& label) {
     return widest;
 }
 
+bool FitsHeight(const std::string& label, int h) {
+    const std::string line = label.substr(0, label.find('\n'));
+    if (line.empty()) return true;
+    int dx = 0, dy = 0, w = 0, ink = 0;
+    fl_text_extents(line.c_str(), int(line.size()), dx, dy, w, ink);
+    // Where FLTK puts the baseline of a line it centres.
+    const int baseline = (h - fl_height()) / 2 + fl_height() - fl_descent();
+    return baseline + dy >= 0 && baseline + dy + ink <= h - 1;
+}
+
 TShiftState ShiftFromFl(int state) {
     TShiftState s = 0;
     if (state & FL_SHIFT) s |= ssShift;

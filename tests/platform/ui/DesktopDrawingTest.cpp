@@ -352,7 +352,7 @@ TEST_F(DesktopDrawing, MenuSeparatorsStandBelowTheItemBeforeThem) {
 // Captions that FLTK's wider fonts would push past their controls are drawn at a size that
 // fits, check boxes side by side at one size; a word-wrapped label fits its box. Every caption
 // shows whole, the ink of its last glyph included, also where it reaches past the glyph's
-// advance, as italics do.
+// advance, as italics do, and a check box's descenders in a box lower than its font's lines.
 TEST_F(DesktopDrawing, CaptionsFitTheirControls) {
     TForm form;
     form.SetClientWidth(400);
@@ -399,6 +399,9 @@ TEST_F(DesktopDrawing, CaptionsFitTheirControls) {
     staff.Caption = "Air staff";
     for (TLabel* italic : {&chief, &staff})
         italic->Font.Style = fsItalic;
+    TCheckBox low(&form);  // lower than its font's lines: the descenders stay whole
+    low.SetBounds(16, 200, 180, 15);
+    low.Caption = "Reduce log output";
     form.Show();
     Pump();
 

@@ -206,6 +206,8 @@ std::string NoCjkFont() {
 
 }  // namespace
 
+// The grown main window keeps its controls where their anchors put them, and every caption of
+// it and of the description window shows whole.
 TEST_F(TalvoraDesktop, MainWindowControlsKeepTheirAnchorsWhenItGrows) {
     TfrmMainMizCont& m = *frmMainMizCont;
     for (int i = 0; i < 120; ++i)
@@ -237,6 +239,12 @@ TEST_F(TalvoraDesktop, MainWindowControlsKeepTheirAnchorsWhenItGrows) {
     EXPECT_TRUE(log->displayed(120));
     EXPECT_GT(desktop::InkAboveBottom(window, log), 50);
     desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-grown.ppm");
+    for (TForm* form : {static_cast<TForm*>(frmMainMizCont), static_cast<TForm*>(frmMizDescr)}) {
+        form->Show();
+        Pump();
+        for (const TControl* c : desktop::CaptionedControls(*form))
+            EXPECT_EQ(desktop::CaptionCut(*c), "") << form->Name;
+    }
 }
 
 // Every text of the About window shows whole: its last line and its last glyph's ink inside

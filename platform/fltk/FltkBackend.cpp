@@ -358,13 +358,37 @@ const TFont& CaptionFont(const TControl& c) {
     return page && page->PageControl() ? page->PageControl()->Font : c.Font;
 }
 
+// FLTK draws a label's text three pixels in from the side it is aligned to (from both sides
+// when the label is wider than 11), and wraps it at the room left between them.
+constexpr int kLabelInset = 3;
+int WrapWidth(int w) {
+    return w > 11 ? w - 2 * kLabelInset : w;
+}
+// The width of a label that holds its text whole, the ink of its last glyph included, with a
+// clear column beside it.
+int LabelWidth(int drawn) {
+    return kLabelInset + drawn + 1;
+}
+
+// A label's text at a face and size, measured only when one of them changed since the last
+// time, kept in known.
+const Rec::Measured& Measure(Rec::Measured& known, const std::string& label, Fl_Font font,
+                             int size) {
+    if (known.label == label && known.font == font && known.size == size) return known;
+    fl_font(font, size);
+    int mw = 0, mh = 0;
+    fl_measure(label.c_str(), mw, mh);
+    known = {label, font, size, DrawnWidth(label), mh, fl_height()};
+    return known;
+}
+
 // FLTK's fonts run wider than the platform's: a caption is drawn at the largest size up to
-// its font's (plus the backend's usual two pixels) at which it fits its control, down to
-// three pixels less; the control clips whatever still does not fit. A word-wrapped label
-// would lose whole lines at its bottom, and the faces fontconfig may answer with set their
-// lines further apart: it goes down to 8 pixels, still readable, if it needs to. A fixed-pitch
-// caption keeps its font's own size, the one memos show their text at, and is only clipped: such
-// captions stand in columns that must line up.
+// its font's (plus the backend's usual two pixels) at which it fits its control as drawn, the
+// ink of a glyph that stands out past its advance included, down to three pixels less; the control
+// clips whatever still does not fit. A word-wrapped label would lose whole lines at its bottom, and
+// the faces fontconfig may answer with set their lines further apart: it goes down to 8 pixels,
+// still readable, if it needs to. A fixed-pitch caption keeps its font's own size, the one memos
+// show their text at, and is only clipped: such captions stand in columns that must line up.
 constexpr int kSmallestWrapped = 8;
 int OwnCaptionSize(TControl& c, Fl_Font font, const std::string& label, int w, int h) {
     if (font >= FL_COURIER && font <= FL_COURIER_BOLD_ITALIC) return CaptionFont(c).PixelHeight();
@@ -392,17 +416,16 @@ int OwnCaptionSize(TControl& c, Fl_Font font, const std::string& label, int w, i
     const int smallest = kind == 4 ? std::min(size - 3, kSmallestWrapped) : size - 3;
     int fitted = FittingSize(size, smallest, [&](int s) {
         fl_font(font, s);
-        int mw = 0, mh = 0;
         if (kind == 4) {
-            mw = w;
+            int mw = WrapWidth(w), mh = 0;
             fl_measure(label.c_str(), mw, mh);
-            return mw <= w && mh <= h;
+            return mw <= WrapWidth(w) && mh <= h;
         }
-        fl_measure(label.c_str(), mw, mh);
-        if (check) return mw <= w - (s + 6);  // the box and its gap come first
-        if (button) return mw <= w - 6;
-        if (group) return mw <= w - 16;
-        return mw <= w;
+        const int drawn = DrawnWidth(label);
+        if (check) return drawn <= w - (s + 6) && FitsHeight(label, h);  // the box comes first
+        if (button) return drawn <= w - 6;
+        if (group) return drawn <= w - 16;
+        return LabelWidth(drawn) <= w;
     });
     known.emplace(key, fitted);
     return fitted;
@@ -540,17 +563,16 @@ void FormWindow::SyncRec(Rec& r) {
     if (auto* s = dynamic_cast<TStatusBar*>(&c)) label = LabelText(" " + s->SimpleText);
     Fl_Font font = ToFlFont(CaptionFont(c));
     int size = CaptionSize(c, font, label, wd, ht);
-    if (auto* lbl = dynamic_cast<TLabel*>(&c)) {
-        int mw = 0, mh = 0;
-        fl_font(font, size);
-        fl_measure(label.c_str(), mw, mh);
-        if (lbl->AutoSize && !lbl->WordWrap) {
+    if (auto* lbl = dynamic_cast<TLabel*>(&c); lbl && !lbl->WordWrap) {
+        const Rec::Measured& text = Measure(r.measured, label, font, size);
+        if (lbl->AutoSize) {
             // An auto-sized label fits its text; a right-aligned one keeps its right edge.
-            if (lbl->Alignment == TAlignment::taRightJustify) x += wd - (mw + 2);
-            wd = mw + 2;
-            ht = mh;
-        } else if (!lbl->WordWrap && ht < fl_height()) {
-            ht = fl_height();  // room for one whole line of its text
+            const int fitted = LabelWidth(text.drawn);
+            if (lbl->Alignment == TAlignment::taRightJustify) x += wd - fitted;
+            wd = fitted;
+            ht = text.height;
+        } else if (ht < text.lineHeight) {
+            ht = text.lineHeight;  // room for one whole line of its text
         }
     }
     // The widget's own geometry counts: FLTK stretches the children of a resized window.
@@ -807,11 +829,6 @@ Fl_Widget* FltkWidget(const TControl& control) {
         for (auto& r : window->recs)
             if (r->control == &control) return r->widget;
     return nullptr;
-}
-
-unsigned FltkMemoLayouts(const TMemo& memo) {
-    Fl_Widget* w = FltkWidget(memo);
-    return w ? MemoLayouts(*w) : 0;
 }
 
 Fl_Double_Window* FltkWindow(const TForm& form) {

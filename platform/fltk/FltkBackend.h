@@ -24,10 +24,6 @@ class Fl_Double_Window* FltkWindow(const TForm& form);
 // The widget that shows a control of a form that has been shown; nullptr when none.
 class Fl_Widget* FltkWidget(const TControl& control);
 
-// How often the widget of a memo has laid out its whole text: once for each new text, font
-// or wrapping handed to it, and for each new width while it wraps; 0 before it is shown.
-unsigned FltkMemoLayouts(const class TMemo& memo);
-
 // Files of a desktop drop: one per line, as plain paths or file: URIs of this machine
 // (decoded); comment lines are skipped. A line that names no file the system can hold (not
 // absolute, a NUL, a broken escape, a name or path over the system's limits, another

@@ -33,6 +33,14 @@ Fl_Color ToFl(TColor color);
 Fl_Font ToFlFont(const TFont& font);
 // FLTK reads "@" in a label as the start of a symbol; the result shows the text as it is.
 std::string LabelText(const std::string& text);
+// How far right of where it starts a label (as FLTK holds it) reaches when drawn in the current
+// font: to the end of its widest line, or further where a glyph's ink stands out past the end
+// of its line (a letter of some faces reaches a pixel past its advance).
+int DrawnWidth(const std::string& label);
+// Whether the first line of a label, centred by FLTK in a box h pixels high in the current
+// font, keeps its ink inside the box with a clear row below (a descender of some faces reaches
+// below the line FLTK makes room for).
+bool FitsHeight(const std::string& label, int h);
 TShiftState ShiftFromFl(int state);
 
 // The largest size from size down to minSize at which fits(size) holds; minSize when none.
@@ -60,6 +68,15 @@ struct Rec {
     };
     MemoLook memoLook;
     std::string memoText;
+    // A label's text as last measured, at that face and size: measured again only when one
+    // of them changes, so an open window measures nothing while nothing in it changes.
+    struct Measured {
+        std::string label;
+        Fl_Font font = -1;
+        int size = 0;
+        int drawn = 0, height = 0, lineHeight = 0;
+    };
+    Measured measured;
 };
 
 // The form whose shown window is the X11 window xid; nullptr for the program's other
@@ -74,9 +91,6 @@ Fl_Text_Display* NewMemoWidget(Rec& r, int x, int y, int w, int h);
 // Hands the memo's text, font and wrapping to its widget where they changed since the last
 // time, and nothing when none did.
 void SyncMemo(Rec& r, TMemo& memo);
-// How often the memo widget has laid out its whole text (a new text, font or wrapping, or a
-// new width while it wraps).
-unsigned MemoLayouts(const Fl_Widget& widget);
 // The rows a memo's widget shows at the memo's size, each without its line end.
 std::vector<std::string> MemoRows(const TMemo& memo);
 

@@ -168,22 +168,8 @@ void SyncCheckListBox(Rec& r, TCheckListBox& cl) {
     b->redraw();
 }
 
-namespace {
-
-// A memo's widget, counting the times it lays out its whole text.
-struct MemoWidget : Fl_Text_Display {
-    using Fl_Text_Display::Fl_Text_Display;
-    void resize(int X, int Y, int W, int H) override {
-        if (W != w() && mContinuousWrap) ++layouts;  // wrapped anew at the new width
-        Fl_Text_Display::resize(X, Y, W, H);
-    }
-    unsigned layouts = 0;
-};
-
-}  // namespace
-
 Fl_Text_Display* NewMemoWidget(Rec& r, int x, int y, int w, int h) {
-    auto* t = new MemoWidget(x, y, w, h);
+    auto* t = new Fl_Text_Display(x, y, w, h);
     r.buffer = std::make_unique<Fl_Text_Buffer>();
     t->buffer(r.buffer.get());
     return t;
@@ -217,7 +203,7 @@ std::string TextRange(Fl_Text_Buffer& buffer, int start, int end) {
 }  // namespace
 
 void SyncMemo(Rec& r, TMemo& memo) {
-    auto* t = static_cast<MemoWidget*>(r.widget);
+    auto* t = static_cast<Fl_Text_Display*>(r.widget);
     const Rec::MemoLook look{ToFlFont(memo.Font), memo.Font.PixelHeight(), memo.WordWrap};
     std::string text = MemoText(memo);
     const bool newText = text != r.memoText;
@@ -227,19 +213,12 @@ void SyncMemo(Rec& r, TMemo& memo) {
         if (newText) r.buffer->text("");
         ShowLike(*t, memo);
         r.memoLook = look;
-        ++t->layouts;
     }
     if (newText) {
         r.buffer->text(text.c_str());  // a new text shows from its start
         r.memoText = std::move(text);
-        ++t->layouts;
     }
     t->redraw();
-}
-
-unsigned MemoLayouts(const Fl_Widget& widget) {
-    auto* t = dynamic_cast<const MemoWidget*>(&widget);
-    return t ? t->layouts : 0;
 }
 
 std::vector<std::string> MemoRows(const TMemo& memo) {

@@ -1,4 +1,11 @@
 // Colours, fonts and texts as FLTK takes them.
+#define Screen X11Screen
+#include <FL/fl_draw.H>
+#undef Screen
+
+#include <algorithm>
+#include <cmath>
+
 #include "FltkInternal.h"
 #include "SysUtils.h"
 
@@ -35,6 +42,37 @@ std::string LabelText(const std::string& text) {
         if (c == '@') out += '@';
     }
     return out;
+}
+
+int DrawnWidth(const std::string& label) {
+    int widest = 0;
+    for (size_t start = 0; start <= label.size();) {
+        size_t end = label.find('\n', start);
+        if (end == std::string::npos) end = label.size();
+        std::string line;
+        for (size_t i = start; i < end; ++i) {
+            line += label[i];
+            if (label[i] == '@' && i + 1 < end && label[i + 1] == '@') ++i;  // shows one "@"
+        }
+        if (!line.empty()) {
+            const int n = int(line.size());
+            int dx = 0, dy = 0, w = 0, h = 0;
+            fl_text_extents(line.c_str(), n, dx, dy, w, h);
+            widest = std::max({widest, int(std::ceil(fl_width(line.c_str(), n))), dx + w});
+        }
+        start = end + 1;
+    }
+    return widest;
+}
+
+bool FitsHeight(const std::string& label, int h) {
+    const std::string line = label.substr(0, label.find('\n'));
+    if (line.empty()) return true;
+    int dx = 0, dy = 0, w = 0, ink = 0;
+    fl_text_extents(line.c_str(), int(line.size()), dx, dy, w, ink);
+    // Where FLTK puts the baseline of a line it centres.
+    const int baseline = (h - fl_height()) / 2 + fl_height() - fl_descent();
+    return baseline + dy >= 0 && baseline + dy + ink <= h - 1;
 }
 
 TShiftState ShiftFromFl(int state) {

@@ -21,6 +21,7 @@ extern FL_EXPORT void* fl_xftfont;
 #include <algorithm>
 #include <bitset>
 #include <cctype>
+#include <climits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -245,31 +246,34 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
         if (!Layout(str, n)) return Fl_Xlib_Graphics_Driver::draw(str, n, x, y);
         Region region = fl_clip_region();
         if (region && XEmptyRegion(region)) return;
-        XftFont* first = FirstChoice();
-        int baseLeft = x, baseWidth = 0;  // the last letter drawn, for the marks over it
-        for (const Run& run : runs_) {
-            XftFont* font = run.font ? run.font : first;
-            if (run.mark) {
-                // Centred over the letter, whatever the font's own idea of its place.
-                XGlyphInfo ink;
-                XftTextExtents32(fl_display, font, Chars(run.text), 1, &ink);
-                DrawXft(font, run.text, baseLeft + (baseWidth - ink.width) / 2 + ink.x, y, region);
-                continue;
-            }
-            const int w = Width(run);
-            if (run.font) {
-                DrawXft(run.font, run.text, x, y, region);
+        Place(x, [&](const Run& run, XftFont* font, int at) {
+            if (run.font || run.mark) {
+                DrawXft(font, run.text, at, y, region);
             } else {
                 const std::string text = Utf8(run.text);
-                Fl_Xlib_Graphics_Driver::draw(text.data(), int(text.size()), x, y);
+                Fl_Xlib_Graphics_Driver::draw(text.data(), int(text.size()), at, y);
             }
-            baseWidth = RunWidth(font, run.text.substr(run.text.size() - 1));
-            baseLeft = x + w - baseWidth;
-            x += w;
-        }
+        });
+    }
+
+    // The box around the ink of the runs, each where draw puts it.
+    void text_extents(const char* str, int n, int& dx, int& dy, int& w, int& h) override {
+        ++measured;
+        if (!Layout(str, n)) return Fl_Xlib_Graphics_Driver::text_extents(str, n, dx, dy, w, h);
+        int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+        Place(0, [&](const Run& run, XftFont* font, int at) {
+            XGlyphInfo ink;
+            XftTextExtents32(fl_display, font, Chars(run.text), int(run.text.size()), &ink);
+            if (ink.width == 0 || ink.height == 0) return;
+            left = std::min(left, at - ink.x), right = std::max(right, at - ink.x + ink.width);
+            top = std::min(top, -ink.y), bottom = std::max(bottom, -ink.y + ink.height);
+        });
+        if (left > right) left = right = top = bottom = 0;  // nothing inked
+        dx = left, dy = top, w = right - left, h = bottom - top;
     }
 
     double width(const char* str, int n) override {
+        ++measured;
         if (!Layout(str, n)) return Fl_Xlib_Graphics_Driver::width(str, n);
         double w = 0;
         for (const Run& run : runs_)
@@ -278,6 +282,7 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
     }
 
     double width(unsigned int c) override {
+        ++measured;
         if (IsCombiningMark(c)) return 0;
         XftFont* font = FontFor(c);
         return font ? RunWidth(font, {c}) : Fl_Xlib_Graphics_Driver::width(c);
@@ -304,6 +309,7 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
 
     // FLTK's own driver, which FLTK made for the display for good and nothing else holds.
     Fl_Graphics_Driver* replaced = nullptr;
+    unsigned long measured = 0;  // the texts and characters FLTK asked to measure
 
   private:
     struct Run {
@@ -372,6 +378,32 @@ class FallbackDriver : public Fl_Xlib_Graphics_Driver {
     // As FLTK's own measures the first choice's runs.
     int Width(const Run& run) { return RunWidth(run.font ? run.font : FirstChoice(), run.text); }
 
+    // Hands each run of the laid-out text to place with its font and its origin, the text
+    // starting at x: a mark's ink centred over the ink of the letter before it, whatever the
+    // font's own idea of the mark's place.
+    template <typename F>
+    void Place(int x, F&& place) {
+        XftFont* first = FirstChoice();
+        XftFont* baseFont = nullptr;  // the last letter placed, for the marks over it
+        FcChar32 base = 0;
+        int baseOrigin = x;
+        for (const Run& run : runs_) {
+            XftFont* font = run.font ? run.font : first;
+            if (run.mark) {
+                XGlyphInfo ink, letter{};
+                XftTextExtents32(fl_display, font, Chars(run.text), 1, &ink);
+                if (baseFont) XftTextExtents32(fl_display, baseFont, &base, 1, &letter);
+                const int letterLeft = baseOrigin - letter.x;
+                place(run, font, letterLeft + (letter.width - ink.width) / 2 + ink.x);
+                continue;
+            }
+            place(run, font, x);
+            x += Width(run);
+            baseFont = font, base = run.text.back();
+            baseOrigin = x - RunWidth(font, run.text.substr(run.text.size() - 1));
+        }
+    }
+
     void DrawXft(XftFont* font, const std::u32string& text, int x, int y, Region region) {
         XftDraw* target = XftDrawCreate(fl_display, fl_window, fl_visual->visual, fl_colormap);
         XftDrawSetClip(target, region);
@@ -429,4 +461,8 @@ bool FirstChoiceHas(std::uint32_t codePoint) {
 
 bool SomeFontHas(std::uint32_t codePoint) {
     return FirstChoiceHas(codePoint) || Driver().FontFor(codePoint);
+}
+
+unsigned long TextsMeasured() {
+    return Driver().measured;
 }

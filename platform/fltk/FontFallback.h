@@ -12,3 +12,7 @@ void UseFontFallback();
 // itself, and whether any font on the machine has one.
 bool FirstChoiceHas(std::uint32_t codePoint);
 bool SomeFontHas(std::uint32_t codePoint);
+
+// How many texts and characters FLTK has measured on the display so far, their widths and
+// their ink alike: what an open window costs to lay out.
+unsigned long TextsMeasured();

@@ -26,12 +26,14 @@
 #include <vector>
 
 #include "Buttons.h"
+#include "CaptionInk.h"
 #include "CheckLst.h"
 #include "DesktopSession.h"
 #include "ExtCtrls.h"
 #include "FileDialogs.h"
 #include "FileUtils.h"
 #include "FltkBackend.h"
+#include "FontFallback.h"
 #include "Forms.h"
 #include "TCheckBox.h"
 #include "TLabel.h"
@@ -348,7 +350,9 @@ TEST_F(DesktopDrawing, MenuSeparatorsStandBelowTheItemBeforeThem) {
 }
 
 // Captions that FLTK's wider fonts would push past their controls are drawn at a size that
-// fits, check boxes side by side at one size; a word-wrapped label fits its box.
+// fits, check boxes side by side at one size; a word-wrapped label fits its box. Every caption
+// shows whole, the ink of its last glyph included, also where it reaches past the glyph's
+// advance, as italics do, and a check box's descenders in a box lower than its font's lines.
 TEST_F(DesktopDrawing, CaptionsFitTheirControls) {
     TForm form;
     form.SetClientWidth(400);
@@ -386,29 +390,37 @@ TEST_F(DesktopDrawing, CaptionsFitTheirControls) {
     ops.Font.Style = fsUnderline;
     ops.Font.Color = clBlack;
     ops.Caption = "Night Ops";
+    // Labels that size themselves, ending in a letter whose ink stands out past its advance.
+    TLabel chief(&form), staff(&form);
+    chief.SetBounds(16, 140, 0, 13);
+    chief.Caption = "Wing chief";
+    staff.SetBounds(100, 170, 90, 13);
+    staff.Alignment = TAlignment::taRightJustify;
+    staff.Caption = "Air staff";
+    for (TLabel* italic : {&chief, &staff})
+        italic->Font.Style = fsItalic;
+    TCheckBox low(&form);  // lower than its font's lines: the descenders stay whole
+    low.SetBounds(16, 200, 180, 15);
+    low.Caption = "Reduce log output";
     form.Show();
     Pump();
 
     int size = FltkWidget(hornets)->labelsize();
-    for (TCheckBox* box : {&hornets, &apaches, &hinds}) {
-        Fl_Widget* w = FltkWidget(*box);
-        EXPECT_EQ(w->labelsize(), size) << box->Caption;
-        EXPECT_LE(DrawnWidth(w, w->label()) + w->labelsize() + 4, w->w()) << box->Caption;
-    }
+    for (TCheckBox* box : {&hornets, &apaches, &hinds})
+        EXPECT_EQ(FltkWidget(*box)->labelsize(), size) << box->Caption;
     for (size_t i = 0; i < wraps.size(); ++i) {
+        // FLTK wraps a label's text three pixels in from either side.
         Fl_Widget* wrapped = FltkWidget(*wraps[i]);
         fl_font(wrapped->labelfont(), wrapped->labelsize());
-        int mw = wrapped->w(), mh = 0;
+        int mw = wrapped->w() - 6, mh = 0;
         fl_measure(wrapped->label(), mw, mh);
-        EXPECT_LE(mw, 170) << wrapHeights[i];
+        EXPECT_LE(mw, 170 - 6) << wrapHeights[i];
         EXPECT_LE(mh, wrapHeights[i]) << "the last line is lost at size " << wrapped->labelsize();
         EXPECT_GE(wrapped->labelsize(), 8) << wrapHeights[i];
     }
-
-    Fl_Widget* authorWidget = FltkWidget(author);
-    Fl_Widget* group = FltkWidget(modules);
-    EXPECT_LE(authorWidget->x() + DrawnWidth(authorWidget, authorWidget->label()),
-              group->x() + group->w());
+    for (const TControl* c : desktop::CaptionedControls(form))
+        EXPECT_EQ(desktop::CaptionCut(*c), "");
+    desktop::SavePicture(FltkWindow(form), std::string(BIN_DIR) + "/captions.ppm");
 
     // The underlined label has a line below its text: a row of ink as wide as the word.
     Fl_Widget* lbl = FltkWidget(ops);
@@ -518,8 +530,9 @@ std::vector<std::string> WidgetRows(Fl_Text_Display& t) {
 }
 
 // A memo's widget measures its whole text again only when the text, its font, its wrapping or
-// its width changed: a sync that finds nothing new leaves it alone (a long text of colour emoji
-// takes long to measure), and after every change it wraps where a new widget would.
+// its width changed: a sync that finds nothing new has the font layer measure nothing (a long
+// text of colour emoji takes long to measure), and after every change it wraps where a new
+// widget would.
 TEST_F(DesktopDrawing, MemoIsLaidOutAgainOnlyWhenItsTextFontWrapOrWidthChanges) {
     TForm form;
     form.SetClientWidth(420);
@@ -543,22 +556,26 @@ TEST_F(DesktopDrawing, MemoIsLaidOutAgainOnlyWhenItsTextFontWrapOrWidthChanges) 
     Pump();
     auto* t = static_cast<Fl_Text_Display*>(FltkWidget(memo));
     ASSERT_NE(t, nullptr);
+    // Whether the change and the sync after it have the font layer measure the text; FLTK's
+    // widget wraps its text again whenever it is moved or sized, which is its own affair.
+    enum class Measured { nothing, text, asFltkChooses };
     struct Case {
         const char* change;
         std::function<void()> make;
-        bool laidOut;
+        Measured measured;
     };
     const Case cases[] = {
-        {"nothing", [] {}, false},
-        {"the same lines again", [&] { fill(60); }, false},
-        {"a move", [&] { memo.SetBounds(9, 9, 404, 284); }, false},
-        {"another text", [&] { fill(80); }, true},
-        {"word wrap off", [&] { memo.WordWrap = false; }, true},
-        {"word wrap on", [&] { memo.WordWrap = true; }, true},
-        {"a larger font", [&] { memo.Font.Height = -15; }, true},
-        {"a bold font", [&] { memo.Font.Style = fsBold; }, true},
-        {"the window narrowed by the user", [&] { FltkWindow(form)->size(330, 300); }, true},
-        {"the window widened by the program", [&] { form.SetClientWidth(460); }, true},
+        {"nothing", [] {}, Measured::nothing},
+        {"the same lines again", [&] { fill(60); }, Measured::nothing},
+        {"a move", [&] { memo.SetBounds(9, 9, 404, 284); }, Measured::asFltkChooses},
+        {"another text", [&] { fill(80); }, Measured::text},
+        {"word wrap off", [&] { memo.WordWrap = false; }, Measured::text},
+        {"word wrap on", [&] { memo.WordWrap = true; }, Measured::text},
+        {"a larger font", [&] { memo.Font.Height = -15; }, Measured::text},
+        {"a bold font", [&] { memo.Font.Style = fsBold; }, Measured::text},
+        {"the window narrowed by the user", [&] { FltkWindow(form)->size(330, 300); },
+         Measured::text},
+        {"the window widened by the program", [&] { form.SetClientWidth(460); }, Measured::text},
     };
     auto shown = [&] {
         std::vector<std::string> rows;
@@ -568,20 +585,22 @@ TEST_F(DesktopDrawing, MemoIsLaidOutAgainOnlyWhenItsTextFontWrapOrWidthChanges) 
         return rows;
     };
     for (const Case& c : cases) {
-        const unsigned before = FltkMemoLayouts(memo);
+        // Counted before anything is drawn, which measures the rows shown.
+        unsigned long before = TextsMeasured();
         c.make();
         SyncAllForms();
-        Fl::check();
-        const unsigned after = FltkMemoLayouts(memo);
-        if (c.laidOut)
-            EXPECT_GT(after, before) << c.change;
-        else
-            EXPECT_EQ(after, before) << c.change;
+        if (c.measured == Measured::text) {
+            EXPECT_GT(TextsMeasured(), before) << c.change;
+        } else if (c.measured == Measured::nothing) {
+            EXPECT_EQ(TextsMeasured(), before) << c.change;
+        }
+        Pump();  // drawn, and what the server answers to a new window size handled
         // Synced again and again, four times a second while the window is open.
+        before = TextsMeasured();
         for (int i = 0; i < 8; ++i)
             SyncAllForms();
         Fl::check();
-        EXPECT_EQ(FltkMemoLayouts(memo), after) << c.change << ", then nothing";
+        EXPECT_EQ(TextsMeasured(), before) << c.change << ", then nothing";
         EXPECT_EQ(WidgetRows(*t), shown()) << c.change;
     }
     EXPECT_GT(shown().size(), 3u);  // the text wraps

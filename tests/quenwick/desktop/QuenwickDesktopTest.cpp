@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "AboutNVG.h"
+#include "CaptionInk.h"
 #include "CapturedDialogs.h"
 #include "DesktopSession.h"
 #include "FileDialogs.h"
@@ -238,10 +239,8 @@ TEST_F(QuenwickDesktop, VersionSummaryReachesItsBoxWhole) {
         EXPECT_NEAR(column, columns[0], fl_width(" ")) << seen;
 }
 
-// Every check box caption fits its box, the module boxes at one size, and the mode label is
-// underlined: a row of ink under its text.
-// The executable's date shows in the user's date and time format, whole on the panel, under
-// a German locale and under the 12-hour one with the longest time.
+// The executable's date shows in the user's date and time format, whole on the panel as every
+// caption of the window, under a German locale and under the 12-hour one with the longest time.
 TEST_F(QuenwickDesktop, AboutWindowShowsTheDateInTheUsersFormat) {
     BuiltLocales built({"de_DE.UTF-8", "en_US.UTF-8"});
     if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
@@ -264,12 +263,16 @@ TEST_F(QuenwickDesktop, AboutWindowShowsTheDateInTheUsersFormat) {
         fl_measure(date->label(), mw, mh);
         Fl_Widget* panel = FltkWidget(frmAbout->Panel1);
         EXPECT_LE(date->x() + mw, panel->x() + panel->w()) << c.locale;
+        for (const TControl* control : desktop::CaptionedControls(*frmAbout))
+            EXPECT_EQ(desktop::CaptionCut(*control), "") << c.locale;
         desktop::SavePicture(FltkWindow(*frmAbout),
                              std::string(BIN_DIR) + "/quenwick-about-" + c.locale + ".ppm");
         frmAbout->Hide();
     }
 }
 
+// Every check box caption fits its box, the module boxes at one size, every caption shows
+// whole, and the mode label is underlined: a row of ink under its text.
 TEST_F(QuenwickDesktop, CaptionsFitAndTheModeIsUnderlined) {
     TfrmMainNVG& w = *frmMainNVG;
     std::vector<TCheckBox*> boxes = {&w.chkEnableNVG, &w.chkAll, &w.chkBackupMiz};
@@ -285,6 +288,14 @@ TEST_F(QuenwickDesktop, CaptionsFitAndTheModeIsUnderlined) {
     }
     for (TCheckBox* box : w.modules)
         EXPECT_EQ(FltkWidget(*box)->labelsize(), moduleSize) << box->Caption;
+    // Every caption shows whole, the counts as a run leaves them whatever digit they end in.
+    w.lblLineCount.Caption = "Line count = 51";
+    for (int replacements = 0; replacements < 10; ++replacements) {
+        w.lblReplacements.Caption = "Replacements = " + std::to_string(replacements);
+        SyncAllForms();
+        for (const TControl* c : desktop::CaptionedControls(w))
+            EXPECT_EQ(desktop::CaptionCut(*c), "");
+    }
 
     // The underline: the row with the longest run of ink. It spans the text's ink, give or
     // take the pixel a letter leaves beside it, and runs no further.

@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -47,6 +49,7 @@
 #include <FL/fl_utf8.h>
 #undef Screen
 
+#include "CaptionInk.h"
 #include "DesktopSession.h"
 #include "FltkBackend.h"
 #include "FontFallback.h"
@@ -74,10 +77,10 @@ class TalvoraDesktop : public testing::Test {
     TempFolder folder;
 };
 
-// The size a label was drawn at, wrapped to its width.
+// The size a label was drawn at, wrapped where FLTK wraps it: three pixels in from either side.
 void Measure(Fl_Widget* w, int& mw, int& mh) {
     fl_font(w->labelfont(), w->labelsize());
-    mw = w->w();
+    mw = w->w() - 6;
     mh = 0;
     fl_measure(w->label(), mw, mh);
 }
@@ -206,6 +209,8 @@ std::string NoCjkFont() {
 
 }  // namespace
 
+// The grown main window keeps its controls where their anchors put them, and every caption of
+// it and of the description window shows whole.
 TEST_F(TalvoraDesktop, MainWindowControlsKeepTheirAnchorsWhenItGrows) {
     TfrmMainMizCont& m = *frmMainMizCont;
     for (int i = 0; i < 120; ++i)
@@ -237,8 +242,16 @@ TEST_F(TalvoraDesktop, MainWindowControlsKeepTheirAnchorsWhenItGrows) {
     EXPECT_TRUE(log->displayed(120));
     EXPECT_GT(desktop::InkAboveBottom(window, log), 50);
     desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-grown.ppm");
+    for (TForm* form : {static_cast<TForm*>(frmMainMizCont), static_cast<TForm*>(frmMizDescr)}) {
+        form->Show();
+        Pump();
+        for (const TControl* c : desktop::CaptionedControls(*form))
+            EXPECT_EQ(desktop::CaptionCut(*c), "") << form->Name;
+    }
 }
 
+// Every text of the About window shows whole: its last line and its last glyph's ink inside
+// its label, as its label and the panel draw them.
 TEST_F(TalvoraDesktop, AboutWindowTextsStayInsideTheirLabels) {
     frmAbout->Show();
     Pump();
@@ -246,7 +259,7 @@ TEST_F(TalvoraDesktop, AboutWindowTextsStayInsideTheirLabels) {
         Fl_Widget* w = FltkWidget(*label);
         int mw = 0, mh = 0;
         Measure(w, mw, mh);
-        EXPECT_LE(mw, label->Width()) << label->Name;
+        EXPECT_LE(mw, label->Width() - 6) << label->Name;
         EXPECT_LE(mh, label->Height()) << label->Name;
     }
     Fl_Widget* copyright = FltkWidget(frmAbout->lblCopyright);
@@ -262,11 +275,14 @@ TEST_F(TalvoraDesktop, AboutWindowTextsStayInsideTheirLabels) {
         light += ((p >> 16) & 0xFF) > 128;
     EXPECT_EQ(light, 0);
     desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-about.ppm");
+    for (const TControl* c : desktop::CaptionedControls(*frmAbout))
+        EXPECT_EQ(desktop::CaptionCut(*c), "");
     frmAbout->Hide();
 }
 
 // The executable's date shows as the C library writes the user's date and time, whole on the
-// panel, under a German locale and under the 12-hour one with the longest time.
+// panel, its last glyph's ink included, under a German locale and under the 12-hour one with
+// the longest time.
 TEST_F(TalvoraDesktop, AboutWindowShowsTheDateInTheUsersFormat) {
     BuiltLocales built({"de_DE.UTF-8", "en_US.UTF-8"});
     if (!built.Missing().empty()) GTEST_SKIP() << built.Missing();
@@ -283,6 +299,7 @@ TEST_F(TalvoraDesktop, AboutWindowShowsTheDateInTheUsersFormat) {
         fl_measure(date->label(), mw, mh);
         Fl_Widget* panel = FltkWidget(frmAbout->Panel1);
         EXPECT_LE(date->x() + mw, panel->x() + panel->w()) << name;
+        EXPECT_EQ(desktop::CaptionCut(frmAbout->lblDate), "") << name;
         desktop::SavePicture(FltkWindow(*frmAbout),
                              std::string(BIN_DIR) + "/talvora-about-" + name + ".ppm");
         frmAbout->Hide();
@@ -719,9 +736,10 @@ TEST_F(TalvoraDesktop, SavedDescriptionsBreakWhereTheMemoWraps) {
 }
 
 // Open with a thousand distinct emoji (slow to measure, each a colour picture where the
-// machine has such a font) and nothing changing, the description window leaves its memos'
-// layout alone however often the windows are synced; a new text, word wrap or a wider window
-// still lays it out again, and it wraps where a new memo of that size wraps.
+// machine has such a font) and nothing changing, the description window has the font layer
+// measure nothing over several of the timer's ticks, however often the windows are synced; a
+// new text, word wrap or a wider window still lays it out again, and it wraps where a new memo
+// of that size wraps.
 TEST_F(TalvoraDesktop, DescriptionsAreLaidOutOnlyWhenTheyChange) {
     TfrmMainMizCont& m = *frmMainMizCont;
     TMemo& mission = frmMizDescr->memMission;
@@ -764,19 +782,18 @@ TEST_F(TalvoraDesktop, DescriptionsAreLaidOutOnlyWhenTheyChange) {
         }
         return starts;
     };
-    auto layouts = [&] {
-        unsigned n = 0;
-        for (TMemo* each : {&frmMizDescr->memMission, &frmMizDescr->memBlues, &frmMizDescr->memReds,
-                            &frmMizDescr->memNeutrals})
-            n += FltkMemoLayouts(*each);
-        return n;
+    // What the font layer measures in a second: four of the timer's ticks, each syncing the
+    // windows, and syncs as every click and key make, with what they have drawn.
+    auto measuredWhileIdle = [] {
+        const unsigned long before = TextsMeasured();
+        for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+             std::chrono::steady_clock::now() < end;) {
+            SyncAllForms();
+            Fl::wait(0.05);
+        }
+        return TextsMeasured() - before;
     };
-    const unsigned shown = layouts();
-    for (int i = 0; i < 8; ++i) {
-        SyncAllForms();  // as the timer and every click and key do
-        Fl::check();
-    }
-    EXPECT_EQ(layouts(), shown);
+    EXPECT_EQ(measuredWhileIdle(), 0u);
     EXPECT_EQ(rowStarts(), expectedStarts());
     EXPECT_GT(rowStarts().size(), 20u);  // the emoji lines wrap
     desktop::SavePicture(FltkWindow(*frmMizDescr), std::string(BIN_DIR) + "/talvora-emoji.ppm");
@@ -792,12 +809,11 @@ TEST_F(TalvoraDesktop, DescriptionsAreLaidOutOnlyWhenTheyChange) {
              Case{"word wrap off", [&] { frmMizDescr->UserKeyDown('W', ssCtrl | ssAlt); }},
              Case{"word wrap on", [&] { frmMizDescr->UserKeyDown('W', ssCtrl | ssAlt); }},
          }) {
-        const unsigned before = layouts();
         c.make();
         SyncAllForms();
-        Fl::check();
-        EXPECT_GT(layouts(), before) << c.change;
+        Pump();
         EXPECT_EQ(rowStarts(), expectedStarts()) << c.change;
+        EXPECT_EQ(measuredWhileIdle(), 0u) << c.change << ", then nothing";
     }
     desktop::SavePicture(window, std::string(BIN_DIR) + "/talvora-emoji-wide.ppm");
     m.btnShowDescr.UserClick();
@@ -907,31 +923,60 @@ TEST_F(TalvoraDesktop, RightToLeftNamesDrawInReadingOrder) {
     }
 }
 
-// A letter with a combining mark ("e" and U+0301) takes one place: the mark stands over its
-// letter and the rest of the line where it would stand without the mark, in the fixed-pitch
-// log and in the status bar.
+// The first and last columns of a grab w wide in which it differs from another; -1, -1 when
+// they are alike.
+std::pair<int, int> ColumnsThatDiffer(const std::vector<std::uint32_t>& px,
+                                      const std::vector<std::uint32_t>& other, int w) {
+    int left = -1, right = -1;
+    for (size_t i = 0; i < px.size() && i < other.size(); ++i)
+        if (px[i] != other[i]) {
+            const int x = int(i % size_t(w));
+            if (left < 0 || x < left) left = x;
+            right = std::max(right, x);
+        }
+    return {left, right};
+}
+
+// A letter with a combining mark ("e" and U+0301) takes one place: the mark's ink stands
+// centred over the letter's ink, within a pixel, also over a letter whose ink stands off the
+// middle of its advance ("r"), and the rest of the line where it would stand without the mark,
+// in the fixed-pitch log and in the status bar.
 TEST_F(TalvoraDesktop, CombiningMarksStandOverTheirLetters) {
     TfrmMainMizCont& m = *frmMainMizCont;
     const std::string before = "Mission file : R", after = "union.miz";
     Drawings marked = DrawEverywhere(before + "e\u0301" + after, "talvora-combining-mark");
     Drawings plain = DrawEverywhere(before + "e" + after);
+    // Each letter last: its ink is what it adds to the text before it, the mark's what it
+    // adds to the letter.
+    const std::string head = "Mission file : ";
+    const Drawings bare = DrawEverywhere(head);
+    struct Letter {
+        std::string letter;
+        Drawings plain, marked;
+    };
+    std::vector<Letter> letters;
+    for (const std::string letter : {"e", "r"})
+        letters.push_back(
+            {letter, DrawEverywhere(head + letter), DrawEverywhere(head + letter + "\u0301")});
     struct Case {
         const char* where;
         Fl_Widget* widget;
-        const std::vector<std::uint32_t>& marked;
-        const std::vector<std::uint32_t>& plain;
+        std::vector<std::uint32_t> Drawings::*grab;
         int width;
     };
     Fl_Widget* log = FltkWidget(m.lstAnalysis);
     Fl_Widget* bar = FltkWidget(m.barStatus);
-    for (const Case& c : {Case{"log", log, marked.log, plain.log, log->w() - 20},
-                          Case{"status bar", bar, marked.bar, plain.bar, bar->w() - 4}}) {
+    for (const Case& c : {Case{"log", log, &Drawings::log, log->w() - 20},
+                          Case{"status bar", bar, &Drawings::bar, bar->w() - 4}}) {
         SCOPED_TRACE(c.where);
-        ASSERT_EQ(c.marked.size(), c.plain.size());
+        const std::vector<std::uint32_t>& markedLine = marked.*c.grab;
+        const std::vector<std::uint32_t>& plainLine = plain.*c.grab;
+        ASSERT_EQ(markedLine.size(), plainLine.size());
         // The letter's place, from where the text starts to be drawn.
         int textLeft = c.width;
-        for (size_t i = 0; i < c.plain.size(); ++i)
-            if (desktop::DarkPixels({c.plain[i]})) textLeft = std::min(textLeft, int(i % c.width));
+        for (size_t i = 0; i < plainLine.size(); ++i)
+            if (desktop::DarkPixels({plainLine[i]}))
+                textLeft = std::min(textLeft, int(i % c.width));
         auto* browser = dynamic_cast<Fl_Browser*>(c.widget);
         fl_font(browser ? browser->textfont() : c.widget->labelfont(),
                 browser ? browser->textsize() : c.widget->labelsize());
@@ -939,14 +984,26 @@ TEST_F(TalvoraDesktop, CombiningMarksStandOverTheirLetters) {
         const int letterLeft = int(fl_width(before.c_str())) - 2;
         const int letterRight = int(fl_width((before + "e").c_str())) + 2;
         int changed = 0, outside = 0;
-        for (size_t i = 0; i < c.plain.size(); ++i)
-            if (c.marked[i] != c.plain[i]) {
+        for (size_t i = 0; i < plainLine.size(); ++i)
+            if (markedLine[i] != plainLine[i]) {
                 ++changed;
                 const int x = int(i % c.width) - textLeft;
                 if (x < letterLeft || x > letterRight) ++outside;
             }
         EXPECT_GT(changed, 2) << "no mark drawn";
         EXPECT_EQ(outside, 0) << "the mark moved the text or stands beside its letter";
+
+        for (const Letter& l : letters) {
+            const auto [inkLeft, inkRight] =
+                ColumnsThatDiffer(l.plain.*c.grab, bare.*c.grab, c.width);
+            const auto [markLeft, markRight] =
+                ColumnsThatDiffer(l.marked.*c.grab, l.plain.*c.grab, c.width);
+            ASSERT_GE(inkLeft, 0) << l.letter << ": no letter drawn";
+            ASSERT_GE(markLeft, 0) << l.letter << ": no mark drawn";
+            EXPECT_NEAR((markLeft + markRight) / 2.0, (inkLeft + inkRight) / 2.0, 1.0)
+                << l.letter << ": the mark's ink " << markLeft << ".." << markRight
+                << ", the letter's " << inkLeft << ".." << inkRight;
+        }
     }
 }
 

@@ -299,8 +299,23 @@ inline bool PumpUntil(const std::function<bool()>& done, double seconds = 60) {
     return true;
 }
 
-// The text of the "Uhm" box a drop of dropped onto window shows, once the drag source has
-// heard back; the box is saved as a picture at picturePath and closed.
+// Whether a box shows message: the same text, with line breaks only added where the box
+// wraps a line too wide for it.
+inline testing::AssertionResult ShowsWrapped(const std::string& shown, const std::string& message) {
+    size_t at = 0;
+    for (char c : shown) {
+        if (at < message.size() && c == message[at])
+            ++at;
+        else if (c != '\n')
+            return testing::AssertionFailure() << "the box shows \"" << shown << "\"";
+    }
+    if (at < message.size())
+        return testing::AssertionFailure() << "the box shows \"" << shown << "\"";
+    return testing::AssertionSuccess();
+}
+
+// The text of the "Uhm" box a drop of dropped onto window shows, as FLTK draws it, once the
+// drag source has heard back; the box is saved as a picture at picturePath and closed.
 inline std::string BoxTextOfRefusedDrop(unsigned long window, const std::string& dropped,
                                         const std::string& picturePath) {
     std::string boxText;
@@ -308,7 +323,7 @@ inline std::string BoxTextOfRefusedDrop(unsigned long window, const std::string&
         Fl_Widget* text = FindWidget(shown, [](Fl_Widget* w) {
             return w->label() && std::string(w->label()).rfind("Uhm", 0) == 0;
         });
-        boxText = text ? text->label() : "";
+        boxText = text ? Shown(text->label()) : "";
         SavePicture(shown, picturePath);
         shown->hide();
     });

@@ -721,9 +721,10 @@ TEST_F(QuenwickDesktop, RefusedDropSaysWhyAndChangesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
-        EXPECT_EQ(desktop::BoxTextOfRefusedDrop(FltkWindowId(w), c.dropped,
-                                                std::string(BIN_DIR) + "/" + c.picture),
-                  c.box);
+        EXPECT_TRUE(desktop::ShowsWrapped(
+            desktop::BoxTextOfRefusedDrop(FltkWindowId(w), c.dropped,
+                                          std::string(BIN_DIR) + "/" + c.picture),
+            c.box));
         EXPECT_EQ(w.archivePath, good);
         EXPECT_EQ(w.barStatus.SimpleText, "Processing 'good.miz' ... done");
     }

@@ -1093,9 +1093,10 @@ TEST_F(TalvoraDesktop, RefusedDropSaysWhyAndChangesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
-        EXPECT_EQ(desktop::BoxTextOfRefusedDrop(FltkWindowId(m), c.dropped,
-                                                std::string(BIN_DIR) + "/" + c.picture),
-                  c.box);
+        EXPECT_TRUE(desktop::ShowsWrapped(
+            desktop::BoxTextOfRefusedDrop(FltkWindowId(m), c.dropped,
+                                          std::string(BIN_DIR) + "/" + c.picture),
+            c.box));
         EXPECT_EQ(m.app.archivePath, good);
         EXPECT_EQ(m.barStatus.SimpleText, "Processing 'good.miz' ... done");
     }

@@ -12,28 +12,36 @@
 
 #define Screen X11Screen
 #include <FL/x.H>
+#include <X11/Xatom.h>
 #undef Screen
 
 namespace {
 
+// The source of a drop FLTK took from it, to be told whether the drop started a run; source 0
+// when there is none to tell (names handed to the form without a drag).
+struct DropAnswer {
+    ::Window target = 0, source = 0;
+};
+
 // Drops whose names came in and whose handler has not run yet, one per form.
-std::map<const TForm*, std::vector<std::string>>& Waiting() {
-    static std::map<const TForm*, std::vector<std::string>> waiting;
+struct WaitingDrop {
+    std::vector<std::string> files;
+    DropAnswer answer;
+};
+std::map<const TForm*, WaitingDrop>& Waiting() {
+    static std::map<const TForm*, WaitingDrop> waiting;
     return waiting;
 }
 
-void RunWaitingDrop(void* data) {
-    auto* form = static_cast<TForm*>(data);
-    auto it = Waiting().find(form);
-    if (it == Waiting().end()) return;
-    const std::vector<std::string> files = std::move(it->second);
-    Waiting().erase(it);
-    // The source's confirmation goes out before the handler holds the thread.
-    Fl::flush();
-    if (FltkWindowId(*form) == 0) return;  // closed meanwhile
-    // A box opened or a run began since the drop came: it beeps there.
-    form->UserDropFiles(files);
-    SyncAllForms();
+// Drops handed to FLTK whose names have not reached the form yet, one per form, with the
+// serial number of the program's first request after the hand-over.
+struct HandedDrop {
+    DropAnswer answer;
+    unsigned long handedAt = 0;
+};
+std::map<const TForm*, HandedDrop>& Unpasted() {
+    static std::map<const TForm*, HandedDrop> unpasted;
+    return unpasted;
 }
 
 // The Xdnd messages of a drag over one of the program's windows. While a box is open, or
@@ -42,15 +50,17 @@ void RunWaitingDrop(void* data) {
 // text field) and tell the source it was taken: the source hears "no" to each position and
 // to a drop, and a drag that ends over the window beeps.
 struct XdndAtoms {
-    Atom enter, position, status, leave, drop, finished;
+    Atom aware, enter, position, status, leave, drop, finished, copy;
 };
 const XdndAtoms& Xdnd() {
-    static const XdndAtoms atoms{XInternAtom(fl_display, "XdndEnter", False),
+    static const XdndAtoms atoms{XInternAtom(fl_display, "XdndAware", False),
+                                 XInternAtom(fl_display, "XdndEnter", False),
                                  XInternAtom(fl_display, "XdndPosition", False),
                                  XInternAtom(fl_display, "XdndStatus", False),
                                  XInternAtom(fl_display, "XdndLeave", False),
                                  XInternAtom(fl_display, "XdndDrop", False),
-                                 XInternAtom(fl_display, "XdndFinished", False)};
+                                 XInternAtom(fl_display, "XdndFinished", False),
+                                 XInternAtom(fl_display, "XdndActionCopy", False)};
     return atoms;
 }
 
@@ -59,6 +69,10 @@ bool IsDragMessage(const XEvent& e) {
     const Atom t = e.xclient.message_type;
     const XdndAtoms& a = Xdnd();
     return t == a.enter || t == a.position || t == a.leave || t == a.drop;
+}
+
+::Window SourceOf(const XEvent& e) {
+    return static_cast<::Window>(e.xclient.data.l[0]);
 }
 
 // A drag whose messages were answered here, by the source's window, until a message of it
@@ -103,6 +117,22 @@ void Send(::Window source, Atom type, ::Window target, long l1, long l2, long l3
     e.xclient.data.l[4] = l4;
     XSendEvent(fl_display, source, False, NoEventMask, &e);
     XFlush(fl_display);
+}
+
+// Tells the source whether its drop was taken, in the words of version 5 of the protocol:
+// taken as a copy, or not taken at all.
+void Answer(const DropAnswer& drop, bool taken) {
+    if (drop.source == 0 || !fl_display) return;
+    Send(drop.source, Xdnd().finished, drop.target, taken ? 1 : 0, taken ? Xdnd().copy : None, 0,
+         0);
+}
+
+DropAnswer TakeUnpasted(const TForm& form) {
+    auto it = Unpasted().find(&form);
+    if (it == Unpasted().end()) return {};
+    const DropAnswer answer = it->second.answer;
+    Unpasted().erase(it);
+    return answer;
 }
 
 // Whether the drag that left target ended over it: the pointer is on it with no button held.
@@ -165,12 +195,49 @@ int TakeUpRefusedDrag(const XEvent& e) {
     return 1;
 }
 
+// A drop on a form goes to FLTK in the name of the form's own window: FLTK confirms every drop
+// alike once the names are in, and the form's window takes that confirmation, while the
+// source hears from Answer whether the drop starts a run.
+int HandDropToFltk(const XEvent& e) {
+    const ::Window target = e.xclient.window;
+    if (SourceOf(e) == target) return 0;  // handed over already
+    const TForm* form = FltkFormOf(target);
+    if (!form) return 0;
+    Answer(TakeUnpasted(*form), false);  // its names never came
+    Unpasted()[form] = HandedDrop{{target, SourceOf(e)}, NextRequest(fl_display)};
+    XEvent handed = e;
+    handed.xclient.data.l[0] = static_cast<long>(target);
+    XPutBackEvent(fl_display, &handed);
+    return 1;
+}
+
+// FLTK's confirmation of a drop handed to it, which comes back to the form's window: a drop
+// whose names never reached the form (FLTK or the form refused it at the release) is refused.
+// The confirmation of an earlier drop, sent before this one was handed over, is not its.
+bool TakeFltkConfirmation(const XEvent& e) {
+    if (e.type != ClientMessage || e.xclient.message_type != Xdnd().finished ||
+        SourceOf(e) != e.xclient.window)
+        return false;
+    std::erase_if(Unpasted(), [&](const auto& drop) {
+        const HandedDrop& handed = drop.second;
+        if (handed.answer.target != e.xclient.window || e.xclient.serial < handed.handedAt)
+            return false;
+        Answer(handed.answer, false);
+        return true;
+    });
+    return true;
+}
+
 int DragHandler(void* event, void*) {
     const XEvent& e = *static_cast<XEvent*>(event);
+    if (TakeFltkConfirmation(e)) return 1;
     if (!IsDragMessage(e)) return 0;
-    if (!RefusesDragsTo(e.xclient.window)) return TakeUpRefusedDrag(e);
+    if (!RefusesDragsTo(e.xclient.window)) {
+        if (TakeUpRefusedDrag(e)) return 1;
+        return e.xclient.message_type == Xdnd().drop ? HandDropToFltk(e) : 0;
+    }
     // FLTK forgets a drag it has seen begin when it leaves.
-    auto it = RefusedDrags().find(static_cast<::Window>(e.xclient.data.l[0]));
+    auto it = RefusedDrags().find(SourceOf(e));
     const bool seenByFltk = it == RefusedDrags().end() || !it->second.enterHeld;
     Refuse(e);
     return e.xclient.message_type == Xdnd().leave && seenByFltk ? 0 : 1;
@@ -178,6 +245,21 @@ int DragHandler(void* event, void*) {
 
 Bool RefusedWaiting(Display*, XEvent* e, XPointer) {
     return IsDragMessage(*e) && RefusesDragsTo(e->xclient.window);
+}
+
+void RunWaitingDrop(void* data) {
+    auto* form = static_cast<TForm*>(data);
+    auto it = Waiting().find(form);
+    if (it == Waiting().end()) return;
+    const WaitingDrop drop = std::move(it->second);
+    Waiting().erase(it);
+    // The source hears before the handler holds the thread. A box opened or a run began since
+    // the drop came: it beeps there.
+    const bool shown = FltkWindowId(*form) != 0;  // not closed meanwhile
+    Answer(drop.answer, shown && form->TakesDrop(drop.files));
+    if (!shown) return;
+    form->UserDropFiles(drop.files);
+    SyncAllForms();
 }
 
 int HexDigit(char c) {
@@ -238,22 +320,37 @@ bool HoldableName(const std::string& path) {
     return true;
 }
 
-}  // namespace
-
-// FLTK confirms a drop to its source only when the paste returns, and not at all once
-// another event loop has run meanwhile: the handler, which may run a whole run with boxes
-// and loops of its own, starts only after it.
-void QueueDrop(TForm& form, std::vector<std::string> files) {
-    if (!Waiting().try_emplace(&form, std::move(files)).second) {
+// The handler, which may run a whole run with boxes and loops of its own, starts only after
+// FLTK's paste has returned.
+void QueueDrop(TForm& form, std::vector<std::string> files, const DropAnswer& answer) {
+    if (!Waiting().try_emplace(&form, WaitingDrop{std::move(files), answer}).second) {
         MessageBeep();  // as a drop during a run is refused
+        Answer(answer, false);
         return;
     }
     Fl::add_timeout(0.0, RunWaitingDrop, &form);
 }
 
+// The window speaks version 5 of the drag protocol, in which the source hears whether its drop
+// was taken; FLTK offers version 4, whose sources take every drop for done.
+void OfferDropAnswers(Fl_Window& window) {
+    if (!window.shown()) return;
+    const long version = 5;
+    XChangeProperty(fl_display, fl_xid(&window), Xdnd().aware, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&version), 1);
+}
+
+}  // namespace
+
 void ForgetDrop(const TForm& form) {
     if (draining == &form) draining = nullptr;
-    if (Waiting().erase(&form) > 0) Fl::remove_timeout(RunWaitingDrop, const_cast<TForm*>(&form));
+    auto waiting = Waiting().find(&form);
+    if (waiting != Waiting().end()) {
+        Answer(waiting->second.answer, false);
+        Waiting().erase(waiting);
+        Fl::remove_timeout(RunWaitingDrop, const_cast<TForm*>(&form));
+    }
+    Answer(TakeUnpasted(form), false);
 }
 
 void InstallDragAnswers() {
@@ -274,7 +371,10 @@ void AnswerRefusedDrags() {
 
 void FenceDrops(TForm& form) {
     // A drop still waiting for its handler came before the run ended: refused too.
-    if (Waiting().erase(&form) > 0) {
+    auto waiting = Waiting().find(&form);
+    if (waiting != Waiting().end()) {
+        Answer(waiting->second.answer, false);
+        Waiting().erase(waiting);
         Fl::remove_timeout(RunWaitingDrop, &form);
         MessageBeep();
     }
@@ -289,6 +389,9 @@ void FenceDrops(TForm& form) {
 // FLTK sees a drag only while the form may take it (DragHandler answers the others).
 int DropTarget::handle(int e) {
     switch (e) {
+        case FL_SHOW:
+            if (window()) OfferDropAnswers(*window());
+            return Fl_Box::handle(e);
         case FL_DND_ENTER:
         case FL_DND_DRAG:
             return form.AcceptFiles ? 1 : 0;
@@ -298,16 +401,20 @@ int DropTarget::handle(int e) {
             if (!form.AcceptFiles) return 0;
             if (form.RefusesDrops()) {
                 MessageBeep();
-                return 0;  // FLTK tells the source at once
+                return 0;  // FLTK confirms at once, and the source hears "no"
             }
             return 1;
         case FL_PASTE: {
+            const DropAnswer answer = TakeUnpasted(form);
             if (form.RefusesDrops()) {
                 MessageBeep();
+                Answer(answer, false);
                 return 1;
             }
-            QueueDrop(form, ParseDroppedFiles(std::string(Fl::event_text() ? Fl::event_text() : "",
-                                                          Fl::event_length())));
+            QueueDrop(form,
+                      ParseDroppedFiles(std::string(Fl::event_text() ? Fl::event_text() : "",
+                                                    Fl::event_length())),
+                      answer);
             return 1;
         }
         default:

@@ -1,10 +1,11 @@
 // Files dropped on a window with a drag that moves the server's pointer, as from a file
 // manager: the source hears that the drop is done before the window's handler runs, also when
-// that handler holds the thread or runs loops of its own; a drop while one waits for its
-// handler beeps, and a window hidden or destroyed meanwhile takes none. While a box is up, or
-// during the window's run, the source hears "no" and a drag that ends over the window beeps;
-// one released then that comes in only after the run is refused with a beep too. The drop's
-// text yields only names the system can hold.
+// that handler holds the thread or runs loops of its own, and whether the drop was taken (one
+// that starts no run was not); a drop while one waits for its handler beeps, and a window
+// hidden or destroyed meanwhile takes none. While a box is up, or during the window's run, the
+// source hears "no" and a drag that ends over the window beeps; one released then that comes in
+// only after the run is refused with a beep too. The drop's text yields only names the system
+// can hold.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
@@ -110,10 +111,50 @@ TEST_F(DesktopDrop, SourceHearsOfTheDropBeforeTheHandlerRuns) {
     EXPECT_TRUE(source->Dropped());
     EXPECT_TRUE(heardBefore);
     EXPECT_TRUE(heardAfterLoop);
+    EXPECT_TRUE(source->Accepted());
+    EXPECT_EQ(source->Action(), "XdndActionCopy");
     EXPECT_EQ(f.drops, Drops{files});
     Pump();
     EXPECT_EQ(f.drops.size(), 1u);
     EXPECT_EQ(beeps, 0);
+}
+
+// The source hears whether its drop starts a run, as the window's form tells, and the form's
+// handler still has every drop it may take (it refuses the others with a box of its own). A
+// window that stops taking files before the release takes nothing, and says so.
+TEST_F(DesktopDrop, SourceHearsWhetherTheDropStartsARun) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        bool stopTaking;  // the window takes no files by the release
+        bool taken;
+    } cases[] = {
+        {"an archive", {"/tmp/a.miz"}, false, true},
+        {"a file of another kind", {"/tmp/notes.txt"}, false, false},
+        {"several files", {"/tmp/a.miz", "/tmp/b.miz"}, false, false},
+        {"an archive, the window taking no files by then", {"/tmp/a.miz"}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DropForm f;
+        f.form.DropStartsRun = [](const std::vector<std::string>& files) {
+            return files.size() == 1 && files[0].ends_with(".miz");
+        };
+        f.form.Show();
+        Pump();
+        std::atomic<bool> release{false};
+        desktop::XdndSource source(FltkWindowId(f.form), c.files, [&] { return release.load(); });
+        ASSERT_TRUE(PumpUntil([&] { return source.HeldTaken(); }, 20));
+        if (c.stopTaking) DragAcceptFiles(f.form, false);
+        release = true;
+        ASSERT_TRUE(PumpUntil([&] { return source.Finished(); }, 20));
+        Pump();
+        EXPECT_TRUE(source.Dropped());
+        EXPECT_EQ(source.Accepted(), c.taken);
+        EXPECT_EQ(source.Action(), c.taken ? "XdndActionCopy" : "");
+        EXPECT_EQ(f.drops, c.stopTaking ? Drops{} : Drops{c.files});
+        EXPECT_EQ(beeps, 0);
+    }
 }
 
 // A second drop while the first waits for its handler is refused as a drop during a run is:
@@ -210,6 +251,7 @@ TEST_F(DesktopDrop, DropTakenBeforeABoxOpenedIsRefusedWhileItIsUp) {
         release = true;
         EXPECT_TRUE(PumpUntil([&] { return source.Finished(); }, 20));
         EXPECT_TRUE(source.Dropped());
+        EXPECT_FALSE(source.Accepted());
         EXPECT_EQ(beeps, 1);
     });
     Pump();
@@ -223,7 +265,8 @@ TEST_F(DesktopDrop, DropTakenBeforeABoxOpenedIsRefusedWhileItIsUp) {
 // before the run, released during it; one whose whole drag came while the run answered only
 // drags ("no" to each position); one whose whole drag came while the run let nothing through
 // (the source hears no answer and gives up); one taken before and released while the run let
-// nothing through. One still waiting for its handler when a run ends beeps then.
+// nothing through. One still waiting for its handler when a run ends beeps then. The sources of
+// drops hear that they were not taken.
 TEST_F(DesktopDrop, DropReleasedDuringARunOnlyBeeps) {
     DropForm f;
     f.form.Show();
@@ -243,6 +286,7 @@ TEST_F(DesktopDrop, DropReleasedDuringARunOnlyBeeps) {
         release = true;
         ASSERT_TRUE(PumpUntil([&] { return before.Finished(); }, 20));
         EXPECT_TRUE(before.Dropped());
+        EXPECT_FALSE(before.Accepted());
         EXPECT_EQ(beeps, 1);
     }
     {
@@ -282,6 +326,7 @@ TEST_F(DesktopDrop, DropReleasedDuringARunOnlyBeeps) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ASSERT_TRUE(PumpUntil([&] { return source.Finished(); }, 20));
+        EXPECT_FALSE(source.Accepted());
         EXPECT_EQ(beeps, 4);
     }
     Pump();

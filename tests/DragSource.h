@@ -7,7 +7,9 @@
 // answer took the drag; otherwise it leaves (XdndLeave) and the drag has failed. It serves the
 // names when asked and notes the window's XdndFinished: whether the drop was taken, and how. It
 // runs on a thread with its own connection, so it answers whatever the program's thread is doing;
-// one drag at a time holds the pointer.
+// one drag at a time holds the pointer. Its messages go out in format 32, as the protocol has
+// them, or in format 8 with the same bytes, as a receiver that reads any format as longs reads
+// them back (the first two of them whole).
 #pragma once
 
 #define Screen X11Screen
@@ -40,12 +42,13 @@ class XdndSource {
     // release and the drop or the leave that follows it.
     XdndSource(unsigned long window, std::vector<std::string> files,
                std::function<bool()> releaseWhen = {}, std::function<void()> released = {},
-               std::function<bool()> startWhen = {})
+               std::function<bool()> startWhen = {}, int format = 32)
         : window_(window),
           files_(std::move(files)),
           releaseWhen_(std::move(releaseWhen)),
           onReleased_(std::move(released)),
           startWhen_(std::move(startWhen)),
+          format_(format),
           thread_([this] { Run(); }) {}
     ~XdndSource() {
         stop_ = true;
@@ -179,12 +182,12 @@ class XdndSource {
         e.xclient.type = ClientMessage;
         e.xclient.window = to;
         e.xclient.message_type = type;
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(source_);
-        e.xclient.data.l[1] = l1;
-        e.xclient.data.l[2] = l2;
-        e.xclient.data.l[3] = l3;
-        e.xclient.data.l[4] = l4;
+        e.xclient.format = format_;
+        const long data[5] = {static_cast<long>(source_), l1, l2, l3, l4};
+        if (format_ == 32)
+            std::copy(data, data + 5, e.xclient.data.l);
+        else
+            memcpy(e.xclient.data.b, data, sizeof e.xclient.data.b);
         XSendEvent(d_, to, False, NoEventMask, &e);
         XFlush(d_);
     }
@@ -368,6 +371,7 @@ class XdndSource {
     const std::function<bool()> releaseWhen_;
     const std::function<void()> onReleased_;
     const std::function<bool()> startWhen_;
+    const int format_;
     // The source's thread alone uses these.
     Display* d_ = nullptr;
     Atoms a_{};

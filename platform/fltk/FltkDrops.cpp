@@ -64,8 +64,9 @@ const XdndAtoms& Xdnd() {
     return atoms;
 }
 
+// FLTK reads a message's data as longs whatever its format, and so does this handler.
 bool IsDragMessage(const XEvent& e) {
-    if (e.type != ClientMessage || e.xclient.format != 32) return false;
+    if (e.type != ClientMessage) return false;
     const Atom t = e.xclient.message_type;
     const XdndAtoms& a = Xdnd();
     return t == a.enter || t == a.position || t == a.leave || t == a.drop;

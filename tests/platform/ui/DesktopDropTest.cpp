@@ -4,8 +4,8 @@
 // that starts no run was not); a drop while one waits for its handler beeps, and a window
 // hidden or destroyed meanwhile takes none. While a box is up, or during the window's run, the
 // source hears "no" and a drag that ends over the window beeps; one released then that comes in
-// only after the run is refused with a beep too. The drop's text yields only names the system
-// can hold.
+// only after the run is refused with a beep too, whatever the format of its messages. The
+// drop's text yields only names the system can hold.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
@@ -265,8 +265,9 @@ TEST_F(DesktopDrop, DropTakenBeforeABoxOpenedIsRefusedWhileItIsUp) {
 // before the run, released during it; one whose whole drag came while the run answered only
 // drags ("no" to each position); one whose whole drag came while the run let nothing through
 // (the source hears no answer and gives up); one taken before and released while the run let
-// nothing through. One still waiting for its handler when a run ends beeps then. The sources of
-// drops hear that they were not taken.
+// nothing through. The drags refused throughout are refused in either format of their
+// messages. One still waiting for its handler when a run ends beeps then. The sources of drops
+// hear that they were not taken.
 TEST_F(DesktopDrop, DropReleasedDuringARunOnlyBeeps) {
     DropForm f;
     f.form.Show();
@@ -289,28 +290,38 @@ TEST_F(DesktopDrop, DropReleasedDuringARunOnlyBeeps) {
         EXPECT_FALSE(before.Accepted());
         EXPECT_EQ(beeps, 1);
     }
-    {
-        TFormRun run(f.form);
-        desktop::XdndSource answered(FltkWindowId(f.form), {"/tmp/answered.miz"});
-        // What a run that handles no input does on its way, until the drag has ended here.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while ((!answered.Over() || beeps < 2) && std::chrono::steady_clock::now() < end) {
-            f.form.Update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        EXPECT_TRUE(answered.Refused());
-        EXPECT_EQ(beeps, 2);  // during the run
-    }
-    {
-        std::unique_ptr<desktop::XdndSource> during;
+    for (const int format : {32, 8}) {
+        SCOPED_TRACE(format);
+        beeps = 1;
         {
             TFormRun run(f.form);
-            during = std::make_unique<desktop::XdndSource>(
-                FltkWindowId(f.form), std::vector<std::string>{"/tmp/during.miz"});
-            while (!during->Released())
+            desktop::XdndSource answered(FltkWindowId(f.form), {"/tmp/answered.miz"}, {}, {}, {},
+                                         format);
+            // What a run that handles no input does on its way, until the drag has ended here.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while ((!answered.Over() || beeps < 2) && std::chrono::steady_clock::now() < end) {
+                f.form.Update();
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_TRUE(answered.Refused());
+            EXPECT_EQ(beeps, 2);  // during the run
         }
-        EXPECT_TRUE(during->Unanswered());
+        {
+            std::unique_ptr<desktop::XdndSource> during;
+            {
+                TFormRun run(f.form);
+                during = std::make_unique<desktop::XdndSource>(
+                    FltkWindowId(f.form), std::vector<std::string>{"/tmp/during.miz"},
+                    std::function<bool()>{}, std::function<void()>{}, std::function<bool()>{},
+                    format);
+                while (!during->Released())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_TRUE(during->Unanswered());
+            EXPECT_EQ(beeps, 3);
+        }
+        Pump();
+        EXPECT_TRUE(f.drops.empty());
         EXPECT_EQ(beeps, 3);
     }
     {

@@ -1120,7 +1120,8 @@ TEST_F(TalvoraDesktop, RefusedDropSaysWhyAndChangesNothing) {
 }
 
 // A drag released while the scan holds the window, which lets no event through, comes in
-// only after the run: it beeps and starts no run after it. The next drop is taken.
+// only after the run: it beeps and starts no run after it, whatever the format of its messages
+// (a receiver reads any as longs). The next drop is taken.
 TEST_F(TalvoraDesktop, DropReleasedDuringARunStartsNoRunAfterIt) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
@@ -1130,32 +1131,39 @@ TEST_F(TalvoraDesktop, DropReleasedDuringARunStartsNoRunAfterIt) {
     for (const std::string& archive : {first, second})
         MakeArchive(archive, {{"mission", FixtureText("mission.txt")},
                               {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
-    CapturedDialogs beeps;
-    std::unique_ptr<desktop::XdndSource> during;
-    m.app.scanMission = [&](TalvoraApp& app) {
-        during = std::make_unique<desktop::XdndSource>(FltkWindowId(m),
-                                                       std::vector<std::string>{second});
-        while (!during->Released())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        RunMissionScan(app);
-    };
-    desktop::XdndSource drop(FltkWindowId(m), {first});
-    ASSERT_TRUE(desktop::PumpUntil([&] { return drop.Finished() && !m.RunUnderWay(); }));
-    Pump();
-    EXPECT_TRUE(drop.Accepted());
-    ASSERT_TRUE(during);
-    EXPECT_TRUE(during->Unanswered());  // the scan let nothing through
-    EXPECT_EQ(beeps.beeps, 1);
-    EXPECT_EQ(m.app.archivePath, first);
-    EXPECT_EQ(m.barStatus.SimpleText, "Processing 'first.miz' ... done");
-    EXPECT_EQ(ShownLog(m).find("second.miz"), std::string::npos);
-    desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-drop-after-run.ppm");
+    for (const int format : {32, 8}) {
+        SCOPED_TRACE(format);
+        CapturedDialogs beeps;
+        std::unique_ptr<desktop::XdndSource> during;
+        m.app.scanMission = [&](TalvoraApp& app) {
+            during = std::make_unique<desktop::XdndSource>(
+                FltkWindowId(m), std::vector<std::string>{second}, std::function<bool()>{},
+                std::function<void()>{}, std::function<bool()>{}, format);
+            while (!during->Released())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            RunMissionScan(app);
+        };
+        desktop::XdndSource drop(FltkWindowId(m), {first});
+        ASSERT_TRUE(desktop::PumpUntil([&] { return drop.Finished() && !m.RunUnderWay(); }));
+        Pump();
+        EXPECT_TRUE(drop.Accepted());
+        ASSERT_TRUE(during);
+        EXPECT_TRUE(during->Unanswered());  // the scan let nothing through
+        EXPECT_EQ(beeps.beeps, 1);
+        EXPECT_EQ(m.app.archivePath, first);
+        EXPECT_EQ(m.barStatus.SimpleText, "Processing 'first.miz' ... done");
+        EXPECT_EQ(ShownLog(m).find("second.miz"), std::string::npos);
+        desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-drop-after-run-" +
+                                                std::to_string(format) + ".ppm");
+        during.reset();
+    }
 
     m.app.scanMission = nullptr;
+    CapturedDialogs beeps;
     desktop::XdndSource next(FltkWindowId(m), {second});
     ASSERT_TRUE(desktop::PumpUntil(
         [&] { return m.barStatus.SimpleText == "Processing 'second.miz' ... done"; }));
-    EXPECT_EQ(beeps.beeps, 1);
+    EXPECT_EQ(beeps.beeps, 0);
 }
 
 // A drag onto the main window while the Open box is up is refused: the source hears "no", the

@@ -76,16 +76,28 @@ bool IsDragMessage(const XEvent& e) {
     return static_cast<::Window>(e.xclient.data.l[0]);
 }
 
-// A drag whose messages were answered here, by the source's window, until a message of it
-// reaches FLTK again.
+// A drag whose messages were answered here, by the window it is over, until a message of it
+// reaches FLTK again. A window has one drag over it at a time, the one that came last: so what
+// is kept stays bounded whatever is sent in the name of other windows, and no message costs a
+// round trip to the server, which would read a flood of them into Xlib's queue at once.
 struct RefusedDrag {
-    ::Window target = 0;
+    ::Window source = 0;
     bool enterHeld = false;  // FLTK has not seen its XdndEnter
     XEvent enter{};
 };
 std::map<::Window, RefusedDrag>& RefusedDrags() {
     static std::map<::Window, RefusedDrag> drags;
     return drags;
+}
+
+// The refused drag of source over target, if that is the one over it.
+RefusedDrag* RefusedDragOf(::Window target, ::Window source) {
+    auto it = RefusedDrags().find(target);
+    return it != RefusedDrags().end() && it->second.source == source ? &it->second : nullptr;
+}
+
+void ForgetRefusedDrag(::Window target, ::Window source) {
+    if (RefusedDragOf(target, source)) RefusedDrags().erase(target);
 }
 
 const TForm* draining = nullptr;  // its run has just ended; what was sent meanwhile is refused
@@ -105,6 +117,34 @@ bool RefusesDragsTo(::Window xid) {
     return form && form->AcceptFiles && (form->RunUnderWay() || form == draining);
 }
 
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Whether a drag's source window exists: anyone may send messages in the name of a window
+// that does not, or is gone. Asked without a word from FLTK's error handler.
+bool SourceExists(::Window source) {
+    if (source == 0) return false;
+    XSync(fl_display, False);  // the errors of earlier requests still reach FLTK's handler
+    const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+    XWindowAttributes a{};
+    const bool exists = XGetWindowAttributes(fl_display, source, &a) != 0;
+    XSetErrorHandler(previous);
+    return exists;
+}
+
+void ForgetDragsOfSourcesGone(void*) {
+    std::erase_if(RefusedDrags(),
+                  [](const auto& drag) { return !SourceExists(drag.second.source); });
+}
+
+// Once the refused drags' messages have stopped for a while, those whose source is gone are
+// forgotten: they will send no leave.
+void LookForSourcesGone() {
+    Fl::remove_timeout(ForgetDragsOfSourcesGone);
+    Fl::add_timeout(0.5, ForgetDragsOfSourcesGone);
+}
+
 void Send(::Window source, Atom type, ::Window target, long l1, long l2, long l3, long l4) {
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -116,8 +156,10 @@ void Send(::Window source, Atom type, ::Window target, long l1, long l2, long l3
     e.xclient.data.l[2] = l2;
     e.xclient.data.l[3] = l3;
     e.xclient.data.l[4] = l4;
+    // Not flushed here: Xlib reads every event the server holds for the program at a flush, so
+    // a flood of messages answered one by one would pile up in its queue. FLTK flushes before
+    // it waits for events.
     XSendEvent(fl_display, source, False, NoEventMask, &e);
-    XFlush(fl_display);
 }
 
 // Tells the source whether its drop was taken, in the words of version 5 of the protocol:
@@ -126,6 +168,7 @@ void Answer(const DropAnswer& drop, bool taken) {
     if (drop.source == 0 || !fl_display) return;
     Send(drop.source, Xdnd().finished, drop.target, taken ? 1 : 0, taken ? Xdnd().copy : None, 0,
          0);
+    XFlush(fl_display);  // before the handler holds the thread
 }
 
 DropAnswer TakeUnpasted(const TForm& form) {
@@ -151,22 +194,23 @@ bool ReleasedOver(::Window target) {
 }
 
 void Refuse(const XEvent& e) {
-    const ::Window source = static_cast<::Window>(e.xclient.data.l[0]);
+    const ::Window source = SourceOf(e);
     const ::Window target = e.xclient.window;
     const Atom type = e.xclient.message_type;
     const XdndAtoms& a = Xdnd();
     if (type == a.enter) {
-        RefusedDrags()[source] = RefusedDrag{target, true, e};
+        RefusedDrags()[target] = RefusedDrag{source, true, e};
+        LookForSourcesGone();
     } else if (type == a.position) {
-        RefusedDrag& drag = RefusedDrags()[source];
-        drag.target = target;
+        if (!RefusedDragOf(target, source)) RefusedDrags()[target] = RefusedDrag{source};
         Send(source, a.status, target, 0, 0, 0, None);
+        LookForSourcesGone();
     } else if (type == a.drop) {
-        RefusedDrags().erase(source);
+        ForgetRefusedDrag(target, source);
         MessageBeep();
         Send(source, a.finished, target, 0, None, 0, 0);
     } else if (type == a.leave) {
-        RefusedDrags().erase(source);
+        ForgetRefusedDrag(target, source);
         if (ReleasedOver(target)) MessageBeep();
     }
 }
@@ -174,15 +218,16 @@ void Refuse(const XEvent& e) {
 // A message of a drag that was refused before and may be taken now: FLTK sees the drag from
 // its XdndEnter on; a drag that was refused when it ended beeps.
 int TakeUpRefusedDrag(const XEvent& e) {
-    auto it = RefusedDrags().find(static_cast<::Window>(e.xclient.data.l[0]));
-    if (it == RefusedDrags().end()) return 0;
-    RefusedDrag drag = it->second;
-    RefusedDrags().erase(it);
+    const ::Window target = e.xclient.window;
+    const RefusedDrag* refused = RefusedDragOf(target, SourceOf(e));
+    if (!refused) return 0;
+    RefusedDrag drag = *refused;
+    RefusedDrags().erase(target);
     const Atom type = e.xclient.message_type;
     const XdndAtoms& a = Xdnd();
     if (type == a.enter) return 0;  // a new drag
     if (type == a.leave) {
-        if (ReleasedOver(drag.target)) MessageBeep();
+        if (ReleasedOver(target)) MessageBeep();
         return drag.enterHeld ? 1 : 0;
     }
     if (type == a.drop) {  // dropped on the refusal: refused
@@ -238,8 +283,8 @@ int DragHandler(void* event, void*) {
         return e.xclient.message_type == Xdnd().drop ? HandDropToFltk(e) : 0;
     }
     // FLTK forgets a drag it has seen begin when it leaves.
-    auto it = RefusedDrags().find(SourceOf(e));
-    const bool seenByFltk = it == RefusedDrags().end() || !it->second.enterHeld;
+    const RefusedDrag* refused = RefusedDragOf(e.xclient.window, SourceOf(e));
+    const bool seenByFltk = !refused || !refused->enterHeld;
     Refuse(e);
     return e.xclient.message_type == Xdnd().leave && seenByFltk ? 0 : 1;
 }
@@ -368,6 +413,11 @@ void AnswerRefusedDrags() {
     XEvent e;
     while (XCheckIfEvent(fl_display, &e, RefusedWaiting, nullptr))
         Refuse(e);
+    XFlush(fl_display);  // no event loop flushes the answers during a run
+}
+
+size_t RefusedDragsHeld() {
+    return RefusedDrags().size();
 }
 
 void FenceDrops(TForm& form) {

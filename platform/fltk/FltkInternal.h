@@ -102,6 +102,10 @@ void FenceDrops(TForm& form);
 // a program is awaited).
 void InstallDragAnswers();
 void AnswerRefusedDrags();
+// How many refused drags are remembered, to be taken up when their window takes drags again:
+// at most one per window, the last one over it until it leaves, drops or its source is gone
+// (for tests).
+size_t RefusedDragsHeld();
 
 // Covers a form's client area and takes file drops; every other event passes to the
 // widgets below it.

@@ -4,8 +4,9 @@
 // that starts no run was not); a drop while one waits for its handler beeps, and a window
 // hidden or destroyed meanwhile takes none. While a box is up, or during the window's run, the
 // source hears "no" and a drag that ends over the window beeps; one released then that comes in
-// only after the run is refused with a beep too, whatever the format of its messages. The
-// drop's text yields only names the system can hold.
+// only after the run is refused with a beep too, whatever the format of its messages. Of the
+// drags refused, only those under way from sources that exist are remembered. The drop's text
+// yields only names the system can hold.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
@@ -26,6 +27,7 @@
 #include "Dialogs.h"
 #include "FileUtils.h"
 #include "FltkBackend.h"
+#include "FltkInternal.h"
 #include "Forms.h"
 
 using desktop::Pump;
@@ -78,6 +80,8 @@ class DesktopDrop : public testing::Test {
     int beeps = 0;
     DialogHooks saved;
 };
+
+void NoWarning(const char*, ...) {}
 
 // Shows a real message box; while it is up, during runs and then closes it.
 void WhileABoxIsUp(const std::function<void()>& during) {
@@ -347,6 +351,69 @@ TEST_F(DesktopDrop, DropReleasedDuringARunOnlyBeeps) {
     ASSERT_TRUE(PumpUntil([&] { return !f.drops.empty(); }, 20));
     EXPECT_EQ(f.drops, Drops{{"/tmp/after the run.miz"}});
     EXPECT_EQ(beeps, 4);
+}
+
+// Anyone may send drag messages in the name of a window, one that does not exist too: while a
+// box is up, a flood of them leaves no more remembered than the last drag over the window. A
+// refused drag is remembered until its leave, or until its source is gone.
+TEST_F(DesktopDrop, OnlyDragsUnderWayAreRemembered) {
+    DropForm f;
+    f.form.Show();
+    Pump();
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    const ::Window target = FltkWindowId(f.form);
+    auto send = [&](const char* type, ::Window source) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = target;
+        e.xclient.message_type = XInternAtom(d, type, False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(source);
+        e.xclient.data.l[1] = 5L << 24;
+        e.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "text/uri-list", False));
+        XSendEvent(d, target, False, NoEventMask, &e);
+        XSync(d, False);
+    };
+    // Once the window has answered a position of source, it has handled all sent before.
+    auto answered = [&](::Window source) {
+        send("XdndPosition", source);
+        return PumpUntil(
+            [&] {
+                XEvent e;
+                return XCheckTypedWindowEvent(d, source, ClientMessage, &e) == True;
+            },
+            20);
+    };
+    // FLTK warns of each answer to a window that does not exist.
+    const auto warn = Fl::warning;
+    Fl::warning = NoWarning;
+    WhileABoxIsUp([&] {
+        for (int i = 0; i < 2000; ++i) {
+            const ::Window nobody = XAllocID(d);  // never made
+            send("XdndEnter", nobody);
+            send("XdndPosition", nobody);
+        }
+        const ::Window live = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+        send("XdndEnter", live);
+        EXPECT_TRUE(answered(live));  // behind the flood
+        EXPECT_EQ(RefusedDragsHeld(), 1u);
+        send("XdndLeave", live);
+        EXPECT_TRUE(PumpUntil([] { return RefusedDragsHeld() == 0; }, 20));
+
+        send("XdndEnter", live);
+        EXPECT_TRUE(answered(live));
+        EXPECT_EQ(RefusedDragsHeld(), 1u);
+        XDestroyWindow(d, live);
+        XSync(d, False);
+        EXPECT_TRUE(PumpUntil([] { return RefusedDragsHeld() == 0; }, 20));
+    });
+    Fl::warning = warn;
+    XCloseDisplay(d);
+    // The box gone, the window takes drops.
+    desktop::XdndSource source(FltkWindowId(f.form), {"/tmp/after the flood.miz"});
+    ASSERT_TRUE(PumpUntil([&] { return !f.drops.empty(); }, 20));
+    EXPECT_EQ(f.drops, Drops{{"/tmp/after the flood.miz"}});
 }
 
 // What a drop's text yields: the names of files this machine can hold, and "" for each line

@@ -1,9 +1,10 @@
 #include "SharedHandlers.h"
 
-void RouteDroppedFiles(TForm& window,
-                       std::function<void(const std::vector<std::string>&)> handler) {
+void RouteDroppedFiles(TForm& window, std::function<void(const std::vector<std::string>&)> handler,
+                       std::function<bool(const std::vector<std::string>&)> startsRun) {
     window.OnDropFiles = [handler = std::move(handler)](
                              TObject*, const std::vector<std::string>& files) { handler(files); };
+    window.DropStartsRun = std::move(startsRun);
 }
 
 void ForwardClick(const TNotifyEvent& buttonHandler, TObject* sender) {

@@ -13,8 +13,10 @@
 #include "Controls.h"
 #include "Forms.h"
 
-// The message map: files dropped on the window go to handler (WMDropFiles).
-void RouteDroppedFiles(TForm& window, std::function<void(const std::vector<std::string>&)> handler);
+// The message map: files dropped on the window go to handler (WMDropFiles); startsRun tells
+// as the drop comes in whether handler will start a run with them.
+void RouteDroppedFiles(TForm& window, std::function<void(const std::vector<std::string>&)> handler,
+                       std::function<bool(const std::vector<std::string>&)> startsRun);
 // mnuOpenClick, mnuSaveClick, mnuClearClick.
 void ForwardClick(const TNotifyEvent& buttonHandler, TObject* sender);
 // mnuInstructionsClick; nothing while there is no Instructions window.

@@ -58,6 +58,13 @@ LogFn LogTo(TfrmMainNVG& w) {
     return [&w](std::string_view line) { AddLog(w, std::string(line)); };
 }
 
+// The archive a drop would run on; nothing when it starts no run, problem then saying what
+// the box adds.
+std::optional<ArchivePlace> DropsArchive(const DroppedFile& drop, std::string& problem) {
+    return DroppedArchive(
+        drop, [](const std::string& ext) { return ext == ".miz"; }, problem);
+}
+
 }  // namespace
 
 void btnClearClick(TfrmMainNVG& w) {
@@ -79,8 +86,7 @@ void WMDropFiles(TfrmMainNVG& w, const std::vector<std::string>& files) {
         return;
     }
     std::string problem;
-    std::optional<ArchivePlace> place = DroppedArchive(
-        dropped, [](const std::string& ext) { return ext == ".miz"; }, problem);
+    std::optional<ArchivePlace> place = DropsArchive(dropped, problem);
     if (!place) {
         RefuseDrop("Uhm... No, a DCS World .miz file please!", problem);
         return;
@@ -88,6 +94,11 @@ void WMDropFiles(TfrmMainNVG& w, const std::vector<std::string>& files) {
     TakeArchive(w, std::move(*place));
     w.dlgOpenMission.InitialDir = w.missionPath;
     ProcessArchive(w, w.place);
+}
+
+bool DropStartsRun(const TfrmMainNVG& w, const std::vector<std::string>& files) {
+    std::string problem;
+    return !w.running && DropsArchive(TakeDroppedFile(files), problem).has_value();
 }
 
 void btnOpenClick(TfrmMainNVG& w) {

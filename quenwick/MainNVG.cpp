@@ -157,8 +157,9 @@ TfrmMainNVG::TfrmMainNVG(TComponent* owner)
     OnCloseQuery = [this](TObject*, bool& canClose) { canClose = FormCloseQuery(*this); };
     OnClose = [this](TObject*, TCloseAction&) { FormClose(*this); };
     OnKeyDown = [this](TObject*, WORD& key, TShiftState shift) { FormKeyDown(*this, key, shift); };
-    RouteDroppedFiles(*this,
-                      [this](const std::vector<std::string>& files) { WMDropFiles(*this, files); });
+    RouteDroppedFiles(
+        *this, [this](const std::vector<std::string>& files) { WMDropFiles(*this, files); },
+        [this](const std::vector<std::string>& files) { return ::DropStartsRun(*this, files); });
     chkEnableNVG.OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
         chkEnableNVGMouseUp(*this);
     };

@@ -142,6 +142,8 @@ void mnuInfoClick(TfrmMainNVG& w);
 // Intake and the run. Only a drop that starts a run is taken in; a refused one changes
 // nothing. The run works only in the folders of the place the intake took.
 void WMDropFiles(TfrmMainNVG& w, const std::vector<std::string>& files);
+// Whether WMDropFiles would start a run with files now.
+bool DropStartsRun(const TfrmMainNVG& w, const std::vector<std::string>& files);
 void btnOpenClick(TfrmMainNVG& w);
 void btnRepeatClick(TfrmMainNVG& w);
 void btnClearClick(TfrmMainNVG& w);

@@ -14,6 +14,14 @@ bool RefusedDuringRun(const TalvoraApp& app) {
     return true;
 }
 
+// The archive a drop would run on; nothing when it starts no run, problem then saying what
+// the box adds.
+std::optional<ArchivePlace> DropsArchive(const TalvoraApp& app, const DroppedFile& drop,
+                                         std::string& problem) {
+    return DroppedArchive(
+        drop, [&](const std::string& ext) { return TakesArchiveExtension(app, ext); }, problem);
+}
+
 }  // namespace
 
 void TakeArchive(TalvoraApp& app, ArchivePlace place) {
@@ -39,14 +47,18 @@ void DropFiles(TalvoraApp& app, const std::vector<std::string>& files) {
         return;
     }
     std::string problem;
-    std::optional<ArchivePlace> place = DroppedArchive(
-        drop, [&](const std::string& ext) { return TakesArchiveExtension(app, ext); }, problem);
+    std::optional<ArchivePlace> place = DropsArchive(app, drop, problem);
     if (!place) {
         RefuseDrop("Uhm... No, please drop a DCS World .miz file!", problem);
         return;
     }
     TakeArchive(app, std::move(*place));
     ProcessArchive(app, app.place);
+}
+
+bool DropStartsRun(const TalvoraApp& app, const std::vector<std::string>& files) {
+    std::string problem;
+    return !app.running && DropsArchive(app, TakeDroppedFile(files), problem).has_value();
 }
 
 void OpenArchive(TalvoraApp& app, const std::optional<std::string>& chosen) {

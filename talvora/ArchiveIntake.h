@@ -10,6 +10,8 @@
 // A drop on the main window; files are the dropped paths, taken whole. Only a drop that
 // starts a run is taken in; a refused one changes nothing.
 void DropFiles(TalvoraApp& app, const std::vector<std::string>& files);
+// Whether DropFiles would start a run with files now.
+bool DropStartsRun(const TalvoraApp& app, const std::vector<std::string>& files);
 // The open dialog's choice; nullopt when it was cancelled.
 void OpenArchive(TalvoraApp& app, const std::optional<std::string>& chosen);
 void RepeatLastArchive(TalvoraApp& app);

@@ -167,7 +167,9 @@ TfrmMainMizCont::TfrmMainMizCont(TComponent* owner) : TForm(owner) {
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
     OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
-    RouteDroppedFiles(*this, [this](const std::vector<std::string>& files) { WMDropFiles(files); });
+    RouteDroppedFiles(
+        *this, [this](const std::vector<std::string>& files) { WMDropFiles(files); },
+        [this](const std::vector<std::string>& files) { return ::DropStartsRun(app, files); });
 }
 
 void TfrmMainMizCont::ConnectDescriptions(TfrmMizDescr& descr) {

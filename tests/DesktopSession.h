@@ -302,23 +302,53 @@ inline bool PumpUntil(const std::function<bool()>& done, double seconds = 60) {
     return true;
 }
 
-// The text of the "Uhm" box a drop of dropped onto window shows, once the drag source has
-// heard back; the box is saved as a picture at picturePath and closed.
-inline std::string BoxTextOfRefusedDrop(unsigned long window, const std::string& dropped,
-                                        const std::string& picturePath) {
-    std::string boxText;
+// Whether a box shows message: the same text, with line breaks only added where the box
+// wraps a line too wide for it.
+inline testing::AssertionResult ShowsWrapped(const std::string& shown, const std::string& message) {
+    size_t at = 0;
+    for (char c : shown) {
+        if (at < message.size() && c == message[at])
+            ++at;
+        else if (c != '\n')
+            return testing::AssertionFailure() << "the box shows \"" << shown << "\"";
+    }
+    if (at < message.size())
+        return testing::AssertionFailure() << "the box shows \"" << shown << "\"";
+    return testing::AssertionSuccess();
+}
+
+// What a drop that starts no run met: whether a box showed, the text of its label that begins
+// as asked, as FLTK draws it, and what its drag source heard.
+struct RefusedDropSeen {
+    bool boxShown = false;
+    std::string box;
+    bool finished = false;  // the source heard what became of its drop
+    bool accepted = true;   // and that it was taken
+};
+
+// Drags files onto window and waits until the source has heard what became of the drop and,
+// when withBox, a box beginning with boxStart has shown; that box is saved as a picture at
+// picturePath and closed.
+inline RefusedDropSeen DropThatStartsNoRun(unsigned long window,
+                                           const std::vector<std::string>& files, bool withBox,
+                                           const std::string& boxStart,
+                                           const std::string& picturePath) {
+    RefusedDropSeen seen;
     OnNextDialog box([&](Fl_Window* shown) {
-        Fl_Widget* text = FindWidget(shown, [](Fl_Widget* w) {
-            return w->label() && std::string(w->label()).rfind("Uhm", 0) == 0;
+        Fl_Widget* text = FindWidget(shown, [&](Fl_Widget* w) {
+            return w->label() && Shown(w->label()).rfind(boxStart, 0) == 0;
         });
-        boxText = text ? text->label() : "";
+        seen.box = text ? Shown(text->label()) : "";
         SavePicture(shown, picturePath);
         shown->hide();
     });
-    XdndSource drop(window, {dropped});
-    EXPECT_TRUE(PumpUntil([&] { return box.Seen() && drop.Finished(); }));
+    XdndSource drop(window, files);
+    EXPECT_TRUE(PumpUntil([&] { return drop.Finished() && (!withBox || box.Seen()); }));
     Pump();
-    return boxText;
+    seen.boxShown = box.Seen();
+    seen.finished = drop.Finished();
+    seen.accepted = drop.Accepted();
+    return seen;
 }
 
 // Opens the Open box with open (which returns once it is closed), types a name into its

@@ -5,9 +5,11 @@
 // where the pointer is, one XdndPosition at a time (the next once the last is answered), and
 // at the release lets the pointer go, then drops (XdndDrop) only where the window's last
 // answer took the drag; otherwise it leaves (XdndLeave) and the drag has failed. It serves the
-// names when asked and notes the window's XdndFinished. It runs on a thread with its own
-// connection, so it answers whatever the program's thread is doing; one drag at a time holds the
-// pointer.
+// names when asked and notes the window's XdndFinished: whether the drop was taken, and how. It
+// runs on a thread with its own connection, so it answers whatever the program's thread is doing;
+// one drag at a time holds the pointer. Its messages go out in format 32, as the protocol has
+// them, or in format 8 with the same bytes, as a receiver that reads any format as longs reads
+// them back (the first two of them whole).
 #pragma once
 
 #define Screen X11Screen
@@ -40,12 +42,13 @@ class XdndSource {
     // release and the drop or the leave that follows it.
     XdndSource(unsigned long window, std::vector<std::string> files,
                std::function<bool()> releaseWhen = {}, std::function<void()> released = {},
-               std::function<bool()> startWhen = {})
+               std::function<bool()> startWhen = {}, int format = 32)
         : window_(window),
           files_(std::move(files)),
           releaseWhen_(std::move(releaseWhen)),
           onReleased_(std::move(released)),
           startWhen_(std::move(startWhen)),
+          format_(format),
           thread_([this] { Run(); }) {}
     ~XdndSource() {
         stop_ = true;
@@ -68,6 +71,14 @@ class XdndSource {
     // Released over a window that had not answered: the drag failed unanswered.
     bool Unanswered() const { return unanswered_; }
     bool Finished() const { return finished_; }
+    // What the window's XdndFinished told, as a source reads it: whether the drop was taken,
+    // and as what ("XdndActionCopy"; "" for nothing). A window of version 4 or older tells
+    // neither: its source takes every drop for done, as its last XdndStatus offered it.
+    bool Accepted() const { return accepted_; }
+    std::string Action() const {
+        std::lock_guard<std::mutex> hold(actionHeld_);
+        return action_;
+    }
     // The drag is over for its source: refused, unanswered, or dropped and finished.
     bool Over() const { return refused_ || unanswered_ || finished_ || failed_; }
     // The drag could not be made (no XTest, the pointer could not be grabbed).
@@ -171,12 +182,12 @@ class XdndSource {
         e.xclient.type = ClientMessage;
         e.xclient.window = to;
         e.xclient.message_type = type;
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(source_);
-        e.xclient.data.l[1] = l1;
-        e.xclient.data.l[2] = l2;
-        e.xclient.data.l[3] = l3;
-        e.xclient.data.l[4] = l4;
+        e.xclient.format = format_;
+        const long data[5] = {static_cast<long>(source_), l1, l2, l3, l4};
+        if (format_ == 32)
+            std::copy(data, data + 5, e.xclient.data.l);
+        else
+            memcpy(e.xclient.data.b, data, sizeof e.xclient.data.b);
         XSendEvent(d_, to, False, NoEventMask, &e);
         XFlush(d_);
     }
@@ -199,7 +210,8 @@ class XdndSource {
             over_ = now;
             answer_ = 0;
             statusPending_ = false;
-            if (over_) Send(over_, a_.enter, std::min(version, 5L) << 24, long(a_.uriList), 0, 0);
+            version_ = std::min(version, 5L);
+            if (over_) Send(over_, a_.enter, version_ << 24, long(a_.uriList), 0, 0);
         }
         if (!over_) return;
         if (statusPending_)
@@ -229,10 +241,20 @@ class XdndSource {
             if (static_cast<::Window>(e.xclient.data.l[0]) != over_) return;
             statusPending_ = false;
             answer_ = (e.xclient.data.l[1] & 1) && e.xclient.data.l[4] != None ? 1 : -1;
+            offered_ = answer_ > 0 ? static_cast<Atom>(e.xclient.data.l[4]) : None;
             if (movedSince_ && !buttonUp_) SendPosition();
         } else if (e.type == ClientMessage && e.xclient.message_type == a_.finished) {
             seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - droppedAt_)
                            .count();
+            const bool told = version_ >= 5;
+            accepted_ = told ? (e.xclient.data.l[1] & 1) != 0 : offered_ != None;
+            const Atom action = told ? static_cast<Atom>(e.xclient.data.l[2]) : offered_;
+            char* name = action != None ? XGetAtomName(d_, action) : nullptr;
+            {
+                std::lock_guard<std::mutex> hold(actionHeld_);
+                action_ = name ? name : "";
+            }
+            if (name) XFree(name);
             finished_ = true;
         } else if (e.type == SelectionRequest) {
             const XSelectionRequestEvent& r = e.xselectionrequest;
@@ -349,18 +371,24 @@ class XdndSource {
     const std::function<bool()> releaseWhen_;
     const std::function<void()> onReleased_;
     const std::function<bool()> startWhen_;
+    const int format_;
     // The source's thread alone uses these.
     Display* d_ = nullptr;
     Atoms a_{};
     ::Window root_ = 0, source_ = 0, over_ = 0;
     std::string names_;
     int x_ = 0, y_ = 0;
-    int answer_ = 0;  // the window's last answer: 1 takes the drag, -1 refuses, 0 none yet
+    int answer_ = 0;       // the window's last answer: 1 takes the drag, -1 refuses, 0 none yet
+    Atom offered_ = None;  // the action it took the drag for
+    long version_ = 0;     // of the protocol, as the window and the source share it
     bool statusPending_ = false, movedSince_ = false, buttonUp_ = false;
     std::chrono::steady_clock::time_point droppedAt_;
     // What the tests read.
     std::atomic<bool> stop_{false}, entered_{false}, heldTaken_{false}, released_{false},
-        dropped_{false}, refused_{false}, unanswered_{false}, finished_{false}, failed_{false};
+        dropped_{false}, refused_{false}, unanswered_{false}, finished_{false}, failed_{false},
+        accepted_{false};
+    mutable std::mutex actionHeld_;
+    std::string action_;
     std::atomic<unsigned long> releasedOver_{0};
     std::atomic<double> seconds_{-1};
     std::thread thread_;  // last: it runs on the members above

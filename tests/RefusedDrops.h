@@ -14,30 +14,34 @@
 
 struct RefusedDrop {
     const char* what;
+    const char* name;  // for the pictures of its box
     std::function<std::vector<std::string>(const std::string& folder)> files;
     bool several = false;     // refused as a drop of several files
     const char* reason = "";  // what the box adds to the refusal
 };
 
 inline const RefusedDrop kRefusedDrops[] = {
-    {"a file of another kind", [](const std::string& f) { return std::vector{f + "x.txt"}; }},
-    {"another kind, named like an earlier result",
+    {"a file of another kind", "other-kind",
+     [](const std::string& f) { return std::vector{f + "x.txt"}; }},
+    {"another kind, named like an earlier result", "result-name",
      [](const std::string& f) { return std::vector{f + "a.log"}; }},
-    {"a .miz that does not exist", [](const std::string& f) { return std::vector{f + "gone.miz"}; },
-     false, "does not exist: No such file or directory"},
+    {"a .miz that does not exist", "missing",
+     [](const std::string& f) { return std::vector{f + "gone.miz"}; }, false,
+     "does not exist: No such file or directory"},
     // file://.../a.miz%0D, where a.miz is a real archive.
-    {"a real archive's name with a CR after it",
+    {"a real archive's name with a CR after it", "cr",
      [](const std::string& f) { return std::vector{f + "a.miz\r"}; }},
-    {"a .miz in a folder that does not exist",
+    {"a .miz in a folder that does not exist", "missing-folder",
      [](const std::string& f) { return std::vector{f + "no folder/a.miz"}; }, false,
      "does not exist: No such file or directory"},
-    {"several files",
+    {"several files", "several",
      [](const std::string& f) {
          return std::vector{f + "a.miz", f + "x.txt"};
      },
      true},
     // A name no file can have (a NUL, an escaped "/") comes from the desktop as "".
-    {"a name no file can have", [](const std::string&) { return std::vector<std::string>{""}; }},
+    {"a name no file can have", "no-name",
+     [](const std::string&) { return std::vector<std::string>{""}; }},
 };
 
 // The user's files in folder: a real archive a.miz with the earlier results of both programs,

@@ -11,28 +11,36 @@
 
 #define Screen X11Screen
 #include <FL/x.H>
+#include <X11/Xatom.h>
 #undef Screen
 
 namespace {
 
+// The source of a drop FLTK took from it, to be told whether the drop started a run; source 0
+// when there is none to tell (names handed to the form without a drag).
+struct DropAnswer {
+    ::Window target = 0, source = 0;
+};
+
 // Drops whose names came in and whose handler has not run yet, one per form.
-std::map<const TForm*, std::vector<std::string>>& Waiting() {
-    static std::map<const TForm*, std::vector<std::string>> waiting;
+struct WaitingDrop {
+    std::vector<std::string> files;
+    DropAnswer answer;
+};
+std::map<const TForm*, WaitingDrop>& Waiting() {
+    static std::map<const TForm*, WaitingDrop> waiting;
     return waiting;
 }
 
-void RunWaitingDrop(void* data) {
-    auto* form = static_cast<TForm*>(data);
-    auto it = Waiting().find(form);
-    if (it == Waiting().end()) return;
-    const std::vector<std::string> files = std::move(it->second);
-    Waiting().erase(it);
-    // The source's confirmation goes out before the handler holds the thread.
-    Fl::flush();
-    if (FltkWindowId(*form) == 0) return;  // closed meanwhile
-    // A box opened or a run began since the drop came: it beeps there.
-    form->UserDropFiles(files);
-    SyncAllForms();
+// Drops handed to FLTK whose names have not reached the form yet, one per form, with the
+// serial number of the program's first request after the hand-over.
+struct HandedDrop {
+    DropAnswer answer;
+    unsigned long handedAt = 0;
+};
+std::map<const TForm*, HandedDrop>& Unpasted() {
+    static std::map<const TForm*, HandedDrop> unpasted;
+    return unpasted;
 }
 
 // The Xdnd messages of a drag over one of the program's windows. While a box is open, or
@@ -41,35 +49,54 @@ void RunWaitingDrop(void* data) {
 // text field) and tell the source it was taken: the source hears "no" to each position and
 // to a drop, and a drag that ends over the window beeps.
 struct XdndAtoms {
-    Atom enter, position, status, leave, drop, finished;
+    Atom aware, enter, position, status, leave, drop, finished, copy;
 };
 const XdndAtoms& Xdnd() {
-    static const XdndAtoms atoms{XInternAtom(fl_display, "XdndEnter", False),
+    static const XdndAtoms atoms{XInternAtom(fl_display, "XdndAware", False),
+                                 XInternAtom(fl_display, "XdndEnter", False),
                                  XInternAtom(fl_display, "XdndPosition", False),
                                  XInternAtom(fl_display, "XdndStatus", False),
                                  XInternAtom(fl_display, "XdndLeave", False),
                                  XInternAtom(fl_display, "XdndDrop", False),
-                                 XInternAtom(fl_display, "XdndFinished", False)};
+                                 XInternAtom(fl_display, "XdndFinished", False),
+                                 XInternAtom(fl_display, "XdndActionCopy", False)};
     return atoms;
 }
 
+// FLTK reads a message's data as longs whatever its format, and so does this handler.
 bool IsDragMessage(const XEvent& e) {
-    if (e.type != ClientMessage || e.xclient.format != 32) return false;
+    if (e.type != ClientMessage) return false;
     const Atom t = e.xclient.message_type;
     const XdndAtoms& a = Xdnd();
     return t == a.enter || t == a.position || t == a.leave || t == a.drop;
 }
 
-// A drag whose messages were answered here, by the source's window, until a message of it
-// reaches FLTK again.
+::Window SourceOf(const XEvent& e) {
+    return static_cast<::Window>(e.xclient.data.l[0]);
+}
+
+// A drag whose messages were answered here, by the window it is over, until a message of it
+// reaches FLTK again. A window has one drag over it at a time, the one that came last: so what
+// is kept stays bounded whatever is sent in the name of other windows, and no message costs a
+// round trip to the server, which would read a flood of them into Xlib's queue at once.
 struct RefusedDrag {
-    ::Window target = 0;
+    ::Window source = 0;
     bool enterHeld = false;  // FLTK has not seen its XdndEnter
     XEvent enter{};
 };
 std::map<::Window, RefusedDrag>& RefusedDrags() {
     static std::map<::Window, RefusedDrag> drags;
     return drags;
+}
+
+// The refused drag of source over target, if that is the one over it.
+RefusedDrag* RefusedDragOf(::Window target, ::Window source) {
+    auto it = RefusedDrags().find(target);
+    return it != RefusedDrags().end() && it->second.source == source ? &it->second : nullptr;
+}
+
+void ForgetRefusedDrag(::Window target, ::Window source) {
+    if (RefusedDragOf(target, source)) RefusedDrags().erase(target);
 }
 
 const TForm* draining = nullptr;  // its run has just ended; what was sent meanwhile is refused
@@ -89,6 +116,34 @@ bool RefusesDragsTo(::Window xid) {
     return form && form->AcceptFiles && (form->RunUnderWay() || form == draining);
 }
 
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Whether a drag's source window exists: anyone may send messages in the name of a window
+// that does not, or is gone. Asked without a word from FLTK's error handler.
+bool SourceExists(::Window source) {
+    if (source == 0) return false;
+    XSync(fl_display, False);  // the errors of earlier requests still reach FLTK's handler
+    const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+    XWindowAttributes a{};
+    const bool exists = XGetWindowAttributes(fl_display, source, &a) != 0;
+    XSetErrorHandler(previous);
+    return exists;
+}
+
+void ForgetDragsOfSourcesGone(void*) {
+    std::erase_if(RefusedDrags(),
+                  [](const auto& drag) { return !SourceExists(drag.second.source); });
+}
+
+// Once the refused drags' messages have stopped for a while, those whose source is gone are
+// forgotten: they will send no leave.
+void LookForSourcesGone() {
+    Fl::remove_timeout(ForgetDragsOfSourcesGone);
+    Fl::add_timeout(0.5, ForgetDragsOfSourcesGone);
+}
+
 void Send(::Window source, Atom type, ::Window target, long l1, long l2, long l3, long l4) {
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -100,8 +155,27 @@ void Send(::Window source, Atom type, ::Window target, long l1, long l2, long l3
     e.xclient.data.l[2] = l2;
     e.xclient.data.l[3] = l3;
     e.xclient.data.l[4] = l4;
+    // Not flushed here: Xlib reads every event the server holds for the program at a flush, so
+    // a flood of messages answered one by one would pile up in its queue. FLTK flushes before
+    // it waits for events.
     XSendEvent(fl_display, source, False, NoEventMask, &e);
-    XFlush(fl_display);
+}
+
+// Tells the source whether its drop was taken, in the words of version 5 of the protocol:
+// taken as a copy, or not taken at all.
+void Answer(const DropAnswer& drop, bool taken) {
+    if (drop.source == 0 || !fl_display) return;
+    Send(drop.source, Xdnd().finished, drop.target, taken ? 1 : 0, taken ? Xdnd().copy : None, 0,
+         0);
+    XFlush(fl_display);  // before the handler holds the thread
+}
+
+DropAnswer TakeUnpasted(const TForm& form) {
+    auto it = Unpasted().find(&form);
+    if (it == Unpasted().end()) return {};
+    const DropAnswer answer = it->second.answer;
+    Unpasted().erase(it);
+    return answer;
 }
 
 // Whether the drag that left target ended over it: the pointer is on it with no button held.
@@ -119,22 +193,23 @@ bool ReleasedOver(::Window target) {
 }
 
 void Refuse(const XEvent& e) {
-    const ::Window source = static_cast<::Window>(e.xclient.data.l[0]);
+    const ::Window source = SourceOf(e);
     const ::Window target = e.xclient.window;
     const Atom type = e.xclient.message_type;
     const XdndAtoms& a = Xdnd();
     if (type == a.enter) {
-        RefusedDrags()[source] = RefusedDrag{target, true, e};
+        RefusedDrags()[target] = RefusedDrag{source, true, e};
+        LookForSourcesGone();
     } else if (type == a.position) {
-        RefusedDrag& drag = RefusedDrags()[source];
-        drag.target = target;
+        if (!RefusedDragOf(target, source)) RefusedDrags()[target] = RefusedDrag{source};
         Send(source, a.status, target, 0, 0, 0, None);
+        LookForSourcesGone();
     } else if (type == a.drop) {
-        RefusedDrags().erase(source);
+        ForgetRefusedDrag(target, source);
         MessageBeep();
         Send(source, a.finished, target, 0, None, 0, 0);
     } else if (type == a.leave) {
-        RefusedDrags().erase(source);
+        ForgetRefusedDrag(target, source);
         if (ReleasedOver(target)) MessageBeep();
     }
 }
@@ -142,15 +217,16 @@ void Refuse(const XEvent& e) {
 // A message of a drag that was refused before and may be taken now: FLTK sees the drag from
 // its XdndEnter on; a drag that was refused when it ended beeps.
 int TakeUpRefusedDrag(const XEvent& e) {
-    auto it = RefusedDrags().find(static_cast<::Window>(e.xclient.data.l[0]));
-    if (it == RefusedDrags().end()) return 0;
-    RefusedDrag drag = it->second;
-    RefusedDrags().erase(it);
+    const ::Window target = e.xclient.window;
+    const RefusedDrag* refused = RefusedDragOf(target, SourceOf(e));
+    if (!refused) return 0;
+    RefusedDrag drag = *refused;
+    RefusedDrags().erase(target);
     const Atom type = e.xclient.message_type;
     const XdndAtoms& a = Xdnd();
     if (type == a.enter) return 0;  // a new drag
     if (type == a.leave) {
-        if (ReleasedOver(drag.target)) MessageBeep();
+        if (ReleasedOver(target)) MessageBeep();
         return drag.enterHeld ? 1 : 0;
     }
     if (type == a.drop) {  // dropped on the refusal: refused
@@ -164,19 +240,71 @@ int TakeUpRefusedDrag(const XEvent& e) {
     return 1;
 }
 
+// A drop on a form goes to FLTK in the name of the form's own window: FLTK confirms every drop
+// alike once the names are in, and the form's window takes that confirmation, while the
+// source hears from Answer whether the drop starts a run.
+int HandDropToFltk(const XEvent& e) {
+    const ::Window target = e.xclient.window;
+    if (SourceOf(e) == target) return 0;  // handed over already
+    const TForm* form = FltkFormOf(target);
+    if (!form) return 0;
+    Answer(TakeUnpasted(*form), false);  // its names never came
+    Unpasted()[form] = HandedDrop{{target, SourceOf(e)}, NextRequest(fl_display)};
+    XEvent handed = e;
+    handed.xclient.data.l[0] = static_cast<long>(target);
+    XPutBackEvent(fl_display, &handed);
+    return 1;
+}
+
+// FLTK's confirmation of a drop handed to it, which comes back to the form's window: a drop
+// whose names never reached the form (FLTK or the form refused it at the release) is refused.
+// The confirmation of an earlier drop, sent before this one was handed over, is not its.
+bool TakeFltkConfirmation(const XEvent& e) {
+    if (e.type != ClientMessage || e.xclient.message_type != Xdnd().finished ||
+        SourceOf(e) != e.xclient.window)
+        return false;
+    std::erase_if(Unpasted(), [&](const auto& drop) {
+        const HandedDrop& handed = drop.second;
+        if (handed.answer.target != e.xclient.window || e.xclient.serial < handed.handedAt)
+            return false;
+        Answer(handed.answer, false);
+        return true;
+    });
+    return true;
+}
+
 int DragHandler(void* event, void*) {
     const XEvent& e = *static_cast<XEvent*>(event);
+    if (TakeFltkConfirmation(e)) return 1;
     if (!IsDragMessage(e)) return 0;
-    if (!RefusesDragsTo(e.xclient.window)) return TakeUpRefusedDrag(e);
+    if (!RefusesDragsTo(e.xclient.window)) {
+        if (TakeUpRefusedDrag(e)) return 1;
+        return e.xclient.message_type == Xdnd().drop ? HandDropToFltk(e) : 0;
+    }
     // FLTK forgets a drag it has seen begin when it leaves.
-    auto it = RefusedDrags().find(static_cast<::Window>(e.xclient.data.l[0]));
-    const bool seenByFltk = it == RefusedDrags().end() || !it->second.enterHeld;
+    const RefusedDrag* refused = RefusedDragOf(e.xclient.window, SourceOf(e));
+    const bool seenByFltk = !refused || !refused->enterHeld;
     Refuse(e);
     return e.xclient.message_type == Xdnd().leave && seenByFltk ? 0 : 1;
 }
 
 Bool RefusedWaiting(Display*, XEvent* e, XPointer) {
     return IsDragMessage(*e) && RefusesDragsTo(e->xclient.window);
+}
+
+void RunWaitingDrop(void* data) {
+    auto* form = static_cast<TForm*>(data);
+    auto it = Waiting().find(form);
+    if (it == Waiting().end()) return;
+    const WaitingDrop drop = std::move(it->second);
+    Waiting().erase(it);
+    // The source hears before the handler holds the thread. A box opened or a run began since
+    // the drop came: it beeps there.
+    const bool shown = FltkWindowId(*form) != 0;  // not closed meanwhile
+    Answer(drop.answer, shown && form->TakesDrop(drop.files));
+    if (!shown) return;
+    form->UserDropFiles(drop.files);
+    SyncAllForms();
 }
 
 int HexDigit(char c) {
@@ -237,22 +365,37 @@ bool HoldableName(const std::string& path) {
     return true;
 }
 
-}  // namespace
-
-// FLTK confirms a drop to its source only when the paste returns, and not at all once
-// another event loop has run meanwhile: the handler, which may run a whole run with boxes
-// and loops of its own, starts only after it.
-void QueueDrop(TForm& form, std::vector<std::string> files) {
-    if (!Waiting().try_emplace(&form, std::move(files)).second) {
+// The handler, which may run a whole run with boxes and loops of its own, starts only after
+// FLTK's paste has returned.
+void QueueDrop(TForm& form, std::vector<std::string> files, const DropAnswer& answer) {
+    if (!Waiting().try_emplace(&form, WaitingDrop{std::move(files), answer}).second) {
         MessageBeep();  // as a drop during a run is refused
+        Answer(answer, false);
         return;
     }
     Fl::add_timeout(0.0, RunWaitingDrop, &form);
 }
 
+// The window speaks version 5 of the drag protocol, in which the source hears whether its drop
+// was taken; FLTK offers version 4, whose sources take every drop for done.
+void OfferDropAnswers(Fl_Window& window) {
+    if (!window.shown()) return;
+    const long version = 5;
+    XChangeProperty(fl_display, fl_xid(&window), Xdnd().aware, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&version), 1);
+}
+
+}  // namespace
+
 void ForgetDrop(const TForm& form) {
     if (draining == &form) draining = nullptr;
-    if (Waiting().erase(&form) > 0) Fl::remove_timeout(RunWaitingDrop, const_cast<TForm*>(&form));
+    auto waiting = Waiting().find(&form);
+    if (waiting != Waiting().end()) {
+        Answer(waiting->second.answer, false);
+        Waiting().erase(waiting);
+        Fl::remove_timeout(RunWaitingDrop, const_cast<TForm*>(&form));
+    }
+    Answer(TakeUnpasted(form), false);
 }
 
 void InstallDragAnswers() {
@@ -268,11 +411,19 @@ void AnswerRefusedDrags() {
     XEvent e;
     while (XCheckIfEvent(fl_display, &e, RefusedWaiting, nullptr))
         Refuse(e);
+    XFlush(fl_display);  // no event loop flushes the answers during a run
+}
+
+size_t RefusedDragsHeld() {
+    return RefusedDrags().size();
 }
 
 void FenceDrops(TForm& form) {
     // A drop still waiting for its handler came before the run ended: refused too.
-    if (Waiting().erase(&form) > 0) {
+    auto waiting = Waiting().find(&form);
+    if (waiting != Waiting().end()) {
+        Answer(waiting->second.answer, false);
+        Waiting().erase(waiting);
         Fl::remove_timeout(RunWaitingDrop, &form);
         MessageBeep();
     }
@@ -287,6 +438,9 @@ void FenceDrops(TForm& form) {
 // FLTK sees a drag only while the form may take it (DragHandler answers the others).
 int DropTarget::handle(int e) {
     switch (e) {
+        case FL_SHOW:
+            if (window()) OfferDropAnswers(*window());
+            return Fl_Box::handle(e);
         case FL_DND_ENTER:
         case FL_DND_DRAG:
             return form.AcceptFiles ? 1 : 0;
@@ -296,16 +450,20 @@ int DropTarget::handle(int e) {
             if (!form.AcceptFiles) return 0;
             if (form.RefusesDrops()) {
                 MessageBeep();
-                return 0;  // FLTK tells the source at once
+                return 0;  // FLTK confirms at once, and the source hears "no"
             }
             return 1;
         case FL_PASTE: {
+            const DropAnswer answer = TakeUnpasted(form);
             if (form.RefusesDrops()) {
                 MessageBeep();
+                Answer(answer, false);
                 return 1;
             }
-            QueueDrop(form, ParseDroppedFiles(std::string(Fl::event_text() ? Fl::event_text() : "",
-                                                          Fl::event_length())));
+            QueueDrop(form,
+                      ParseDroppedFiles(std::string(Fl::event_text() ? Fl::event_text() : "",
+                                                    Fl::event_length())),
+                      answer);
             return 1;
         }
         default:

@@ -103,9 +103,9 @@ void InstallDialogHooks();
 // broken (between words where there are any) so the box stays on the screen.
 std::string WrapForMessageBox(const std::string& text, int maxWidth);
 
-// A drop's names, for the form's handler once the drop has been confirmed to its source; a
-// further drop while one waits beeps. ForgetDrop drops a destroyed form's.
-void QueueDrop(TForm& form, std::vector<std::string> files);
+// A drop's names wait for the form's handler, which runs once the drop's source has heard
+// whether the drop starts a run (see TForm::TakesDrop); a further drop while one waits beeps
+// and is refused. ForgetDrop refuses a destroyed form's.
 void ForgetDrop(const TForm& form);
 // The form's run has ended: a drop still waiting for its handler is refused now, and so is
 // what drag sources sent to it meanwhile.
@@ -116,6 +116,10 @@ void FenceDrops(TForm& form);
 // a program is awaited).
 void InstallDragAnswers();
 void AnswerRefusedDrags();
+// How many refused drags are remembered, to be taken up when their window takes drags again:
+// at most one per window, the last one over it until it leaves, drops or its source is gone
+// (for tests).
+size_t RefusedDragsHeld();
 
 // Clicks (of the left, middle or right button) and key presses given to the forms' windows
 // while a form's run is under way start nothing: each is taken out of the queue with its

@@ -176,6 +176,11 @@ bool TForm::RefusesDrops() const {
     return RunUnderWay() || Application->BoxOpen();
 }
 
+bool TForm::TakesDrop(const std::vector<std::string>& files) const {
+    return AcceptFiles && OnDropFiles && !RefusesDrops() &&
+           (!DropStartsRun || DropStartsRun(files));
+}
+
 void TForm::BeginRun() {
     ++runs_;
 }

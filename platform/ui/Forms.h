@@ -66,6 +66,10 @@ class TForm : public TControl {
     TCloseQueryEvent OnCloseQuery;
     TKeyEvent OnKeyDown;
     TDropFilesEvent OnDropFiles;
+    // Whether a drop of Files would start a run; OnDropFiles refuses the others itself (a beep,
+    // a box). The desktop asks as the drop comes in, so that its source hears whether the drop
+    // was taken. Without it every drop the form may take counts as taken.
+    std::function<bool(const std::vector<std::string>& Files)> DropStartsRun;
 
     // Shows the form (OnShow when it was hidden); Hide hides it without asking anyone.
     void Show();
@@ -94,6 +98,9 @@ class TForm : public TControl {
     // program's boxes is up, a drop only beeps.
     void UserDropFiles(const std::vector<std::string>& files);
     bool RefusesDrops() const;
+    // Whether a drop of files now would start a run: one UserDropFiles neither refuses nor
+    // hands to an OnDropFiles that refuses it.
+    bool TakesDrop(const std::vector<std::string>& files) const;
     // A run of the form's own (a drop, Open, Repeat) is under way, its boxes included. The
     // desktop answers the clicks and keys given to the program's forms meanwhile with a beep
     // and lets them reach nothing; when the last run ends, it does so for those still on their

@@ -451,7 +451,8 @@ TEST_F(Pipeline, IntakeRefusals) {
 }
 
 // A drop that starts no run says so and changes nothing: Save and Repeat still act on the
-// archive of the last run, and no file beside the names dropped is written or replaced.
+// archive of the last run, and no file beside the names dropped is written or replaced. The
+// desktop is told beforehand which drops start a run.
 TEST_F(Pipeline, ARefusedDropChangesNothing) {
     ForceDirectories(dir + "last");
     const std::string last = MakeArchive("last/last.miz", {{"mission", SampleMission()}});
@@ -462,6 +463,7 @@ TEST_F(Pipeline, ARefusedDropChangesNothing) {
     });
     for (const RefusedDrop& c : kRefusedDrops) {
         SCOPED_TRACE(c.what);
+        EXPECT_TRUE(DropStartsRun(w, {last}));
         WMDropFiles(w, {last});
         ASSERT_EQ(w.place.path, last);
         const int heldFolder = w.place.folder.Fd();
@@ -470,6 +472,7 @@ TEST_F(Pipeline, ARefusedDropChangesNothing) {
         dialogs.beeps = 0;
         w.barStatus.SimpleText = "";
         const std::vector<std::string> files = c.files(users);
+        EXPECT_FALSE(DropStartsRun(w, files));
         WMDropFiles(w, files);
         if (c.several) {
             EXPECT_EQ(w.barStatus.SimpleText, "Drop failure! Select one 'mission' file!");

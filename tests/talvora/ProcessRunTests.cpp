@@ -311,7 +311,8 @@ TEST_F(RunFixture, IntakeTable) {
 }
 
 // A drop that starts no run says so and changes nothing: Save and Repeat still act on the
-// archive of the last run, and no file beside the names dropped is written or replaced.
+// archive of the last run, and no file beside the names dropped is written or replaced. The
+// desktop is told beforehand which drops start a run.
 TEST_F(RunFixture, ARefusedDropChangesNothing) {
     TempFolder lastFolder;
     const std::string last = lastFolder.path() + "last.miz";
@@ -321,6 +322,7 @@ TEST_F(RunFixture, ARefusedDropChangesNothing) {
     });
     for (const RefusedDrop& c : kRefusedDrops) {
         SCOPED_TRACE(c.what);
+        EXPECT_TRUE(DropStartsRun(app, {last}));
         DropFiles(app, {last});
         ASSERT_EQ(app.place.path, last);
         const int heldFolder = app.place.folder.Fd();
@@ -329,6 +331,7 @@ TEST_F(RunFixture, ARefusedDropChangesNothing) {
         dialogs.beeps = 0;
         scans = 0;
         const std::vector<std::string> files = c.files(t.path());
+        EXPECT_FALSE(DropStartsRun(app, files));
         DropFiles(app, files);
         EXPECT_EQ(dialogs.beeps, 1);
         const std::string refusal =

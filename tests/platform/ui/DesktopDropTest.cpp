@@ -1,10 +1,12 @@
 // Files dropped on a window with a drag that moves the server's pointer, as from a file
 // manager: the source hears that the drop is done before the window's handler runs, also when
-// that handler holds the thread or runs loops of its own; a drop while one waits for its
-// handler beeps, and a window hidden or destroyed meanwhile takes none. While a box is up, or
-// during the window's run, the source hears "no" and a drag that ends over the window beeps;
-// one released then that comes in only after the run is refused with a beep too. The drop's
-// text yields only names the system can hold.
+// that handler holds the thread or runs loops of its own, and whether the drop was taken (one
+// that starts no run was not); a drop while one waits for its handler beeps, and a window
+// hidden or destroyed meanwhile takes none. While a box is up, or during the window's run, the
+// source hears "no" and a drag that ends over the window beeps; one released then that comes in
+// only after the run is refused with a beep too, whatever the format of its messages. Of the
+// drags refused, only those under way from sources that exist are remembered. The drop's text
+// yields only names the system can hold.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
@@ -25,6 +27,7 @@
 #include "Dialogs.h"
 #include "FileUtils.h"
 #include "FltkBackend.h"
+#include "FltkInternal.h"
 #include "Forms.h"
 
 using desktop::Pump;
@@ -78,6 +81,8 @@ class DesktopDrop : public testing::Test {
     DialogHooks saved;
 };
 
+void NoWarning(const char*, ...) {}
+
 // Shows a real message box; while it is up, during runs and then closes it.
 void WhileABoxIsUp(const std::function<void()>& during) {
     desktop::OnNextDialog box([&](Fl_Window* shown) {
@@ -110,10 +115,50 @@ TEST_F(DesktopDrop, SourceHearsOfTheDropBeforeTheHandlerRuns) {
     EXPECT_TRUE(source->Dropped());
     EXPECT_TRUE(heardBefore);
     EXPECT_TRUE(heardAfterLoop);
+    EXPECT_TRUE(source->Accepted());
+    EXPECT_EQ(source->Action(), "XdndActionCopy");
     EXPECT_EQ(f.drops, Drops{files});
     Pump();
     EXPECT_EQ(f.drops.size(), 1u);
     EXPECT_EQ(beeps, 0);
+}
+
+// The source hears whether its drop starts a run, as the window's form tells, and the form's
+// handler still has every drop it may take (it refuses the others with a box of its own). A
+// window that stops taking files before the release takes nothing, and says so.
+TEST_F(DesktopDrop, SourceHearsWhetherTheDropStartsARun) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        bool stopTaking;  // the window takes no files by the release
+        bool taken;
+    } cases[] = {
+        {"an archive", {"/tmp/a.miz"}, false, true},
+        {"a file of another kind", {"/tmp/notes.txt"}, false, false},
+        {"several files", {"/tmp/a.miz", "/tmp/b.miz"}, false, false},
+        {"an archive, the window taking no files by then", {"/tmp/a.miz"}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DropForm f;
+        f.form.DropStartsRun = [](const std::vector<std::string>& files) {
+            return files.size() == 1 && files[0].ends_with(".miz");
+        };
+        f.form.Show();
+        Pump();
+        std::atomic<bool> release{false};
+        desktop::XdndSource source(FltkWindowId(f.form), c.files, [&] { return release.load(); });
+        ASSERT_TRUE(PumpUntil([&] { return source.HeldTaken(); }, 20));
+        if (c.stopTaking) DragAcceptFiles(f.form, false);
+        release = true;
+        ASSERT_TRUE(PumpUntil([&] { return source.Finished(); }, 20));
+        Pump();
+        EXPECT_TRUE(source.Dropped());
+        EXPECT_EQ(source.Accepted(), c.taken);
+        EXPECT_EQ(source.Action(), c.taken ? "XdndActionCopy" : "");
+        EXPECT_EQ(f.drops, c.stopTaking ? Drops{} : Drops{c.files});
+        EXPECT_EQ(beeps, 0);
+    }
 }
 
 // A second drop while the first waits for its handler is refused as a drop during a run is:
@@ -210,6 +255,7 @@ TEST_F(DesktopDrop, DropTakenBeforeABoxOpenedIsRefusedWhileItIsUp) {
         release = true;
         EXPECT_TRUE(PumpUntil([&] { return source.Finished(); }, 20));
         EXPECT_TRUE(source.Dropped());
+        EXPECT_FALSE(source.Accepted());
         EXPECT_EQ(beeps, 1);
     });
     Pump();
@@ -223,7 +269,9 @@ TEST_F(DesktopDrop, DropTakenBeforeABoxOpenedIsRefusedWhileItIsUp) {
 // before the run, released during it; one whose whole drag came while the run answered only
 // drags ("no" to each position); one whose whole drag came while the run let nothing through
 // (the source hears no answer and gives up); one taken before and released while the run let
-// nothing through. One still waiting for its handler when a run ends beeps then.
+// nothing through. The drags refused throughout are refused in either format of their
+// messages. One still waiting for its handler when a run ends beeps then. The sources of drops
+// hear that they were not taken.
 TEST_F(DesktopDrop, DropReleasedDuringARunOnlyBeeps) {
     DropForm f;
     f.form.Show();
@@ -243,30 +291,41 @@ TEST_F(DesktopDrop, DropReleasedDuringARunOnlyBeeps) {
         release = true;
         ASSERT_TRUE(PumpUntil([&] { return before.Finished(); }, 20));
         EXPECT_TRUE(before.Dropped());
+        EXPECT_FALSE(before.Accepted());
         EXPECT_EQ(beeps, 1);
     }
-    {
-        TFormRun run(f.form);
-        desktop::XdndSource answered(FltkWindowId(f.form), {"/tmp/answered.miz"});
-        // What a run that handles no input does on its way, until the drag has ended here.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while ((!answered.Over() || beeps < 2) && std::chrono::steady_clock::now() < end) {
-            f.form.Update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        EXPECT_TRUE(answered.Refused());
-        EXPECT_EQ(beeps, 2);  // during the run
-    }
-    {
-        std::unique_ptr<desktop::XdndSource> during;
+    for (const int format : {32, 8}) {
+        SCOPED_TRACE(format);
+        beeps = 1;
         {
             TFormRun run(f.form);
-            during = std::make_unique<desktop::XdndSource>(
-                FltkWindowId(f.form), std::vector<std::string>{"/tmp/during.miz"});
-            while (!during->Released())
+            desktop::XdndSource answered(FltkWindowId(f.form), {"/tmp/answered.miz"}, {}, {}, {},
+                                         format);
+            // What a run that handles no input does on its way, until the drag has ended here.
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while ((!answered.Over() || beeps < 2) && std::chrono::steady_clock::now() < end) {
+                f.form.Update();
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_TRUE(answered.Refused());
+            EXPECT_EQ(beeps, 2);  // during the run
         }
-        EXPECT_TRUE(during->Unanswered());
+        {
+            std::unique_ptr<desktop::XdndSource> during;
+            {
+                TFormRun run(f.form);
+                during = std::make_unique<desktop::XdndSource>(
+                    FltkWindowId(f.form), std::vector<std::string>{"/tmp/during.miz"},
+                    std::function<bool()>{}, std::function<void()>{}, std::function<bool()>{},
+                    format);
+                while (!during->Released())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_TRUE(during->Unanswered());
+            EXPECT_EQ(beeps, 3);
+        }
+        Pump();
+        EXPECT_TRUE(f.drops.empty());
         EXPECT_EQ(beeps, 3);
     }
     {
@@ -282,6 +341,7 @@ TEST_F(DesktopDrop, DropReleasedDuringARunOnlyBeeps) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ASSERT_TRUE(PumpUntil([&] { return source.Finished(); }, 20));
+        EXPECT_FALSE(source.Accepted());
         EXPECT_EQ(beeps, 4);
     }
     Pump();
@@ -291,6 +351,69 @@ TEST_F(DesktopDrop, DropReleasedDuringARunOnlyBeeps) {
     ASSERT_TRUE(PumpUntil([&] { return !f.drops.empty(); }, 20));
     EXPECT_EQ(f.drops, Drops{{"/tmp/after the run.miz"}});
     EXPECT_EQ(beeps, 4);
+}
+
+// Anyone may send drag messages in the name of a window, one that does not exist too: while a
+// box is up, a flood of them leaves no more remembered than the last drag over the window. A
+// refused drag is remembered until its leave, or until its source is gone.
+TEST_F(DesktopDrop, OnlyDragsUnderWayAreRemembered) {
+    DropForm f;
+    f.form.Show();
+    Pump();
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    const ::Window target = FltkWindowId(f.form);
+    auto send = [&](const char* type, ::Window source) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = target;
+        e.xclient.message_type = XInternAtom(d, type, False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(source);
+        e.xclient.data.l[1] = 5L << 24;
+        e.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "text/uri-list", False));
+        XSendEvent(d, target, False, NoEventMask, &e);
+        XSync(d, False);
+    };
+    // Once the window has answered a position of source, it has handled all sent before.
+    auto answered = [&](::Window source) {
+        send("XdndPosition", source);
+        return PumpUntil(
+            [&] {
+                XEvent e;
+                return XCheckTypedWindowEvent(d, source, ClientMessage, &e) == True;
+            },
+            20);
+    };
+    // FLTK warns of each answer to a window that does not exist.
+    const auto warn = Fl::warning;
+    Fl::warning = NoWarning;
+    WhileABoxIsUp([&] {
+        for (int i = 0; i < 2000; ++i) {
+            const ::Window nobody = XAllocID(d);  // never made
+            send("XdndEnter", nobody);
+            send("XdndPosition", nobody);
+        }
+        const ::Window live = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+        send("XdndEnter", live);
+        EXPECT_TRUE(answered(live));  // behind the flood
+        EXPECT_EQ(RefusedDragsHeld(), 1u);
+        send("XdndLeave", live);
+        EXPECT_TRUE(PumpUntil([] { return RefusedDragsHeld() == 0; }, 20));
+
+        send("XdndEnter", live);
+        EXPECT_TRUE(answered(live));
+        EXPECT_EQ(RefusedDragsHeld(), 1u);
+        XDestroyWindow(d, live);
+        XSync(d, False);
+        EXPECT_TRUE(PumpUntil([] { return RefusedDragsHeld() == 0; }, 20));
+    });
+    Fl::warning = warn;
+    XCloseDisplay(d);
+    // The box gone, the window takes drops.
+    desktop::XdndSource source(FltkWindowId(f.form), {"/tmp/after the flood.miz"});
+    ASSERT_TRUE(PumpUntil([&] { return !f.drops.empty(); }, 20));
+    EXPECT_EQ(f.drops, Drops{{"/tmp/after the flood.miz"}});
 }
 
 // What a drop's text yields: the names of files this machine can hold, and "" for each line

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -39,6 +40,7 @@
 #include "InstrNVG.h"
 #include "LocaleSupport.h"
 #include "MainNVG.h"
+#include "RefusedDrops.h"
 #include "ReqMods.h"
 #include "SevenZip.h"
 #include "TestSupport.h"
@@ -557,7 +559,9 @@ struct RunSample {
 
 // Files dropped from a drag source of another client, as from a file manager: the source
 // hears that the drop is done before a long run lets events through on its way (not never),
-// and while a box of the run or of the drop itself is up; the window then shows the run.
+// and while a box of the run or of the drop itself is up; the window then shows the run. A
+// drop that starts a run, even one that fails, was taken as a copy; one refused with a box was
+// not taken.
 TEST_F(QuenwickDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
     TfrmMainNVG& w = *frmMainNVG;
     w.chkEnableNVG.SetChecked(true);
@@ -572,6 +576,8 @@ TEST_F(QuenwickDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
     ASSERT_TRUE(done);
     ASSERT_TRUE(sample.taken);
     EXPECT_TRUE(sample.heard);
+    EXPECT_TRUE(drop.Accepted());
+    EXPECT_EQ(drop.Action(), "XdndActionCopy");
     EXPECT_EQ(w.archivePath, big);
     Pump();
     const int lines = w.lstChanges.Items().Count();
@@ -596,6 +602,7 @@ TEST_F(QuenwickDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
     CapturedDialogs beeps;  // the refused drop beeps; the boxes still show
     Dialogs().messageBox = beeps.saved.messageBox;
     for (const std::string& dropped : {dir + "wrong.miz", notes}) {
+        const bool startsRun = dropped != notes;
         std::unique_ptr<desktop::XdndSource> source;
         bool heardWhileBoxUp = false;
         desktop::OnNextDialog box([&](Fl_Window* shown) {
@@ -607,6 +614,8 @@ TEST_F(QuenwickDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
                                                        std::vector<std::string>{dropped});
         ASSERT_TRUE(desktop::PumpUntil([&] { return box.Seen() && !w.running; })) << dropped;
         EXPECT_TRUE(heardWhileBoxUp) << dropped;
+        EXPECT_EQ(source->Accepted(), startsRun) << dropped;
+        EXPECT_EQ(source->Action(), startsRun ? "XdndActionCopy" : "") << dropped;
         EXPECT_EQ(w.archivePath, dir + "wrong.miz");  // the refused drop is taken nowhere
     }
 }
@@ -622,8 +631,8 @@ bool Logged(TfrmMainNVG& w, const std::string& line) {
 }  // namespace
 
 // A drop released while 7-Zip packs the first archive, of a drag the window took before, is
-// refused with a beep and starts no run after it, so the first run's change log stays for its
-// Save.
+// refused with a beep (its source hears that it was not taken) and starts no run after it, so
+// the first run's change log stays for its Save.
 TEST_F(QuenwickDesktop, DropReleasedWhileSevenZipPacksStartsNoRunAfterIt) {
     TfrmMainNVG& w = *frmMainNVG;
     w.chkEnableNVG.SetChecked(true);
@@ -657,6 +666,7 @@ TEST_F(QuenwickDesktop, DropReleasedWhileSevenZipPacksStartsNoRunAfterIt) {
     ASSERT_TRUE(source.Dropped());
     ASSERT_TRUE(desktop::PumpUntil([&] { return source.Finished(); }, 20));
     Pump();
+    EXPECT_FALSE(source.Accepted());
     EXPECT_EQ(beeps.beeps, 1);
     EXPECT_EQ(w.archivePath, first);
     EXPECT_TRUE(Logged(w, "Updated .miz file with modified 'mission' :)"));
@@ -705,52 +715,58 @@ TEST_F(QuenwickDesktop, DropWhileARunsBoxIsUpOnlyBeeps) {
     EXPECT_FALSE(Logged(w, "Mission file : 'good.miz'"));
 }
 
-// A drop from a file manager that starts no run (a .miz that is not there, the name of a real
-// archive with a CR after it, as "a.miz%0D") shows a box that says why and changes nothing:
-// Save still writes beside the last archive that ran, and the real archive's earlier change
-// log stays as it was.
+// A drop from a file manager that starts no run (each kind of RefusedDrops.h) is refused: its
+// source hears that the drop was not taken, a box says why (a drop of several files only sets
+// the status text), and nothing changes: Save still writes beside the last archive that ran,
+// and the user's files beside the names dropped (a real archive's earlier change log among
+// them) stay as they were.
 TEST_F(QuenwickDesktop, RefusedDropSaysWhyAndChangesNothing) {
     TfrmMainNVG& w = *frmMainNVG;
     w.chkEnableNVG.SetChecked(true);
     w.chkAll.UserClick();
     const std::string good = MakeArchive("good.miz", 0);
-    const std::string real = MakeArchive("a.miz", 0);
-    const std::string earlier = dir + "a - quenwick.log";
-    std::ofstream(earlier, std::ios::binary) << "the earlier log\n";
+    const std::string users = dir + "users/";
+    ForceDirectories(users);
+    PutUsersFiles(users, [](const std::string& path) {
+        ::MakeArchive(path, {{"mission", Mission(0)}});
+    });
+    const std::map<std::string, std::string> before = FilesIn(users);
     desktop::XdndSource run(FltkWindowId(w), {good});
     ASSERT_TRUE(desktop::PumpUntil(
         [&] { return w.barStatus.SimpleText == "Processing 'good.miz' ... done"; }));
     Pump();
+    EXPECT_TRUE(run.Accepted());
     CapturedDialogs beeps;
     Dialogs().messageBox = beeps.saved.messageBox;  // the boxes show
-    const std::string gone = dir + "gone.miz";
-    const struct {
-        std::string dropped, box, picture;
-    } cases[] = {
-        {gone,
-         "Uhm... No, a DCS World .miz file please!\n'" + gone +
-             "' does not exist: No such file or directory",
-         "quenwick-refused-missing-drop.ppm"},
-        {real + "\r", "Uhm... No, a DCS World .miz file please!", "quenwick-refused-cr-drop.ppm"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.picture);
-        EXPECT_EQ(desktop::BoxTextOfRefusedDrop(FltkWindowId(w), c.dropped,
-                                                std::string(BIN_DIR) + "/" + c.picture),
-                  c.box);
+    for (const RefusedDrop& c : kRefusedDrops) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> files = c.files(users);
+        const std::string box =
+            c.several ? ""
+                      : "Uhm... No, a DCS World .miz file please!" +
+                            (*c.reason ? "\n'" + files[0] + "' " + c.reason : std::string());
+        const std::string status = w.barStatus.SimpleText;
+        const desktop::RefusedDropSeen seen = desktop::DropThatStartsNoRun(
+            FltkWindowId(w), files, !c.several, "Uhm",
+            std::string(BIN_DIR) + "/quenwick-refused-" + c.name + "-drop.ppm");
+        EXPECT_TRUE(seen.finished);
+        EXPECT_FALSE(seen.accepted);
+        EXPECT_EQ(seen.boxShown, !c.several);
+        EXPECT_TRUE(desktop::ShowsWrapped(seen.box, box));
         EXPECT_EQ(w.archivePath, good);
-        EXPECT_EQ(w.barStatus.SimpleText, "Processing 'good.miz' ... done");
+        EXPECT_EQ(w.barStatus.SimpleText,
+                  c.several ? "Drop failure! Select one 'mission' file!" : status);
     }
-    EXPECT_EQ(beeps.beeps, 2);
+    EXPECT_EQ(beeps.beeps, int(std::size(kRefusedDrops)) - 1);  // several files: no beep
     CapturedDialogs quiet;
     w.btnSave.Click();
     EXPECT_TRUE(FileExists(dir + "good - quenwick.log"));
-    EXPECT_EQ(ReadFileBytes(earlier), "the earlier log\n");
-    EXPECT_FALSE(FileExists(dir + "gone - quenwick.log"));
+    EXPECT_EQ(FilesIn(users), before);
 }
 
 // A drop whose name holds a NUL ("notes.cfg%00.miz", as a web page may offer) names no file:
-// it is refused as a drop of the wrong file, and a Save after it replaces nothing.
+// it is refused as a drop of the wrong file (its source hears that it was not taken), and a
+// Save after it replaces nothing.
 TEST_F(QuenwickDesktop, DropOfANameWithANulIsRefused) {
     TfrmMainNVG& w = *frmMainNVG;
     const std::string notes = dir + "notes.cfg";
@@ -761,6 +777,7 @@ TEST_F(QuenwickDesktop, DropOfANameWithANulIsRefused) {
     EXPECT_EQ(dialogs.messages,
               std::vector<std::string>{"Uhm... No, a DCS World .miz file please!"});
     EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_FALSE(source.Accepted());
     EXPECT_EQ(w.archivePath, "");
     w.btnSave.Click();
     EXPECT_EQ(ReadFileBytes(notes), "the user's notes\n");

@@ -36,6 +36,7 @@
 #include "FrmMizDescr.h"
 #include "Glyphs.h"
 #include "LocaleSupport.h"
+#include "RefusedDrops.h"
 #include "SharedHandlers.h"
 #include "ShellTestSupport.h"
 #include "TalvoraIni.h"
@@ -830,7 +831,9 @@ TEST(TalvoraProgram, WindowsCarryTheProgramsNameAsTheirClass) {
 
 // Files dropped from a drag source of another client, as from a file manager: the source
 // hears that the drop is done before the run, also while a box of the run or of the drop
-// itself is up (not once the run has ended, nor never), and the window then shows the run.
+// itself is up (not once the run has ended, nor never), and the window then shows the run. A
+// drop that starts a run, even one that fails, was taken as a copy; one refused with a box was
+// not taken.
 TEST_F(TalvoraDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
@@ -848,6 +851,8 @@ TEST_F(TalvoraDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
     ASSERT_TRUE(desktop::PumpUntil(
         [&] { return m.barStatus.SimpleText == "Processing 'good one.miz' ... done"; }));
     EXPECT_TRUE(heardBeforeScan);
+    EXPECT_TRUE(source->Accepted());
+    EXPECT_EQ(source->Action(), "XdndActionCopy");
     EXPECT_EQ(m.app.archivePath, good);
     Pump();
     auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
@@ -867,6 +872,7 @@ TEST_F(TalvoraDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
     CapturedDialogs beeps;  // both beep; the boxes still show
     Dialogs().messageBox = beeps.saved.messageBox;
     for (const std::string& dropped : {wrong, notes}) {
+        const bool startsRun = dropped == wrong;
         bool heardWhileBoxUp = false;
         desktop::OnNextDialog box([&](Fl_Window* shown) {
             heardWhileBoxUp = source->FinishedWithin(10);
@@ -877,6 +883,8 @@ TEST_F(TalvoraDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
                                                        std::vector<std::string>{dropped});
         ASSERT_TRUE(desktop::PumpUntil([&] { return box.Seen() && !m.app.running; })) << dropped;
         EXPECT_TRUE(heardWhileBoxUp) << dropped;
+        EXPECT_EQ(source->Accepted(), startsRun) << dropped;
+        EXPECT_EQ(source->Action(), startsRun ? "XdndActionCopy" : "") << dropped;
         EXPECT_EQ(m.app.archivePath, wrong);  // the refused drop is taken nowhere
     }
 }
@@ -1081,7 +1089,7 @@ std::string ShownLog(TfrmMainMizCont& m) {
 
 // A drag that moves the pointer onto the window while the box of a wrong drop is up is
 // refused: the source hears "no", the release beeps, and no run starts behind the box, nor
-// once the box is gone.
+// once the box is gone. The wrong drop's source hears that it was not taken.
 TEST_F(TalvoraDesktop, DropWhileTheWrongDropsBoxIsUpStartsNoRun) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
@@ -1111,6 +1119,8 @@ TEST_F(TalvoraDesktop, DropWhileTheWrongDropsBoxIsUpStartsNoRun) {
     ASSERT_TRUE(desktop::PumpUntil([&] { return box.Seen() && !m.RunUnderWay(); }));
     Pump();
     EXPECT_EQ(boxText, "Uhm... No, please drop a DCS World .miz file!");
+    EXPECT_TRUE(first.Finished());
+    EXPECT_FALSE(first.Accepted());
     EXPECT_TRUE(secondHeard);
     EXPECT_EQ(beeps.beeps, 2);  // the wrong drop's and the refused one's
     EXPECT_EQ(m.app.archivePath, earlier);
@@ -1119,10 +1129,10 @@ TEST_F(TalvoraDesktop, DropWhileTheWrongDropsBoxIsUpStartsNoRun) {
     desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-after-refused-drop.ppm");
 }
 
-// A drop from a file manager that starts no run (a .miz that is not there, the name of a real
-// archive with a CR after it, as "a.miz%0D") shows a box that says why and changes nothing:
-// Save still writes beside the last archive that ran, and the real archive's earlier results
-// stay as they were.
+// A drop from a file manager that starts no run (each kind of RefusedDrops.h) is refused: its
+// source hears that the drop was not taken, a box says why, and nothing changes: Save still
+// writes beside the last archive that ran, and the user's files beside the names dropped (a
+// real archive's earlier results among them) stay as they were.
 TEST_F(TalvoraDesktop, RefusedDropSaysWhyAndChangesNothing) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
@@ -1130,46 +1140,48 @@ TEST_F(TalvoraDesktop, RefusedDropSaysWhyAndChangesNothing) {
     const std::string good = folder.path() + "good.miz";
     MakeArchive(good, {{"mission", FixtureText("mission.txt")},
                        {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
-    ForceDirectories(folder.path() + "real");
-    const std::string real = folder.path() + "real/a.miz";
-    MakeArchive(real, {{"mission", FixtureText("mission.txt")}});
-    const std::string earlier = folder.Write("real/a.log", "the earlier log\n");
+    const std::string users = folder.path() + "users/";
+    ForceDirectories(users);
+    PutUsersFiles(users, [](const std::string& path) {
+        MakeArchive(path, {{"mission", FixtureText("mission.txt")}});
+    });
+    const std::map<std::string, std::string> before = FilesIn(users);
     desktop::XdndSource run(FltkWindowId(m), {good});
     ASSERT_TRUE(desktop::PumpUntil(
         [&] { return m.barStatus.SimpleText == "Processing 'good.miz' ... done"; }));
     Pump();
+    EXPECT_TRUE(run.Accepted());
     CapturedDialogs beeps;
     Dialogs().messageBox = beeps.saved.messageBox;  // the boxes show
-    const std::string gone = folder.path() + "real/gone.miz";
-    const struct {
-        std::string dropped, box, picture;
-    } cases[] = {
-        {gone,
-         "Uhm... No, please drop a DCS World .miz file!\n'" + gone +
-             "' does not exist: No such file or directory",
-         "talvora-refused-missing-drop.ppm"},
-        {real + "\r", "Uhm... No, please drop a DCS World .miz file!",
-         "talvora-refused-cr-drop.ppm"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.picture);
-        EXPECT_EQ(desktop::BoxTextOfRefusedDrop(FltkWindowId(m), c.dropped,
-                                                std::string(BIN_DIR) + "/" + c.picture),
-                  c.box);
+    for (const RefusedDrop& c : kRefusedDrops) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> files = c.files(users);
+        const std::string box =
+            c.several ? "Naah... Only one DCS World .miz file at a time please!"
+                      : "Uhm... No, please drop a DCS World .miz file!" +
+                            (*c.reason ? "\n'" + files[0] + "' " + c.reason : std::string());
+        const std::string status = m.barStatus.SimpleText;
+        const desktop::RefusedDropSeen seen = desktop::DropThatStartsNoRun(
+            FltkWindowId(m), files, true, box.substr(0, 4),
+            std::string(BIN_DIR) + "/talvora-refused-" + c.name + "-drop.ppm");
+        EXPECT_TRUE(seen.finished);
+        EXPECT_FALSE(seen.accepted);
+        EXPECT_TRUE(seen.boxShown);
+        EXPECT_TRUE(desktop::ShowsWrapped(seen.box, box));
         EXPECT_EQ(m.app.archivePath, good);
-        EXPECT_EQ(m.barStatus.SimpleText, "Processing 'good.miz' ... done");
+        EXPECT_EQ(m.barStatus.SimpleText,
+                  c.several ? "Drop failure! Only one .miz file please!" : status);
     }
-    EXPECT_EQ(beeps.beeps, 2);
+    EXPECT_EQ(beeps.beeps, int(std::size(kRefusedDrops)));
     CapturedDialogs quiet;
     m.btnSave.Click();
     EXPECT_TRUE(FileExists(folder.path() + "good.log"));
-    EXPECT_EQ(ReadFile(earlier), "the earlier log\n");
-    EXPECT_FALSE(FileExists(folder.path() + "real/a.csv"));
-    EXPECT_FALSE(FileExists(folder.path() + "real/gone.log"));
+    EXPECT_EQ(FilesIn(users), before);
 }
 
 // A drag released while the scan holds the window, which lets no event through, comes in
-// only after the run: it beeps and starts no run after it. The next drop is taken.
+// only after the run: it beeps and starts no run after it, whatever the format of its messages
+// (a receiver reads any as longs). The next drop is taken.
 TEST_F(TalvoraDesktop, DropReleasedDuringARunStartsNoRunAfterIt) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
@@ -1179,31 +1191,39 @@ TEST_F(TalvoraDesktop, DropReleasedDuringARunStartsNoRunAfterIt) {
     for (const std::string& archive : {first, second})
         MakeArchive(archive, {{"mission", FixtureText("mission.txt")},
                               {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
-    CapturedDialogs beeps;
-    std::unique_ptr<desktop::XdndSource> during;
-    m.app.scanMission = [&](TalvoraApp& app) {
-        during = std::make_unique<desktop::XdndSource>(FltkWindowId(m),
-                                                       std::vector<std::string>{second});
-        while (!during->Released())
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        RunMissionScan(app);
-    };
-    desktop::XdndSource drop(FltkWindowId(m), {first});
-    ASSERT_TRUE(desktop::PumpUntil([&] { return drop.Finished() && !m.RunUnderWay(); }));
-    Pump();
-    ASSERT_TRUE(during);
-    EXPECT_TRUE(during->Unanswered());  // the scan let nothing through
-    EXPECT_EQ(beeps.beeps, 1);
-    EXPECT_EQ(m.app.archivePath, first);
-    EXPECT_EQ(m.barStatus.SimpleText, "Processing 'first.miz' ... done");
-    EXPECT_EQ(ShownLog(m).find("second.miz"), std::string::npos);
-    desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-drop-after-run.ppm");
+    for (const int format : {32, 8}) {
+        SCOPED_TRACE(format);
+        CapturedDialogs beeps;
+        std::unique_ptr<desktop::XdndSource> during;
+        m.app.scanMission = [&](TalvoraApp& app) {
+            during = std::make_unique<desktop::XdndSource>(
+                FltkWindowId(m), std::vector<std::string>{second}, std::function<bool()>{},
+                std::function<void()>{}, std::function<bool()>{}, format);
+            while (!during->Released())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            RunMissionScan(app);
+        };
+        desktop::XdndSource drop(FltkWindowId(m), {first});
+        ASSERT_TRUE(desktop::PumpUntil([&] { return drop.Finished() && !m.RunUnderWay(); }));
+        Pump();
+        EXPECT_TRUE(drop.Accepted());
+        ASSERT_TRUE(during);
+        EXPECT_TRUE(during->Unanswered());  // the scan let nothing through
+        EXPECT_EQ(beeps.beeps, 1);
+        EXPECT_EQ(m.app.archivePath, first);
+        EXPECT_EQ(m.barStatus.SimpleText, "Processing 'first.miz' ... done");
+        EXPECT_EQ(ShownLog(m).find("second.miz"), std::string::npos);
+        desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-drop-after-run-" +
+                                                std::to_string(format) + ".ppm");
+        during.reset();
+    }
 
     m.app.scanMission = nullptr;
+    CapturedDialogs beeps;
     desktop::XdndSource next(FltkWindowId(m), {second});
     ASSERT_TRUE(desktop::PumpUntil(
         [&] { return m.barStatus.SimpleText == "Processing 'second.miz' ... done"; }));
-    EXPECT_EQ(beeps.beeps, 1);
+    EXPECT_EQ(beeps.beeps, 0);
 }
 
 // A drag onto the main window while the Open box is up is refused: the source hears "no", the

@@ -4,6 +4,20 @@
 # each fuzz target. Fails when any of them fails.
 #   FUZZ_SECONDS=0 skips the fuzz runs; SANITIZE=0 skips the sanitizer build.
 set -euo pipefail
+# A TMPDIR named on the command line may not exist yet: it is made, as the caller named it
+# (relative to the caller's folder), before anything needs it.
+if [ -n "${TMPDIR-}" ]; then
+  [[ $TMPDIR == /* ]] || TMPDIR=$PWD/$TMPDIR
+  if [ ! -d "$TMPDIR" ]; then
+    if [ -e "$TMPDIR" ] || [ -L "$TMPDIR" ]; then
+      echo "test.sh: TMPDIR names $TMPDIR, which is no folder; name a folder, or leave TMPDIR unset" >&2
+      exit 1
+    fi
+    mkdir -p -- "$TMPDIR"
+    echo "test.sh: made TMPDIR $TMPDIR"
+  fi
+  export TMPDIR
+fi
 cd "$(dirname "$0")/.."
 root=$(pwd)
 . scripts/build-path.sh

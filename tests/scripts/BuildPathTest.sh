@@ -147,10 +147,17 @@ for ((i = 0; i < ${#dirs[@]}; i += 5)); do
   fi
 done
 # CMake's configure step misreads the compiler's search folders where TMPDIR holds ', ", ; or
-# a line break: it runs without TMPDIR there, and with it everywhere else. No cmake here
-# uses TMPDIR: the kept one is not below $tmp, which may hold ' itself.
-temps=("$tmp/it's temp" unset "$tmp/a\"b" unset "$tmp/a;b" unset $'a\nb' unset
-  "/var/tmp/Meine Pläne \$x (1)" "/var/tmp/Meine Pläne \$x (1)")
+# a line break: it runs without TMPDIR there, and with it everywhere else. Each is a folder
+# that is there, as test.sh would make it otherwise; the kept one is not below $tmp, which
+# may hold ' itself.
+kept=$(mktemp -d "/var/tmp/Meine Pläne \$x (1).XXXXXX")
+trap 'rm -rf "$tmp" "$kept"' EXIT
+temps=("$tmp/it's temp" unset "$tmp/a\"b" unset "$tmp/a;b" unset "$tmp/a"$'\n'"b" unset
+  "$kept" "$kept")
+for ((i = 0; i < ${#temps[@]}; i += 2)); do
+  [ "${temps[i]}" = "$kept" ] || mkdir "${temps[i]}"
+done
+before=$(state)
 for script in "${scripts[@]}"; do
   for ((i = 0; i < ${#temps[@]}; i += 2)); do
     run "$plain" "$script" SETUP_RC=0 TMPDIR="${temps[i]}"

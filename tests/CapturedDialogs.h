@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Dialogs.h"
+#include "FileDialogs.h"
 
 struct CapturedDialogs {
     std::vector<std::string> messages;  // every message box
@@ -24,4 +25,21 @@ struct CapturedDialogs {
     ~CapturedDialogs() { Dialogs() = saved; }
     CapturedDialogs(const CapturedDialogs&) = delete;
     CapturedDialogs& operator=(const CapturedDialogs&) = delete;
+};
+
+// The Open choosers asked for, each cancelled instead of shown; the hooks that were in place
+// come back at the end.
+struct CapturedOpenChooser {
+    int opened = 0;
+    FileDialogHooks saved = FileDialogs();
+
+    CapturedOpenChooser() {
+        FileDialogs().openFile = [this](TOpenDialog&) {
+            ++opened;
+            return false;
+        };
+    }
+    ~CapturedOpenChooser() { FileDialogs() = saved; }
+    CapturedOpenChooser(const CapturedOpenChooser&) = delete;
+    CapturedOpenChooser& operator=(const CapturedOpenChooser&) = delete;
 };

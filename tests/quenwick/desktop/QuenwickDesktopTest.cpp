@@ -34,7 +34,6 @@
 #include "CaptionInk.h"
 #include "CapturedDialogs.h"
 #include "DesktopSession.h"
-#include "FileDialogs.h"
 #include "FileUtils.h"
 #include "FltkBackend.h"
 #include "InstrNVG.h"
@@ -44,6 +43,7 @@
 #include "ReqMods.h"
 #include "SevenZip.h"
 #include "TestSupport.h"
+#include "UserCommands.h"
 
 using desktop::Pump;
 
@@ -90,10 +90,21 @@ class QuenwickDesktop : public testing::Test {
         if (!dir.empty()) DeleteDirectoryTree(dir);
     }
 
+    // Night vision switched on for every module, as a user sets the window before a run.
+    TfrmMainNVG& NightVisionForAll() {
+        frmMainNVG->chkEnableNVG.SetChecked(true);
+        frmMainNVG->chkAll.UserClick();
+        return *frmMainNVG;
+    }
+
     std::string MakeArchive(const std::string& name, int padding) {
+        return MakeArchiveOf(name, Mission(padding));
+    }
+    // An archive at name in dir whose mission file holds mission.
+    std::string MakeArchiveOf(const std::string& name, const std::string& mission) {
         std::string src = dir + "src-" + name + "/";
         ForceDirectories(src);
-        std::ofstream(src + "mission", std::ios::binary) << Mission(padding);
+        std::ofstream(src + "mission", std::ios::binary) << mission;
         SevenZipRun run =
             RunSevenZipIn(kSevenZip, {"a", "-tzip", "--", dir + name, "mission"}, src);
         EXPECT_TRUE(run.started && run.exitKnown && run.exitCode == 0);
@@ -107,9 +118,7 @@ class QuenwickDesktop : public testing::Test {
 }  // namespace
 
 TEST_F(QuenwickDesktop, ChangeLogShowsItsLastLineAfterEveryRun) {
-    TfrmMainNVG& w = *frmMainNVG;
-    w.chkEnableNVG.SetChecked(true);
-    w.chkAll.UserClick();  // every module
+    TfrmMainNVG& w = NightVisionForAll();
     ASSERT_TRUE(AllModulesChecked(w));
     std::vector<std::string> archives = {
         MakeArchive("large1.miz", 9000), MakeArchive("large2.miz", 7000),
@@ -142,9 +151,7 @@ TEST_F(QuenwickDesktop, ChangeLogShowsItsLastLineAfterEveryRun) {
 // A line the user selected after one run is not highlighted in the next run's log, though
 // that log begins with the same lines.
 TEST_F(QuenwickDesktop, NewRunHighlightsNoLineOfTheRunBefore) {
-    TfrmMainNVG& w = *frmMainNVG;
-    w.chkEnableNVG.SetChecked(true);
-    w.chkAll.UserClick();
+    TfrmMainNVG& w = NightVisionForAll();
     const std::string archive = MakeArchive("again.miz", 0);
     desktop::ExpectNoHighlightAfterARunAgain(w.lstChanges,
                                              static_cast<Fl_Browser*>(FltkWidget(w.lstChanges)),
@@ -338,9 +345,7 @@ TEST_F(QuenwickDesktop, CaptionsFitAndTheModeIsUnderlined) {
 // status bar after each run draws the name as its letters stand on the screen (held left to
 // right by an override, Arabic in joined forms), the log takes the run's lines.
 TEST_F(QuenwickDesktop, ArchiveNamesInAnyScriptShowInReadingOrder) {
-    TfrmMainNVG& w = *frmMainNVG;
-    w.chkEnableNVG.SetChecked(true);
-    w.chkAll.UserClick();
+    TfrmMainNVG& w = NightVisionForAll();
     const std::string lro = "\u202D", pdf = "\u202C";
     struct Case {
         std::string name, asShown, picture;
@@ -377,9 +382,7 @@ TEST_F(QuenwickDesktop, ArchiveNamesInAnyScriptShowInReadingOrder) {
 // second says the work folder is another run's and touches nothing; the first updates its
 // archive with every entry.
 TEST_F(QuenwickDesktop, SecondWindowInTheSameFolderWaitsForTheFirstRun) {
-    TfrmMainNVG& first = *frmMainNVG;
-    first.chkEnableNVG.SetChecked(true);
-    first.chkAll.UserClick();
+    TfrmMainNVG& first = NightVisionForAll();
     TfrmMainNVG second;
     second.iniFile = dir + "second.ini";
     FormCreate(second);  // as the program's start makes it: it takes drops
@@ -563,9 +566,7 @@ struct RunSample {
 // drop that starts a run, even one that fails, was taken as a copy; one refused with a box was
 // not taken.
 TEST_F(QuenwickDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
-    TfrmMainNVG& w = *frmMainNVG;
-    w.chkEnableNVG.SetChecked(true);
-    w.chkAll.UserClick();
+    TfrmMainNVG& w = NightVisionForAll();
     const std::string big = MakeArchive("big one.miz", 9000);  // events pass every 2,000 lines
     desktop::XdndSource drop(FltkWindowId(w), {big});
     RunSample sample{&w, &drop};
@@ -591,12 +592,7 @@ TEST_F(QuenwickDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
     desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-drag-source-run.ppm");
 
     // A run that shows a box, and a drop that is refused with one.
-    const std::string src = dir + "src-wrong/";
-    ForceDirectories(src);
-    std::ofstream(src + "mission", std::ios::binary) << "notamission = {}\n";
-    ASSERT_EQ(
-        RunSevenZipIn(kSevenZip, {"a", "-tzip", "--", dir + "wrong.miz", "mission"}, src).exitCode,
-        0);
+    ASSERT_TRUE(FileExists(MakeArchiveOf("wrong.miz", "notamission = {}\n")));
     const std::string notes = dir + "notes.txt";
     std::ofstream(notes, std::ios::binary) << "no mission here";
     CapturedDialogs beeps;  // the refused drop beeps; the boxes still show
@@ -634,9 +630,7 @@ bool Logged(TfrmMainNVG& w, const std::string& line) {
 // refused with a beep (its source hears that it was not taken) and starts no run after it, so
 // the first run's change log stays for its Save.
 TEST_F(QuenwickDesktop, DropReleasedWhileSevenZipPacksStartsNoRunAfterIt) {
-    TfrmMainNVG& w = *frmMainNVG;
-    w.chkEnableNVG.SetChecked(true);
-    w.chkAll.UserClick();
+    TfrmMainNVG& w = NightVisionForAll();
     const std::string first = MakeArchive("first.miz", 9000);
     const std::string second = MakeArchive("second.miz", 0);
     const std::string secondBefore = ReadFileBytes(second);
@@ -683,14 +677,9 @@ TEST_F(QuenwickDesktop, DropReleasedWhileSevenZipPacksStartsNoRunAfterIt) {
 // refused: the source hears "no", the release beeps, and it runs neither behind the box nor
 // once the box is gone.
 TEST_F(QuenwickDesktop, DropWhileARunsBoxIsUpOnlyBeeps) {
-    TfrmMainNVG& w = *frmMainNVG;
-    w.chkEnableNVG.SetChecked(true);
-    w.chkAll.UserClick();
-    const std::string src = dir + "src-wrong/";
-    ForceDirectories(src);
-    std::ofstream(src + "mission", std::ios::binary) << "notamission = {}\n";
-    const std::string wrong = dir + "wrong.miz";
-    ASSERT_EQ(RunSevenZipIn(kSevenZip, {"a", "-tzip", "--", wrong, "mission"}, src).exitCode, 0);
+    TfrmMainNVG& w = NightVisionForAll();
+    const std::string wrong = MakeArchiveOf("wrong.miz", "notamission = {}\n");
+    ASSERT_TRUE(FileExists(wrong));
     const std::string good = MakeArchive("good.miz", 0);
     const std::string goodBefore = ReadFileBytes(good);
     CapturedDialogs beeps;
@@ -721,9 +710,7 @@ TEST_F(QuenwickDesktop, DropWhileARunsBoxIsUpOnlyBeeps) {
 // and the user's files beside the names dropped (a real archive's earlier change log among
 // them) stay as they were.
 TEST_F(QuenwickDesktop, RefusedDropSaysWhyAndChangesNothing) {
-    TfrmMainNVG& w = *frmMainNVG;
-    w.chkEnableNVG.SetChecked(true);
-    w.chkAll.UserClick();
+    TfrmMainNVG& w = NightVisionForAll();
     const std::string good = MakeArchive("good.miz", 0);
     const std::string users = dir + "users/";
     ForceDirectories(users);
@@ -802,9 +789,7 @@ TEST_F(QuenwickDesktop, DropWhileTheOpenBoxIsUpLeavesItsFieldAlone) {
 // A drag onto the window while the run awaits 7-Zip is answered during the run: the source
 // hears "no" to it, its release beeps while the run is still under way, and no run follows.
 TEST_F(QuenwickDesktop, DropWhileSevenZipRunsIsAnsweredNoAndBeeps) {
-    TfrmMainNVG& w = *frmMainNVG;
-    w.chkEnableNVG.SetChecked(true);
-    w.chkAll.UserClick();
+    TfrmMainNVG& w = NightVisionForAll();
     const std::string first = MakeArchive("first.miz", 0);
     const std::string second = MakeArchive("second.miz", 0);
     const std::string secondBefore = ReadFileBytes(second);
@@ -848,19 +833,9 @@ std::string SettingsOf(TfrmMainNVG& w) {
     return text;
 }
 
-// Clicks at the middle of control's widget in the window.
-std::function<void(desktop::ServerInput&)> ClickOn(TfrmMainNVG& w, const TControl& control,
-                                                   unsigned button = 1) {
-    const unsigned long window = FltkWindowId(w);
-    const desktop::Spot at = desktop::MiddleOf(FltkWidget(control));
-    return [=](desktop::ServerInput& input) { input.Click(window, at.x, at.y, button); };
-}
-
 // The keys, pressed with the pointer over the change log.
-std::function<void(desktop::ServerInput&)> KeysOn(TfrmMainNVG& w, std::vector<KeySym> keys) {
-    const unsigned long window = FltkWindowId(w);
-    const desktop::Spot at = desktop::MiddleOf(FltkWidget(w.lstChanges));
-    return [=](desktop::ServerInput& input) { input.Keys(window, at.x, at.y, keys); };
+desktop::GiveInput KeysOverLog(TfrmMainNVG& w, std::vector<KeySym> keys) {
+    return desktop::KeysOn(w, w.lstChanges, std::move(keys));
 }
 
 // Every kind of command the window takes, as a user gives it, and the beeps each brings while
@@ -868,31 +843,27 @@ std::function<void(desktop::ServerInput&)> KeysOn(TfrmMainNVG& w, std::vector<Ke
 // its Open item shows), each command key, a key that is none; the wheel and a modifier alone
 // are no command.
 std::vector<desktop::UserCommand> WindowCommands(TfrmMainNVG& w) {
-    auto* bar = static_cast<Fl_Menu_Bar*>(desktop::FindWidget(
-        FltkWindow(w), [](Fl_Widget* x) { return dynamic_cast<Fl_Menu_Bar*>(x) != nullptr; }));
+    const Fl_Menu_Bar* bar = desktop::MenuBarOf(w);
     const unsigned long window = FltkWindowId(w);
-    const desktop::Spot title = desktop::FirstMenuTitle(bar), item = desktop::FirstMenuItem(bar, 0);
     return {
-        {"a click on Repeat", ClickOn(w, w.btnRepeat)},
-        {"a click on Open", ClickOn(w, w.btnOpen)},
-        {"a click on Save", ClickOn(w, w.btnSave)},
-        {"a click on Clear", ClickOn(w, w.btnClear)},
-        {"a click on Enable NVG", ClickOn(w, w.chkEnableNVG)},
-        {"a click on a module", ClickOn(w, w.chkHornets)},
-        {"a click on Backup", ClickOn(w, w.chkBackupMiz)},
-        {"a click on the ops mode", ClickOn(w, w.btnOpsMode)},
-        {"a click on the (c) label", ClickOn(w, w.lblVarnom)},
-        {"a click on the log", ClickOn(w, w.lstChanges)},
-        {"a click on the File menu",
-         [=](desktop::ServerInput& input) { input.Click(window, title.x, title.y); }},
-        {"a click where its Open shows",
-         [=](desktop::ServerInput& input) { input.Click(window, item.x, item.y); }},
-        {"the wheel over the log", ClickOn(w, w.lstChanges, 5), 0},
-        {"Ctrl alone", KeysOn(w, {XK_Control_L}), 0},
-        {"Space", KeysOn(w, {XK_space})},
-        {"Ctrl+Alt+A", KeysOn(w, {XK_Control_L, XK_Alt_L, XK_a})},
-        {"Ctrl+Alt+I", KeysOn(w, {XK_Control_L, XK_Alt_L, XK_i})},
-        {"Ctrl+Alt+V", KeysOn(w, {XK_Control_L, XK_Alt_L, XK_v})},
+        {"a click on Repeat", desktop::ClickOn(w, w.btnRepeat)},
+        {"a click on Open", desktop::ClickOn(w, w.btnOpen)},
+        {"a click on Save", desktop::ClickOn(w, w.btnSave)},
+        {"a click on Clear", desktop::ClickOn(w, w.btnClear)},
+        {"a click on Enable NVG", desktop::ClickOn(w, w.chkEnableNVG)},
+        {"a click on a module", desktop::ClickOn(w, w.chkHornets)},
+        {"a click on Backup", desktop::ClickOn(w, w.chkBackupMiz)},
+        {"a click on the ops mode", desktop::ClickOn(w, w.btnOpsMode)},
+        {"a click on the (c) label", desktop::ClickOn(w, w.lblVarnom)},
+        {"a click on the log", desktop::ClickOn(w, w.lstChanges)},
+        {"a click on the File menu", desktop::ClickAt(window, desktop::FirstMenuTitle(bar))},
+        {"a click where its Open shows", desktop::ClickAt(window, desktop::FirstMenuItem(bar, 0))},
+        {"the wheel over the log", desktop::ClickOn(w, w.lstChanges, 5), 0},
+        {"Ctrl alone", KeysOverLog(w, {XK_Control_L}), 0},
+        {"Space", KeysOverLog(w, {XK_space})},
+        {"Ctrl+Alt+A", KeysOverLog(w, {XK_Control_L, XK_Alt_L, XK_a})},
+        {"Ctrl+Alt+I", KeysOverLog(w, {XK_Control_L, XK_Alt_L, XK_i})},
+        {"Ctrl+Alt+V", KeysOverLog(w, {XK_Control_L, XK_Alt_L, XK_v})},
     };
 }
 
@@ -903,34 +874,18 @@ std::vector<desktop::UserCommand> WindowCommands(TfrmMainNVG& w) {
 // second run, no box, no window, no change to a setting, the log or a file. The wheel and a
 // modifier alone do not beep.
 TEST_F(QuenwickDesktop, CommandsWhileSevenZipExtractsOnlyBeep) {
-    TfrmMainNVG& w = *frmMainNVG;
-    w.chkEnableNVG.SetChecked(true);
-    w.chkAll.UserClick();
+    TfrmMainNVG& w = NightVisionForAll();
     const std::string first = MakeArchive("first.miz", 0);
     CapturedDialogs dialogs;
-    int chooser = 0;
-    const FileDialogHooks savedFiles = FileDialogs();
-    FileDialogs().openFile = [&](TOpenDialog&) {
-        ++chooser;
-        return false;
-    };
+    CapturedOpenChooser chooser;
     const std::string settings = SettingsOf(w);
     const std::vector<desktop::UserCommand> commands = WindowCommands(w);
     desktop::ClosesNewWindows windows;
     const desktop::CommandsDuringRun run = desktop::CommandsWhileSevenZipExtracts(
         dir, kSevenZip, [&](const std::string& z) { w.sevenZipExe = z; },
         [&] { return w.RunUnderWay(); }, [&] { w.UserDropFiles({first}); }, commands);
-    FileDialogs() = savedFiles;
-    ASSERT_TRUE(run.given) << "no XTest, or 7-Zip was not awaited";
-    ASSERT_EQ(run.beepsInRun.size(), commands.size());
-    int beeps = 0;
-    for (size_t i = 0; i < commands.size(); ++i) {
-        EXPECT_EQ(run.beepsInRun[i], commands[i].beeps) << commands[i].name;
-        beeps += commands[i].beeps;
-    }
-    EXPECT_EQ(run.beeps, beeps);
-    EXPECT_EQ(run.extractions, 1);
-    EXPECT_EQ(chooser, 0);
+    ASSERT_NO_FATAL_FAILURE(desktop::ExpectEachCommandsBeeps(run, commands));
+    EXPECT_EQ(chooser.opened, 0);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
     EXPECT_EQ(windows.Titles(), std::vector<std::string>{});
     EXPECT_EQ(SettingsOf(w), settings);
@@ -968,9 +923,7 @@ struct CommandsInRun {
 // Commands given while the run lets events through on its way beep at once and start nothing:
 // Repeat runs no second time, Ctrl+Alt+A shows no About message in the middle of the run.
 TEST_F(QuenwickDesktop, CommandsWhileTheRunLetsEventsThroughOnlyBeep) {
-    TfrmMainNVG& w = *frmMainNVG;
-    w.chkEnableNVG.SetChecked(true);
-    w.chkAll.UserClick();
+    TfrmMainNVG& w = NightVisionForAll();
     const std::string big = MakeArchive("big.miz", 9000);  // events pass every 2,000 lines
     CapturedDialogs dialogs;
     int beepsInRun = 0;
@@ -978,7 +931,8 @@ TEST_F(QuenwickDesktop, CommandsWhileTheRunLetsEventsThroughOnlyBeep) {
         ++dialogs.beeps;
         beepsInRun += w.running;
     };
-    CommandsInRun during{&w, {ClickOn(w, w.btnRepeat), KeysOn(w, {XK_Control_L, XK_Alt_L, XK_a})}};
+    CommandsInRun during{
+        &w, {desktop::ClickOn(w, w.btnRepeat), KeysOverLog(w, {XK_Control_L, XK_Alt_L, XK_a})}};
     desktop::ClosesNewWindows windows;
     Fl::add_timeout(0.001, CommandsInRun::Give, &during);
     w.UserDropFiles({big});
@@ -1000,14 +954,9 @@ TEST_F(QuenwickDesktop, CommandsWhileTheRunLetsEventsThroughOnlyBeep) {
 // While a run's box is up, a click on the window beeps and starts nothing, and a click on the
 // box's own button still closes it.
 TEST_F(QuenwickDesktop, ClickOnTheWindowWhileARunsBoxIsUpOnlyBeeps) {
-    TfrmMainNVG& w = *frmMainNVG;
-    w.chkEnableNVG.SetChecked(true);
-    w.chkAll.UserClick();
-    const std::string src = dir + "src-wrong/";
-    ForceDirectories(src);
-    std::ofstream(src + "mission", std::ios::binary) << "notamission = {}\n";
-    const std::string wrong = dir + "wrong.miz";
-    ASSERT_EQ(RunSevenZipIn(kSevenZip, {"a", "-tzip", "--", wrong, "mission"}, src).exitCode, 0);
+    TfrmMainNVG& w = NightVisionForAll();
+    const std::string wrong = MakeArchiveOf("wrong.miz", "notamission = {}\n");
+    ASSERT_TRUE(FileExists(wrong));
     const bool checked = w.chkBackupMiz.Checked();
     const desktop::ClicksOnARunsBox clicks = desktop::ClicksWhileARunsBoxIsUp(
         FltkWindowId(w), desktop::MiddleOf(FltkWidget(w.chkBackupMiz)), "OK",

@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "ArchiveIntake.h"
-#include "FileDialogs.h"
 #include "FileUtils.h"
 #include "FrmAbout.h"
 #include "FrmInstructions.h"
@@ -54,6 +53,7 @@
 #include "DesktopSession.h"
 #include "FltkBackend.h"
 #include "FontFallback.h"
+#include "UserCommands.h"
 
 using desktop::Pump;
 
@@ -74,6 +74,13 @@ class TalvoraDesktop : public testing::Test {
         Application->DestroyForms();
         Pump();
         SetTalvoraIniPath("");
+    }
+    // An archive of the sample mission and its dictionary, at name in the folder.
+    std::string MissionArchive(const std::string& name) {
+        const std::string path = folder.path() + name;
+        MakeArchive(path, {{"mission", FixtureText("mission.txt")},
+                           {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+        return path;
     }
     TempFolder folder;
 };
@@ -353,12 +360,7 @@ TEST_F(TalvoraDesktop, LogRowsStandTheirItemHeightApart) {
 // they work again.
 TEST_F(TalvoraDesktop, MainWindowTakesNoKeyWhileAboutIsUp) {
     TfrmMainMizCont& m = *frmMainMizCont;
-    int chooser = 0;
-    const FileDialogHooks saved = FileDialogs();
-    FileDialogs().openFile = [&](TOpenDialog&) {
-        ++chooser;
-        return false;
-    };
+    CapturedOpenChooser chooser;
     Fl_Window* window = FltkWindow(m);
     auto press = [&](char key) {  // as the server hands a key to the main window
         Fl::e_keysym = key;
@@ -373,7 +375,7 @@ TEST_F(TalvoraDesktop, MainWindowTakesNoKeyWhileAboutIsUp) {
         {"message", [&] { m.mnuAbout.UserClick(); }},
     };
     for (const Case& c : cases) {
-        chooser = 0;
+        chooser.opened = 0;
         bool instructions = false;
         desktop::OnNextDialog meanwhile([&](Fl_Window* about) {
             // Shown against the rule, the instructions would wait modally: close them again.
@@ -389,13 +391,12 @@ TEST_F(TalvoraDesktop, MainWindowTakesNoKeyWhileAboutIsUp) {
         c.show();
         Pump();
         ASSERT_TRUE(meanwhile.Seen()) << c.about;
-        EXPECT_EQ(chooser, 0) << c.about;
+        EXPECT_EQ(chooser.opened, 0) << c.about;
         EXPECT_FALSE(instructions) << c.about;
         press('o');
         Pump();
-        EXPECT_EQ(chooser, 1) << c.about;
+        EXPECT_EQ(chooser.opened, 1) << c.about;
     }
-    FileDialogs() = saved;
 }
 
 // Runs one after another: the log shows its last line, the description memo its first.
@@ -455,9 +456,7 @@ TEST_F(TalvoraDesktop, NewRunHighlightsNoLineOfTheRunBefore) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
     m.app.sevenZipExe = "/usr/bin/7z";
-    const std::string archive = folder.path() + "again.miz";
-    MakeArchive(archive, {{"mission", FixtureText("mission.txt")},
-                          {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    const std::string archive = MissionArchive("again.miz");
     desktop::ExpectNoHighlightAfterARunAgain(m.lstAnalysis,
                                              static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis)),
                                              [&] { m.UserDropFiles({archive}); });
@@ -470,9 +469,7 @@ TEST_F(TalvoraDesktop, RunShowsItsNineControlsDisabled) {
     TfrmMainMizCont& m = *frmMainMizCont;
     m.app.sevenZipExe = "/usr/bin/7z";
     m.chkReduceSpam.SetChecked(false);  // chkAirbaseInfo shows
-    const std::string archive = folder.path() + "good.miz";
-    MakeArchive(archive, {{"mission", FixtureText("mission.txt")},
-                          {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    const std::string archive = MissionArchive("good.miz");
     Pump();
     Fl_Double_Window* window = FltkWindow(m);
     auto* bar = static_cast<Fl_Menu_Bar*>(desktop::FindWidget(
@@ -524,9 +521,7 @@ TEST_F(TalvoraDesktop, RefusedRunLeavesNoTitlesOfTheMissionBefore) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
     m.app.sevenZipExe = "/usr/bin/7z";
-    const std::string good = folder.path() + "good.miz", bad = folder.path() + "no mission.miz";
-    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
-                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    const std::string good = MissionArchive("good.miz"), bad = folder.path() + "no mission.miz";
     MakeArchive(bad, {{"readme", "no mission here"}});
     m.btnShowDescr.UserClick();
     Pump();
@@ -564,9 +559,7 @@ TEST_F(TalvoraDesktop, DropWhileARunsBoxIsOpenStartsNothing) {
     const std::string wrong = folder.path() + "wrong.miz";
     MakeArchive(wrong, {{"mission", "notamission = {}\n"}});
     ForceDirectories(folder.path() + "other");
-    const std::string good = folder.path() + "other/good.miz";
-    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
-                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    const std::string good = MissionArchive("other/good.miz");
     int beeps = 0;
     const std::function<void()> realBeep = Dialogs().beep;
     Dialogs().beep = [&] { ++beeps; };
@@ -838,9 +831,7 @@ TEST_F(TalvoraDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
     m.app.sevenZipExe = "/usr/bin/7z";
-    const std::string good = folder.path() + "good one.miz";
-    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
-                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    const std::string good = MissionArchive("good one.miz");
     std::unique_ptr<desktop::XdndSource> source;
     bool heardBeforeScan = false;
     m.app.scanMission = [&](TalvoraApp& app) {
@@ -1095,9 +1086,7 @@ TEST_F(TalvoraDesktop, DropWhileTheWrongDropsBoxIsUpStartsNoRun) {
     TfrmMainMizCont& m = *frmMainMizCont;
     m.app.sevenZipExe = "/usr/bin/7z";
     const std::string notes = folder.Write("notes.txt", "no mission here");
-    const std::string good = folder.path() + "good.miz";
-    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
-                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    const std::string good = MissionArchive("good.miz");
     CapturedDialogs beeps;
     Dialogs().messageBox = beeps.saved.messageBox;  // the box shows
     std::string boxText;
@@ -1137,9 +1126,7 @@ TEST_F(TalvoraDesktop, RefusedDropSaysWhyAndChangesNothing) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
     m.app.sevenZipExe = "/usr/bin/7z";
-    const std::string good = folder.path() + "good.miz";
-    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
-                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    const std::string good = MissionArchive("good.miz");
     const std::string users = folder.path() + "users/";
     ForceDirectories(users);
     PutUsersFiles(users, [](const std::string& path) {
@@ -1186,11 +1173,8 @@ TEST_F(TalvoraDesktop, DropReleasedDuringARunStartsNoRunAfterIt) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
     m.app.sevenZipExe = "/usr/bin/7z";
-    const std::string first = folder.path() + "first.miz";
-    const std::string second = folder.path() + "second.miz";
-    for (const std::string& archive : {first, second})
-        MakeArchive(archive, {{"mission", FixtureText("mission.txt")},
-                              {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    const std::string first = MissionArchive("first.miz");
+    const std::string second = MissionArchive("second.miz");
     for (const int format : {32, 8}) {
         SCOPED_TRACE(format);
         CapturedDialogs beeps;
@@ -1231,9 +1215,7 @@ TEST_F(TalvoraDesktop, DropReleasedDuringARunStartsNoRunAfterIt) {
 // then nor when the user cancels the box.
 TEST_F(TalvoraDesktop, DropWhileTheOpenBoxIsUpLeavesItsFieldAlone) {
     TfrmMainMizCont& m = *frmMainMizCont;
-    const std::string good = folder.path() + "good.miz";
-    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
-                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    const std::string good = MissionArchive("good.miz");
     m.dlgOpenMission.InitialDir = folder.path();
     desktop::ExpectOpenBoxRefusesADrag(
         FltkWindowId(m), good, [&] { m.btnOpenClick(nullptr); },
@@ -1248,11 +1230,8 @@ TEST_F(TalvoraDesktop, DropWhileTheOpenBoxIsUpLeavesItsFieldAlone) {
 TEST_F(TalvoraDesktop, DropWhileSevenZipRunsIsAnsweredNoAndBeeps) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
-    const std::string first = folder.path() + "first.miz";
-    const std::string second = folder.path() + "second.miz";
-    for (const std::string& archive : {first, second})
-        MakeArchive(archive, {{"mission", FixtureText("mission.txt")},
-                              {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    const std::string first = MissionArchive("first.miz");
+    const std::string second = MissionArchive("second.miz");
     const desktop::DragDuringRun drag = desktop::DragWhileSevenZipExtracts(
         FltkWindowId(m), folder.path(), "/usr/bin/7z", second,
         [&](const std::string& z) { m.app.sevenZipExe = z; }, [&] { return m.RunUnderWay(); },
@@ -1270,9 +1249,7 @@ TEST_F(TalvoraDesktop, DropWhileSevenZipRunsIsAnsweredNoAndBeeps) {
 // the source hears "no", the release beeps, and no run starts.
 TEST_F(TalvoraDesktop, DropWhileAboutIsUpOnlyBeeps) {
     TfrmMainMizCont& m = *frmMainMizCont;
-    const std::string good = folder.path() + "good.miz";
-    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
-                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    const std::string good = MissionArchive("good.miz");
     desktop::ExpectDragsRefusedWhileBoxesAreUp(FltkWindowId(m), good,
                                                {{"window", [&] { m.lblVarnom.UserClick(); }},
                                                 {"message", [&] { m.mnuAbout.UserClick(); }}});
@@ -1298,19 +1275,9 @@ std::string SettingsOf(TfrmMainMizCont& m) {
     return text;
 }
 
-// Clicks at the middle of control's widget in the main window.
-std::function<void(desktop::ServerInput&)> ClickOn(TfrmMainMizCont& m, const TControl& control,
-                                                   unsigned button = 1) {
-    const unsigned long window = FltkWindowId(m);
-    const desktop::Spot at = desktop::MiddleOf(FltkWidget(control));
-    return [=](desktop::ServerInput& input) { input.Click(window, at.x, at.y, button); };
-}
-
 // The keys, pressed with the pointer over the log.
-std::function<void(desktop::ServerInput&)> KeysOn(TfrmMainMizCont& m, std::vector<KeySym> keys) {
-    const unsigned long window = FltkWindowId(m);
-    const desktop::Spot at = desktop::MiddleOf(FltkWidget(m.lstAnalysis));
-    return [=](desktop::ServerInput& input) { input.Keys(window, at.x, at.y, keys); };
+desktop::GiveInput KeysOverLog(TfrmMainMizCont& m, std::vector<KeySym> keys) {
+    return desktop::KeysOn(m, m.lstAnalysis, std::move(keys));
 }
 
 // Every kind of command the windows take, as a user gives it, and the beeps each brings while a
@@ -1318,41 +1285,34 @@ std::function<void(desktop::ServerInput&)> KeysOn(TfrmMainMizCont& m, std::vecto
 // Repeat item shows), each command key, a key that is none, a click and a command key in the
 // descriptions, which must be shown; the wheel and a modifier alone are no command.
 std::vector<desktop::UserCommand> CommandsOf(TfrmMainMizCont& m) {
-    auto* bar = static_cast<Fl_Menu_Bar*>(desktop::FindWidget(
-        FltkWindow(m), [](Fl_Widget* w) { return dynamic_cast<Fl_Menu_Bar*>(w) != nullptr; }));
+    const Fl_Menu_Bar* bar = desktop::MenuBarOf(m);
     const unsigned long window = FltkWindowId(m);
-    const desktop::Spot title = desktop::FirstMenuTitle(bar), item = desktop::FirstMenuItem(bar, 1);
     std::vector<desktop::UserCommand> commands = {
-        {"a click on Repeat", ClickOn(m, m.btnRepeat)},
-        {"a click on Open", ClickOn(m, m.btnOpen)},
-        {"a click on Save", ClickOn(m, m.btnSave)},
-        {"a click on Clear", ClickOn(m, m.btnClear)},
-        {"a click on the descriptions' button", ClickOn(m, m.btnShowDescr)},
-        {"a click on a check box", ClickOn(m, m.chkShowAll)},
-        {"a click on the (C) label", ClickOn(m, m.lblVarnom)},
-        {"a click on the log", ClickOn(m, m.lstAnalysis)},
-        {"a click on the File menu",
-         [=](desktop::ServerInput& input) { input.Click(window, title.x, title.y); }},
+        {"a click on Repeat", desktop::ClickOn(m, m.btnRepeat)},
+        {"a click on Open", desktop::ClickOn(m, m.btnOpen)},
+        {"a click on Save", desktop::ClickOn(m, m.btnSave)},
+        {"a click on Clear", desktop::ClickOn(m, m.btnClear)},
+        {"a click on the descriptions' button", desktop::ClickOn(m, m.btnShowDescr)},
+        {"a click on a check box", desktop::ClickOn(m, m.chkShowAll)},
+        {"a click on the (C) label", desktop::ClickOn(m, m.lblVarnom)},
+        {"a click on the log", desktop::ClickOn(m, m.lstAnalysis)},
+        {"a click on the File menu", desktop::ClickAt(window, desktop::FirstMenuTitle(bar))},
         {"a click where its Repeat shows",
-         [=](desktop::ServerInput& input) { input.Click(window, item.x, item.y); }},
-        {"the wheel over the log", ClickOn(m, m.lstAnalysis, 5), 0},
-        {"Ctrl alone", KeysOn(m, {XK_Control_L}), 0},
-        {"Space", KeysOn(m, {XK_space})},
-        {"Shift+Alt+T", KeysOn(m, {XK_Shift_L, XK_Alt_L, XK_t})},
-        {"Shift+Alt+V", KeysOn(m, {XK_Shift_L, XK_Alt_L, XK_v})},
+         desktop::ClickAt(window, desktop::FirstMenuItem(bar, 1))},
+        {"the wheel over the log", desktop::ClickOn(m, m.lstAnalysis, 5), 0},
+        {"Ctrl alone", KeysOverLog(m, {XK_Control_L}), 0},
+        {"Space", KeysOverLog(m, {XK_space})},
+        {"Shift+Alt+T", KeysOverLog(m, {XK_Shift_L, XK_Alt_L, XK_t})},
+        {"Shift+Alt+V", KeysOverLog(m, {XK_Shift_L, XK_Alt_L, XK_v})},
     };
     for (char key : std::string("ROSCAIVDWBFX"))
         commands.push_back({std::string("Ctrl+Alt+") + key,
-                            KeysOn(m, {XK_Control_L, XK_Alt_L, KeySym(XK_a + key - 'A')})});
-    const unsigned long descriptions = FltkWindowId(*frmMizDescr);
-    const desktop::Spot wrap = desktop::MiddleOf(FltkWidget(frmMizDescr->btnWordWrap));
-    commands.push_back({"a click on the descriptions' word wrap", [=](desktop::ServerInput& input) {
-                            input.Click(descriptions, wrap.x, wrap.y);
-                        }});
+                            KeysOverLog(m, {XK_Control_L, XK_Alt_L, KeySym(XK_a + key - 'A')})});
+    const TfrmMizDescr& d = *frmMizDescr;
     commands.push_back(
-        {"Ctrl+Alt+D in the descriptions", [=](desktop::ServerInput& input) {
-             input.Keys(descriptions, wrap.x, wrap.y, {XK_Control_L, XK_Alt_L, XK_d});
-         }});
+        {"a click on the descriptions' word wrap", desktop::ClickOn(d, d.btnWordWrap)});
+    commands.push_back({"Ctrl+Alt+D in the descriptions",
+                        desktop::KeysOn(d, d.btnWordWrap, {XK_Control_L, XK_Alt_L, XK_d})});
     return commands;
 }
 
@@ -1365,16 +1325,9 @@ std::vector<desktop::UserCommand> CommandsOf(TfrmMainMizCont& m) {
 TEST_F(TalvoraDesktop, CommandsWhileSevenZipExtractsOnlyBeep) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
-    const std::string first = folder.path() + "first.miz";
-    MakeArchive(first, {{"mission", FixtureText("mission.txt")},
-                        {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
+    const std::string first = MissionArchive("first.miz");
     CapturedDialogs dialogs;
-    int chooser = 0;
-    const FileDialogHooks savedFiles = FileDialogs();
-    FileDialogs().openFile = [&](TOpenDialog&) {
-        ++chooser;
-        return false;
-    };
+    CapturedOpenChooser chooser;
     // The descriptions stand at the bottom right, under the main window but clear of it there.
     m.btnShowDescr.UserClick();
     TfrmMizDescr& d = *frmMizDescr;
@@ -1387,17 +1340,8 @@ TEST_F(TalvoraDesktop, CommandsWhileSevenZipExtractsOnlyBeep) {
     const desktop::CommandsDuringRun run = desktop::CommandsWhileSevenZipExtracts(
         folder.path(), "/usr/bin/7z", [&](const std::string& z) { m.app.sevenZipExe = z; },
         [&] { return m.RunUnderWay(); }, [&] { m.UserDropFiles({first}); }, commands);
-    FileDialogs() = savedFiles;
-    ASSERT_TRUE(run.given) << "no XTest, or 7-Zip was not awaited";
-    ASSERT_EQ(run.beepsInRun.size(), commands.size());
-    int beeps = 0;
-    for (size_t i = 0; i < commands.size(); ++i) {
-        EXPECT_EQ(run.beepsInRun[i], commands[i].beeps) << commands[i].name;
-        beeps += commands[i].beeps;
-    }
-    EXPECT_EQ(run.beeps, beeps);
-    EXPECT_EQ(run.extractions, 1);
-    EXPECT_EQ(chooser, 0);
+    ASSERT_NO_FATAL_FAILURE(desktop::ExpectEachCommandsBeeps(run, commands));
+    EXPECT_EQ(chooser.opened, 0);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
     EXPECT_EQ(windows.Titles(), std::vector<std::string>{});
     EXPECT_EQ(SettingsOf(m), settings);
@@ -1416,14 +1360,11 @@ TEST_F(TalvoraDesktop, CommandsWhileTheRunLetsNoEventThroughBeepOnce) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
     m.app.sevenZipExe = "/usr/bin/7z";
-    const std::string first = folder.path() + "first.miz";
-    MakeArchive(first, {{"mission", FixtureText("mission.txt")},
-                        {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
-    const auto repeat = ClickOn(m, m.btnRepeat);
-    const auto open = KeysOn(m, {XK_Control_L, XK_Alt_L, XK_o});
-    const auto clear = KeysOn(m, {XK_Control_L, XK_Alt_L, XK_c});
+    const std::string first = MissionArchive("first.miz");
+    const auto repeat = desktop::ClickOn(m, m.btnRepeat);
+    const auto open = KeysOverLog(m, {XK_Control_L, XK_Alt_L, XK_o});
+    const auto clear = KeysOverLog(m, {XK_Control_L, XK_Alt_L, XK_c});
     const std::function<void(bool)> busyCursor = m.app.busyCursor;
-    const FileDialogHooks savedFiles = FileDialogs();
     const struct {
         const char* when;
         bool atTheEnd;  // after the run has shown its end: the last cursor is back
@@ -1431,11 +1372,7 @@ TEST_F(TalvoraDesktop, CommandsWhileTheRunLetsNoEventThroughBeepOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
         CapturedDialogs dialogs;
-        int chooser = 0;
-        FileDialogs().openFile = [&](TOpenDialog&) {
-            ++chooser;
-            return false;
-        };
+        CapturedOpenChooser chooser;
         int scans = 0;
         bool given = false, works = false;
         auto give = [&] {
@@ -1460,12 +1397,11 @@ TEST_F(TalvoraDesktop, CommandsWhileTheRunLetsNoEventThroughBeepOnce) {
         ASSERT_TRUE(works) << "no XTest";
         EXPECT_EQ(dialogs.beeps, 1);
         EXPECT_EQ(scans, 1);
-        EXPECT_EQ(chooser, 0);
+        EXPECT_EQ(chooser.opened, 0);
         EXPECT_EQ(windows.Titles(), std::vector<std::string>{});
         EXPECT_EQ(m.barStatus.SimpleText, "Processing 'first.miz' ... done");
         EXPECT_NE(ShownLog(m).find("Mission file : 'first.miz'"), std::string::npos) << ShownLog(m);
     }
-    FileDialogs() = savedFiles;
     m.app.busyCursor = busyCursor;
 }
 
@@ -1475,10 +1411,8 @@ TEST_F(TalvoraDesktop, ClickOnTheWindowWhileARunsBoxIsUpOnlyBeeps) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
     m.app.sevenZipExe = "/usr/bin/7z";
-    const std::string wrong = folder.path() + "wrong.miz", good = folder.path() + "good.miz";
+    const std::string wrong = folder.path() + "wrong.miz", good = MissionArchive("good.miz");
     MakeArchive(wrong, {{"mission", "notamission = {}\n"}});
-    MakeArchive(good, {{"mission", FixtureText("mission.txt")},
-                       {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
     const struct {
         const char* box;
         std::string archive;

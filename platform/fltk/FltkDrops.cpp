@@ -376,6 +376,17 @@ void QueueDrop(TForm& form, std::vector<std::string> files, const DropAnswer& an
     Fl::add_timeout(0.0, RunWaitingDrop, &form);
 }
 
+// Refuses the drop waiting for form's handler, if one waits: its source hears "no" and the
+// handler never runs. Whether one waited.
+bool RefuseWaitingDrop(const TForm& form) {
+    auto waiting = Waiting().find(&form);
+    if (waiting == Waiting().end()) return false;
+    Answer(waiting->second.answer, false);
+    Waiting().erase(waiting);
+    Fl::remove_timeout(RunWaitingDrop, const_cast<TForm*>(&form));
+    return true;
+}
+
 // The window speaks version 5 of the drag protocol, in which the source hears whether its drop
 // was taken; FLTK offers version 4, whose sources take every drop for done.
 void OfferDropAnswers(Fl_Window& window) {
@@ -389,19 +400,12 @@ void OfferDropAnswers(Fl_Window& window) {
 
 void ForgetDrop(const TForm& form) {
     if (draining == &form) draining = nullptr;
-    auto waiting = Waiting().find(&form);
-    if (waiting != Waiting().end()) {
-        Answer(waiting->second.answer, false);
-        Waiting().erase(waiting);
-        Fl::remove_timeout(RunWaitingDrop, const_cast<TForm*>(&form));
-    }
+    RefuseWaitingDrop(form);
     Answer(TakeUnpasted(form), false);
 }
 
 void InstallDragAnswers() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
+    Fl::remove_system_handler(DragHandler);  // once, however often the backend is set up
     Fl::add_system_handler(DragHandler, nullptr);
 }
 
@@ -420,13 +424,7 @@ size_t RefusedDragsHeld() {
 
 void FenceDrops(TForm& form) {
     // A drop still waiting for its handler came before the run ended: refused too.
-    auto waiting = Waiting().find(&form);
-    if (waiting != Waiting().end()) {
-        Answer(waiting->second.answer, false);
-        Waiting().erase(waiting);
-        Fl::remove_timeout(RunWaitingDrop, &form);
-        MessageBeep();
-    }
+    if (RefuseWaitingDrop(form)) MessageBeep();
     if (!fl_display) return;
     // Once the server has answered, whatever a source sent before is in the queue.
     XSync(fl_display, False);

@@ -114,9 +114,7 @@ int InputHandler(void* event, void*) {
 }  // namespace
 
 void InstallInputFence() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
+    Fl::remove_system_handler(InputHandler);  // once, however often the backend is set up
     Fl::add_system_handler(InputHandler, nullptr);
 }
 

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <optional>
@@ -99,16 +98,7 @@ ArchiveFileCheck CheckArchive(const ArchivePlace& place) {
         check.error = place.folder.Held() ? place.fileFolder.Error() : place.folder.Error();
         return check;
     }
-    ArchiveFileCheck check = CheckArchiveFile(place.Archive());
-    // A folder opens for reading, but reading it gives the system's reason it is no archive.
-    struct stat st;
-    if (check.kind == ArchiveFileCheck::NotAFile &&
-        fstatat(place.fileFolder.Fd(), place.fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISDIR(st.st_mode)) {
-        check.kind = ArchiveFileCheck::CannotOpen;
-        check.error = EISDIR;
-    }
-    return check;
+    return CheckArchiveFile(place.Archive());
 }
 
 bool IsArchiveItself(const ArchivePlace& place, const std::string& target) {

@@ -31,8 +31,7 @@ struct ArchivePlace {
 // Resolves path now and holds its folders; what cannot be opened stays unheld, and the steps
 // that need it fail with the system's reason.
 void TakePlace(ArchivePlace& place, const std::string& path);
-// CheckArchiveFile on the archive file, or its folder's failure to open; a folder in the
-// archive's place cannot be opened, "Is a directory".
+// CheckArchiveFile on the archive file, or its folder's failure to open.
 ArchiveFileCheck CheckArchive(const ArchivePlace& place);
 
 // True when target, a file beside path, is the archive itself (the chosen name, or the file it

@@ -151,8 +151,14 @@ ArchiveFileCheck CheckArchiveFile(const FileAt& file) {
         return check;
     }
     struct stat st;
-    check.kind = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ArchiveFileCheck::Ready
-                                                            : ArchiveFileCheck::NotAFile;
+    const bool stated = fstat(fd, &st) == 0;
+    check.kind =
+        stated && S_ISREG(st.st_mode) ? ArchiveFileCheck::Ready : ArchiveFileCheck::NotAFile;
+    // A folder opens for reading, but reading it fails for the system's reason.
+    if (stated && S_ISDIR(st.st_mode)) {
+        check.kind = ArchiveFileCheck::CannotOpen;
+        check.error = EISDIR;
+    }
     // Held by someone else: a whole-file lock of either kind.
     if (check.kind == ArchiveFileCheck::Ready && flock(fd, LOCK_EX | LOCK_NB) != 0)
         check.kind = ArchiveFileCheck::Held;

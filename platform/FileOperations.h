@@ -66,7 +66,8 @@ bool FileDateTime(const std::string& path, TDateTime& value);
 // The archive lock check: opens the file for reading and takes its last-write time in local
 // time cut to two seconds (the packed DOS form, years 1980 to 2107). Ready only when it is a
 // file no other program holds a lock on (flock or fcntl; Linux has no sharing modes) and the
-// date fits; otherwise what stands in the way, so a missing file is not reported as a held one.
+// date fits; otherwise what stands in the way, so a missing file is not reported as a held one;
+// a folder cannot be opened as a file, "Is a directory".
 struct ArchiveFileCheck {
     enum Kind { Ready, CannotOpen, Held, NotAFile, DateOutOfRange } kind = CannotOpen;
     int error = 0;       // the system's reason when it cannot be opened

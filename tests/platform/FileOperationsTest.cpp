@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 
@@ -122,7 +123,10 @@ TEST(FileOperations, FileDatesToTwoSeconds) {
     close(ready[0]);
     close(ready[1]);
     EXPECT_EQ(CheckArchiveFile(f).kind, Check::Ready);
-    EXPECT_EQ(CheckArchiveFile(tmp.path).kind, Check::NotAFile);  // a folder is no archive
+    // A folder is no archive, and the system says why.
+    const Check folder = CheckArchiveFile(tmp.path);
+    EXPECT_EQ(folder.kind, Check::CannotOpen);
+    EXPECT_EQ(folder.error, EISDIR);
 
     // Before the packed form's years.
     ASSERT_TRUE(SetFileTime(f, LocalTime(1975, 11, 11, 11, 11, 13)));

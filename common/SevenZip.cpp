@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "FileUtils.h"
+#include "Intake.h"
 #include "Process.h"
 #include "Registry.h"
 #include "SysUtils.h"
@@ -20,6 +21,14 @@ SevenZipRegistryAnswer Query7ZipRegistry() {
 
 namespace {
 
+// The program in the folder the value names. The value is written by hand: its closing "/" may
+// be missing. A relative folder is taken from the current folder now, as the check sees it,
+// and not from each run's work folder. An empty value leaves the name to the PATH lookup.
+std::string SevenZipProgram(const std::string& folder) {
+    if (folder.empty()) return SevenZipProgramName;
+    return AbsolutePath(IncludeTrailingPathDelimiter(folder) + SevenZipProgramName);
+}
+
 std::string Report7Zip(const LogFn& log, const SevenZipRegistryAnswer& answer) {
     std::string result;
     switch (answer.kind) {
@@ -29,11 +38,19 @@ std::string Report7Zip(const LogFn& log, const SevenZipRegistryAnswer& answer) {
         case SevenZipRegistryAnswer::OpenFailed:
             log(":( OpenKeyReadOnly failure :(");
             break;
-        case SevenZipRegistryAnswer::Found:
-            result = answer.path + SevenZipProgramName;
+        case SevenZipRegistryAnswer::Found: {
+            result = SevenZipProgram(answer.path);
+            const int error = ProgramRunError(result);
+            if (error != 0) {
+                // The reason before the path: a narrow log still shows it.
+                log("Error: 7-Zip exe cannot be run (" + SysErrorMessage(error) + "): '\"" +
+                    result + "\"' :(");
+                break;
+            }
             log("Found 7-Zip exe: '\"" + result + "\"' :)");
             log("Now you can drag'n'drop a .miz archive here >>");
             break;
+        }
     }
     log("");
     return result;
@@ -107,8 +124,10 @@ std::vector<std::string> SevenZipUpdateArgs(const std::string& archiveName) {
 
 namespace {
 
-SevenZipRun Judged(const ProcessResult& result) {
+SevenZipRun Judged(const std::string& program, const ProcessResult& result) {
     SevenZipRun run;
+    run.program = program;
+    run.startError = result.started ? 0 : result.errorNumber;
     run.started = result.started;
     run.exitKnown = result.started && result.exited;
     run.exitCode = result.exitCode;
@@ -127,18 +146,23 @@ std::vector<std::string> CommandLine(const std::string& program,
 SevenZipRun RunSevenZipIn(const std::string& program, const std::vector<std::string>& args,
                           const std::string& folder, std::string* output) {
     if (program.empty()) return {};
-    return Judged(RunProcess(CommandLine(program, args), folder, output));
+    return Judged(program, RunProcess(CommandLine(program, args), folder, output));
 }
 
 SevenZipRun RunSevenZipAt(const std::string& program, const std::vector<std::string>& args,
                           int folderFd, std::string* output) {
     if (program.empty()) return {};
-    return Judged(RunProcessAt(CommandLine(program, args), folderFd, output));
+    return Judged(program, RunProcessAt(CommandLine(program, args), folderFd, output));
 }
 
 SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::string>& args,
                         std::string* output) {
     return RunSevenZipIn(program, args, "", output);
+}
+
+std::string NotStartedReason(const SevenZipRun& run) {
+    if (run.program.empty()) return " - no 7-Zip was found at start-up";
+    return " - '" + run.program + "': " + SysErrorMessage(run.startError);
 }
 
 OwnEntriesRun ExtractOwnEntries(const std::string& program, const std::string& archiveName,

@@ -12,14 +12,16 @@ using LogFn = std::function<void(std::string_view)>;
 // What the registry says about 7-Zip: HKLM "SOFTWARE\7-Zip", value "Path".
 struct SevenZipRegistryAnswer {
     enum Kind { KeyMissing, OpenFailed, Found } kind = KeyMissing;
-    std::string path;  // the folder, expected to end with a separator
+    std::string path;  // the folder, with or without its closing separator; may be empty
 };
 
 // The registry's answer on this system.
 SevenZipRegistryAnswer Query7ZipRegistry();
 
-// Logs the search and returns the 7-Zip program (folder + "7z"), or "" when the key is
-// missing or cannot be opened. A registry error passes on to the caller.
+// Logs the search and returns the 7-Zip program (the folder, made absolute, + "/7z"; the bare
+// "7z", looked up on PATH, for an empty folder), or "" when the key is missing or cannot be
+// opened. The program is returned also when it cannot be run (the log names it and the
+// system's reason): each run tries it again. A registry error passes on to the caller.
 std::string Find7ZipExe(const LogFn& log);
 // The same on a given registry answer.
 std::string Find7ZipExe(const LogFn& log, const SevenZipRegistryAnswer& answer);
@@ -52,7 +54,13 @@ struct SevenZipRun {
     bool started = false;    // the program could be started
     bool exitKnown = false;  // it ended normally and its exit code was read
     int exitCode = 0;        // a child killed by a signal is never exitKnown
+    std::string program;     // the program it tried
+    int startError = 0;      // the system's reason when it could not be started
 };
+
+// The line that follows a run's "could not start" line: the program it tried and the system's
+// reason, " - '/opt/7-zip/7z': No such file or directory".
+std::string NotStartedReason(const SevenZipRun& run);
 
 // Runs the program with the arguments (never through a shell) in the given folder (the
 // process's own current folder is left alone), standard input from /dev/null so a password

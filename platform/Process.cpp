@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -56,6 +58,7 @@ ProcessResult Spawn(const std::vector<std::string>& args, const std::string& fol
     ProcessResult result;
     if (args.empty() || args[0].empty()) {
         result.error = "No program named";
+        result.errorNumber = ENOENT;
         return result;
     }
     std::vector<char*> argv;
@@ -75,6 +78,7 @@ ProcessResult Spawn(const std::vector<std::string>& args, const std::string& fol
         output->clear();
         if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
             posix_spawn_file_actions_destroy(&actions);
+            result.errorNumber = errno;
             result.error = std::string("Cannot make a pipe: ") + std::strerror(errno);
             return result;
         }
@@ -98,6 +102,7 @@ ProcessResult Spawn(const std::vector<std::string>& args, const std::string& fol
         close(pipeEnds[0]);
     }
     if (rc != 0) {
+        result.errorNumber = rc;
         result.error = "Cannot start '" + args[0] + "': " + std::strerror(rc);
         return result;
     }
@@ -107,6 +112,7 @@ ProcessResult Spawn(const std::vector<std::string>& args, const std::string& fol
         w = AwaitChild(pid, &status, AwaitHook());
     } while (w < 0 && errno == EINTR);
     if (w < 0) {
+        result.errorNumber = errno;
         result.error = std::string("Cannot wait for the program: ") + std::strerror(errno);
         result.started = true;
         return result;
@@ -123,6 +129,33 @@ ProcessResult Spawn(const std::vector<std::string>& args, const std::string& fol
 }
 
 }  // namespace
+
+int ProgramRunError(const std::string& program) {
+    auto fileError = [](const std::string& path) {
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) return errno;
+        if (S_ISDIR(st.st_mode)) return EISDIR;
+        if (!S_ISREG(st.st_mode)) return EACCES;  // as the start itself answers
+        return faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0 ? 0 : errno;
+    };
+    if (program.empty()) return ENOENT;
+    if (program.find('/') != std::string::npos) return fileError(program);
+    // As posix_spawnp searches: an empty entry is the current folder; a name found but not
+    // runnable is passed over, and its reason stands when no later entry serves.
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path ? path : "/bin:/usr/bin";
+    int reason = ENOENT;
+    for (size_t start = 0; start <= dirs.size();) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string dir = dirs.substr(start, end - start);
+        const int err = fileError((dir.empty() ? "." : dir) + "/" + program);
+        if (err == 0) return 0;
+        if (err != ENOENT && err != ENOTDIR) reason = err;
+        start = end + 1;
+    }
+    return reason;
+}
 
 void SetWhileAwaiting(std::function<void()> hook) {
     whileAwaiting = std::move(hook);

@@ -13,6 +13,7 @@ struct ProcessResult {
     int exitCode = -1;     // 128 + signal when a signal ended it
     int signal = 0;        // the signal that ended it, 0 when none
     std::string error;     // why it did not start
+    int errorNumber = 0;   // the system's reason for that (errno), 0 when it gave none
     // Only a program that ran and ended with 0; a killed one never succeeds.
     bool Succeeded() const { return started && exited && exitCode == 0; }
 };
@@ -26,6 +27,12 @@ ProcessResult RunProcess(const std::vector<std::string>& args, const std::string
 // name leads to meanwhile.
 ProcessResult RunProcessAt(const std::vector<std::string>& args, int folderFd,
                            std::string* output = nullptr);
+
+// 0 when program names a file this user may run, else the system's reason (errno): EISDIR
+// for a folder, EACCES for no execute permission or no file at all but a device, fifo or the
+// like, ENOENT and so on from the path itself. A name without "/" is looked up on PATH as the
+// start looks it up.
+int ProgramRunError(const std::string& program);
 
 // Runs about every 20 ms while the thread that set it awaits a program, so that a desktop can
 // answer other clients meanwhile; an empty hook (the default) leaves the wait a plain wait.

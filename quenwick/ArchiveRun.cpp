@@ -184,6 +184,7 @@ std::string ExtractArchive(TfrmMainNVG& w, const ArchivePlace& place) {
         }
         if (!run.started) {
             AddLog(w, "*** Error CreateProcess : could not start 7_zip archiving :(");
+            AddLog(w, NotStartedReason(run));
             return result;
         }
         if (!run.exitKnown) {

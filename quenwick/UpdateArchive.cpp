@@ -28,17 +28,34 @@ void KeepChangedMission(TfrmMainNVG& w) {
     w.keepWorkFolder = true;
 }
 
+// Logs the start failure of a packing step: the program it tried and the system's reason.
+void LogNotStarted(TfrmMainNVG& w, const SevenZipRun& run) {
+    AddLog(w, "*** Error CreateProcess: could not start 7-Zip archiving :(");
+    AddLog(w, NotStartedReason(run));
+}
+
 // The updated copy holds every entry the archive held: where the copy went before 7-Zip opened
-// it, 7-Zip makes a new archive of the mission alone.
+// it, 7-Zip makes a new archive of the mission alone. False, with the log saying why, when it
+// does not or cannot be listed.
 bool HoldsEveryEntry(TfrmMainNVG& w) {
     std::string listing;
     const SevenZipRun run =
         RunSevenZipAt(w.sevenZipExe, SevenZipListArgs(w.archiveName), w.workHold.Fd(), &listing);
-    if (!run.started || !run.exitKnown || run.exitCode != 0) return false;
-    std::vector<std::string> before = w.archiveEntries, after = ListedPaths(listing);
-    std::sort(before.begin(), before.end());
-    std::sort(after.begin(), after.end());
-    return std::includes(after.begin(), after.end(), before.begin(), before.end());
+    if (!run.started) {
+        LogNotStarted(w, run);
+        return false;
+    }
+    bool holds = run.exitKnown && run.exitCode == 0;
+    if (holds) {
+        std::vector<std::string> before = w.archiveEntries, after = ListedPaths(listing);
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        holds = std::includes(after.begin(), after.end(), before.begin(), before.end());
+    }
+    if (!holds)
+        AddLog(w, ":( The updated copy of '" + w.archiveName +
+                      "' lacks entries of the archive; the archive is left as it is :(");
+    return holds;
 }
 
 // Packs the rewritten mission into the run's copy of the archive, makes the backup and puts
@@ -58,7 +75,7 @@ bool PackAndReplace(TfrmMainNVG& w, const ArchivePlace& place) {
     w.sevenZipArgs = SevenZipUpdateArgs(w.archiveName);
     SevenZipRun run = RunSevenZipAt(w.sevenZipExe, w.sevenZipArgs, w.workHold.Fd());
     if (!run.started) {
-        AddLog(w, "*** Error CreateProcess: could not start 7-Zip archiving :(");
+        LogNotStarted(w, run);
         return false;
     }
     if (!run.exitKnown) {
@@ -69,11 +86,7 @@ bool PackAndReplace(TfrmMainNVG& w, const ArchivePlace& place) {
         LogExitCodeBlock(w, run.exitCode);
         return false;
     }
-    if (!HoldsEveryEntry(w)) {
-        AddLog(w, ":( The updated copy of '" + w.archiveName +
-                      "' lacks entries of the archive; the archive is left as it is :(");
-        return false;
-    }
+    if (!HoldsEveryEntry(w)) return false;
 
     try {
         // Only the archive in the folder taken in is read for its bits and replaced, and the

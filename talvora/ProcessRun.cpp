@@ -101,6 +101,7 @@ std::string ExtractArchive(TalvoraApp& app, const ArchivePlace& place) {
             result = "";
         } else if (!run.started) {
             Log(app, "Error CreateProcess : Could not start 7-Zip extract :(");
+            Log(app, NotStartedReason(run));
         } else if (!run.exitKnown) {
             Log(app, ":( GetExitCodeProcess failure :(");
         } else if (run.exitCode != 0) {

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
+#include "FolderHold.h"
 #include "Registry.h"
 #include "SevenZip.h"
 #include "TestSupport.h"
@@ -24,24 +26,101 @@ const char* const kMission = "mission = \n{\n}\n";
 
 }  // namespace
 
+// Only a program that is there and may be run is reported found; any other is named with the
+// system's reason, and still returned, so that each run tries it again and says why it fails.
 TEST(Find7ZipExe, LogsEachRegistryOutcome) {
-    std::string result;
-    EXPECT_EQ(Collect({SevenZipRegistryAnswer::KeyMissing, ""}, result),
-              (std::vector<std::string>{"Searching a 7-Zip installation ...",
-                                        "Error: HKLM\\SOFTWARE\\7-Zip not found :(", ""}));
-    EXPECT_EQ(result, "");
-    EXPECT_EQ(Collect({SevenZipRegistryAnswer::OpenFailed, ""}, result),
-              (std::vector<std::string>{"Searching a 7-Zip installation ...",
-                                        ":( OpenKeyReadOnly failure :(", ""}));
-    EXPECT_EQ(result, "");
-    EXPECT_EQ(Collect({SevenZipRegistryAnswer::Found, "/opt/7zip/"}, result),
-              (std::vector<std::string>{"Searching a 7-Zip installation ...",
-                                        "Found 7-Zip exe: '\"/opt/7zip/7z\"' :)",
-                                        "Now you can drag'n'drop a .miz archive here >>", ""}));
-    EXPECT_EQ(result, "/opt/7zip/7z");
-    // A folder without its separator runs into the program name, as the value says.
-    Collect({SevenZipRegistryAnswer::Found, "/opt/7zip"}, result);
-    EXPECT_EQ(result, "/opt/7zip7z");
+    TempFolder t;
+    auto program = [&](const std::string& name, mode_t mode) {
+        const std::string path = t.Write(name, "#!/bin/sh\nexit 0\n");
+        chmod(path.c_str(), mode);
+    };
+    program("7zip/7z", 0755);
+    program("plain/7z", 0644);
+    fs::create_directories(t.path() + "folder/7z");
+    fs::create_directories(t.path() + "empty");
+    fs::current_path(t.path());
+    const std::string here = fs::current_path().string() + "/";
+    const std::string found = "Now you can drag'n'drop a .miz archive here >>";
+    auto cannot = [](const std::string& exe, const std::string& reason) {
+        return "Error: 7-Zip exe cannot be run (" + reason + "): '\"" + exe + "\"' :(";
+    };
+    struct Case {
+        const char* what;
+        SevenZipRegistryAnswer answer;
+        std::string pathVariable;  // PATH while the bare name is looked up
+        std::string result;
+        std::vector<std::string> lines;  // after the first, "Searching ..."
+    };
+    const Case cases[] = {
+        {"no key",
+         {SevenZipRegistryAnswer::KeyMissing, ""},
+         "",
+         "",
+         {"Error: HKLM\\SOFTWARE\\7-Zip not found :(", ""}},
+        {"a key that cannot be opened",
+         {SevenZipRegistryAnswer::OpenFailed, ""},
+         "",
+         "",
+         {":( OpenKeyReadOnly failure :(", ""}},
+        {"the folder with its closing separator",
+         {SevenZipRegistryAnswer::Found, t.path() + "7zip/"},
+         "",
+         t.path() + "7zip/7z",
+         {"Found 7-Zip exe: '\"" + t.path() + "7zip/7z\"' :)", found, ""}},
+        // The value is written by hand: the same folder without its separator.
+        {"the folder without its closing separator",
+         {SevenZipRegistryAnswer::Found, t.path() + "7zip"},
+         "",
+         t.path() + "7zip/7z",
+         {"Found 7-Zip exe: '\"" + t.path() + "7zip/7z\"' :)", found, ""}},
+        // Taken from the folder the program starts in, not from a run's work folder.
+        {"a relative folder",
+         {SevenZipRegistryAnswer::Found, "7zip"},
+         "",
+         here + "7zip/7z",
+         {"Found 7-Zip exe: '\"" + here + "7zip/7z\"' :)", found, ""}},
+        {"a folder without 7z",
+         {SevenZipRegistryAnswer::Found, t.path() + "empty"},
+         "",
+         t.path() + "empty/7z",
+         {cannot(t.path() + "empty/7z", "No such file or directory"), ""}},
+        {"a folder that is not there",
+         {SevenZipRegistryAnswer::Found, t.path() + "gone/"},
+         "",
+         t.path() + "gone/7z",
+         {cannot(t.path() + "gone/7z", "No such file or directory"), ""}},
+        {"a 7z that may not be run",
+         {SevenZipRegistryAnswer::Found, t.path() + "plain"},
+         "",
+         t.path() + "plain/7z",
+         {cannot(t.path() + "plain/7z", "Permission denied"), ""}},
+        {"a 7z that is a folder",
+         {SevenZipRegistryAnswer::Found, t.path() + "folder"},
+         "",
+         t.path() + "folder/7z",
+         {cannot(t.path() + "folder/7z", "Is a directory"), ""}},
+        // An empty value leaves the program to the PATH lookup, as each run makes it.
+        {"an empty value, 7z on PATH",
+         {SevenZipRegistryAnswer::Found, ""},
+         t.path() + "7zip",
+         "7z",
+         {"Found 7-Zip exe: '\"7z\"' :)", found, ""}},
+        {"an empty value, no 7z on PATH",
+         {SevenZipRegistryAnswer::Found, ""},
+         t.path() + "empty",
+         "7z",
+         {cannot("7z", "No such file or directory"), ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<EnvironmentVariable> path;
+        if (!c.pathVariable.empty()) path.emplace("PATH", c.pathVariable);
+        std::string result;
+        std::vector<std::string> lines = {"Searching a 7-Zip installation ..."};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(Collect(c.answer, result), lines);
+        EXPECT_EQ(result, c.result);
+    }
 }
 
 TEST(Find7ZipExe, ReadsTheRegistryStore) {
@@ -92,8 +171,29 @@ TEST(RunSevenZip, ReportsStartExitAndSignal) {
     run = RunSevenZip(script, {"sig"});
     EXPECT_TRUE(run.started);
     EXPECT_FALSE(run.exitKnown);  // killed: never a success
-    EXPECT_FALSE(RunSevenZip(t.path() + "missing", {}).started);
-    EXPECT_FALSE(RunSevenZip("", {}).started);
+    EXPECT_TRUE(run.startError == 0 && run.program == script);
+
+    // A start that fails names the program it tried and the system's reason.
+    const std::string plain = t.Write("plain", "exit 0\n");
+    struct Case {
+        std::string program;
+        std::string reason;
+    } cases[] = {
+        {t.path() + "missing", " - '" + t.path() + "missing': No such file or directory"},
+        {plain, " - '" + plain + "': Permission denied"},
+        {t.path(), " - '" + t.path() + "': Permission denied"},
+        {"", " - no 7-Zip was found at start-up"},
+    };
+    FolderHold folder;
+    ASSERT_TRUE(folder.Open(t.path()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        for (const SevenZipRun& failed :
+             {RunSevenZip(c.program, {}), RunSevenZipAt(c.program, {}, folder.Fd())}) {
+            EXPECT_FALSE(failed.started);
+            EXPECT_EQ(NotStartedReason(failed), c.reason);
+        }
+    }
 }
 
 TEST(AmbiguousEntry, OnTheRealListing) {

@@ -6,13 +6,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "FileUtils.h"
 #include "Process.h"
 #include "TestSupport.h"
+
+namespace fs = std::filesystem;
 
 TEST(Process, ExitCodesAndSignals) {
     struct Case {
@@ -38,17 +42,77 @@ TEST(Process, ExitCodesAndSignals) {
 }
 
 TEST(Process, MissingProgramsAreReported) {
-    for (std::string name : {"/no/such/program", "no-such-program-anywhere", ""}) {
-        ProcessResult r = RunProcess({name, "x"});
-        EXPECT_FALSE(r.started) << name;
-        EXPECT_FALSE(r.Succeeded()) << name;
-        EXPECT_FALSE(r.error.empty()) << name;
-    }
-    EXPECT_FALSE(RunProcess({}).started);
     TempDir tmp;
     std::string notExecutable = tmp.path + "/plain.txt";
     std::ofstream(notExecutable) << "echo hi\n";
-    EXPECT_FALSE(RunProcess({notExecutable}).started);
+    struct Case {
+        std::string name;
+        int reason;
+    } cases[] = {
+        {"/no/such/program", ENOENT},
+        {"no-such-program-anywhere", ENOENT},
+        {"", ENOENT},
+        {notExecutable, EACCES},
+        {tmp.path, EACCES},
+    };
+    for (const Case& c : cases) {
+        ProcessResult r = RunProcess({c.name, "x"});
+        EXPECT_FALSE(r.started) << c.name;
+        EXPECT_FALSE(r.Succeeded()) << c.name;
+        EXPECT_FALSE(r.error.empty()) << c.name;
+        EXPECT_EQ(r.errorNumber, c.reason) << c.name;
+    }
+    EXPECT_FALSE(RunProcess({}).started);
+    EXPECT_EQ(RunProcess({"/bin/true"}).errorNumber, 0);
+}
+
+// The check before any start meets what the start itself meets, for paths and for names
+// looked up on PATH; only a folder gets its own, clearer reason.
+TEST(Process, ProgramRunErrorTellsWhatTheStartMeets) {
+    TempDir tmp;
+    const std::string runnable = "#!/bin/sh\nexit 0\n";
+    auto make = [&](const std::string& name, const std::string& text, mode_t mode) {
+        const std::string path = tmp.Write(name, text);
+        chmod(path.c_str(), mode);
+        return path;
+    };
+    const std::string run = make("run.sh", runnable, 0755);
+    const std::string plain = make("plain", runnable, 0644);
+    fs::create_directories(tmp / "folder");
+    fs::create_symlink(tmp / "missing", tmp / "dangling");
+    fs::create_symlink(run, tmp / "linked");
+    ASSERT_EQ(mkfifo((tmp / "fifo").c_str(), 0755), 0);
+    make("a/tool", runnable, 0644);
+    make("b/tool", runnable, 0755);
+    make("a/onlyplain", runnable, 0644);
+    fs::create_directories(tmp / "a/adir");
+    EnvironmentVariable path("PATH", tmp / "a" + ":" + tmp / "b");
+    struct Case {
+        std::string program;
+        int check, start;  // the reasons, 0 for none
+    } cases[] = {
+        {run, 0, 0},
+        {tmp / "linked", 0, 0},
+        {tmp / "missing", ENOENT, ENOENT},
+        {tmp / "dangling", ENOENT, ENOENT},
+        {tmp / "folder", EISDIR, EACCES},
+        {tmp / "folder/", EISDIR, EACCES},
+        {plain, EACCES, EACCES},
+        {plain + "/7z", ENOTDIR, ENOTDIR},
+        {tmp / "fifo", EACCES, EACCES},
+        {"tool", 0, 0},  // the one that may be run, after one that may not
+        {"onlyplain", EACCES, EACCES},
+        {"nowhere", ENOENT, ENOENT},
+        {"adir", EISDIR, EACCES},
+        {"", ENOENT, ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        EXPECT_EQ(ProgramRunError(c.program), c.check);
+        const ProcessResult r = RunProcess({c.program});
+        EXPECT_EQ(r.started, c.start == 0);
+        EXPECT_EQ(r.errorNumber, c.start);
+    }
 }
 
 TEST(Process, ArgumentsReachTheProgramUnchanged) {

@@ -119,6 +119,10 @@ class NvgFaults : public testing::Test {
 };
 
 const std::vector<std::string> kCancelled = {":( Processing cancelled :(", ""};
+const char* const kNotStartedExtracting =
+    "*** Error CreateProcess : could not start 7_zip archiving :(";
+const char* const kNotStartedPacking =
+    "*** Error CreateProcess: could not start 7-Zip archiving :(";
 const std::vector<std::string> kWentWrong = {"Outch: Something went wrong :(",
                                              "       misFile = 'failure'"};
 // The mission was rewritten but could not be packed: it stays for the user.
@@ -157,18 +161,32 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
         const char* error = nullptr;  // a part of the error box's text, when one is due
     };
     const Case cases[] = {
+        // A start that fails names the program and the system's reason, for each call.
         {"7-Zip missing",
          [](NvgFaults& f) {
              f.w.sevenZipExe = f.dir / "bin/none";
              return f.Archive();
          },
-         Then({"*** Error CreateProcess : could not start 7_zip archiving :("}, kCancelled)},
+         Then({kNotStartedExtracting, " - '*/bin/none': No such file or directory"}, kCancelled)},
         {"7-Zip not executable",
          [](NvgFaults& f) {
              f.w.sevenZipExe = f.Fake("exit 0", "exit 0", 0644);
              return f.Archive();
          },
-         Then({"*** Error CreateProcess : could not start 7_zip archiving :("}, kCancelled)},
+         Then({kNotStartedExtracting, " - '*/bin/7z': Permission denied"}, kCancelled)},
+        {"7-Zip gone once it listed the archive",
+         [](NvgFaults& f) {
+             f.w.sevenZipExe = f.dir.Write("bin/7z", "#!/bin/sh\n/usr/bin/7z \"$@\"; rm \"$0\"\n");
+             chmod(f.w.sevenZipExe.c_str(), 0755);
+             return f.Archive();
+         },
+         Then({kNotStartedExtracting, " - '*/bin/7z': No such file or directory"}, kCancelled)},
+        {"no 7-Zip found at start-up",
+         [](NvgFaults& f) {
+             f.w.sevenZipExe = "";
+             return f.Archive();
+         },
+         Then({kNotStartedExtracting, " - no 7-Zip was found at start-up"}, kCancelled)},
         {"7-Zip killed while extracting",
          [](NvgFaults& f) {
              f.w.sevenZipExe = f.Fake("$real \"$@\" >/dev/null; kill -9 $$", "exit 0");
@@ -230,7 +248,14 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
              f.w.sevenZipExe = f.Fake("$real \"$@\" >/dev/null; rm \"$0\"", "exit 0");
              return f.Archive();
          },
-         Then({"*** Error CreateProcess: could not start 7-Zip archiving :("}, kMissionKept)},
+         Then({kNotStartedPacking, " - '*/bin/7z': No such file or directory"}, kMissionKept)},
+        {"7-Zip gone once it packed, before it lists the packed copy",
+         [](NvgFaults& f) {
+             f.w.sevenZipExe =
+                 f.Fake("$real \"$@\" >/dev/null", "$real \"$@\" >/dev/null; rm \"$0\"");
+             return f.Archive();
+         },
+         Then({kNotStartedPacking, " - '*/bin/7z': No such file or directory"}, kMissionKept)},
         {"7-Zip killed while packing",
          [](NvgFaults& f) {
              f.w.sevenZipExe =

@@ -83,19 +83,39 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
         bool staysOut = false;
     };
     const std::vector<std::string> creationFailure = {"Error: Working directory creation failure"};
+    auto notStarted = [this](const std::string& program, const std::string& reason) {
+        return std::vector<std::string>{"Error CreateProcess : Could not start 7-Zip extract :(",
+                                        " - '" + t.path() + program + "': " + reason};
+    };
     const Case cases[] = {
+        // A start that fails names the program and the system's reason, for each call.
         {"7-Zip missing",
          [](Faults& f) {
              f.app.sevenZipExe = f.t.path() + "bin/none";
              return f.Archive("m.miz");
          },
-         with({"Error CreateProcess : Could not start 7-Zip extract :("}, cancelled), 0},
+         with(notStarted("bin/none", "No such file or directory"), cancelled), 0},
         {"7-Zip not executable",
          [](Faults& f) {
              f.app.sevenZipExe = f.Fake("exit 0", 0644);
              return f.Archive("m.miz");
          },
-         with({"Error CreateProcess : Could not start 7-Zip extract :("}, cancelled), 0},
+         with(notStarted("bin/7z", "Permission denied"), cancelled), 0},
+        {"7-Zip gone once it listed the archive",
+         [](Faults& f) {
+             f.app.sevenZipExe = f.Fake("/usr/bin/7z \"$@\"; rm \"$0\"");
+             return f.Archive("m.miz");
+         },
+         with(notStarted("bin/7z", "No such file or directory"), cancelled), 0},
+        {"no 7-Zip found at start-up",
+         [](Faults& f) {
+             f.app.sevenZipExe = "";
+             return f.Archive("m.miz");
+         },
+         with({"Error CreateProcess : Could not start 7-Zip extract :(",
+               " - no 7-Zip was found at start-up"},
+              cancelled),
+         0},
         {"7-Zip exits with 2",
          [](Faults& f) {
              f.app.sevenZipExe = f.Fake("/usr/bin/7z \"$@\" >/dev/null; exit 2");

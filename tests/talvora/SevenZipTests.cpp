@@ -98,7 +98,8 @@ TEST_F(ExtractWithFake, StartAndCopyFailures) {
     app.sevenZipExe = "";
     EXPECT_EQ(ExtractArchive(app, Placed(archive)), "invalid");
     EXPECT_EQ(ui.Log(),
-              (std::vector<std::string>{"Error CreateProcess : Could not start 7-Zip extract :("}));
+              (std::vector<std::string>{"Error CreateProcess : Could not start 7-Zip extract :(",
+                                        " - no 7-Zip was found at start-up"}));
     EXPECT_EQ(app.archiveName, "m.miz");
 
     // The work folder the first one left goes, and the log names what went.

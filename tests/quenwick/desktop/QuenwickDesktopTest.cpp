@@ -42,6 +42,7 @@
 #include "RefusedDrops.h"
 #include "ReqMods.h"
 #include "SevenZip.h"
+#include "SevenZipSettings.h"
 #include "TestSupport.h"
 #include "UserCommands.h"
 
@@ -169,6 +170,43 @@ TEST_F(QuenwickDesktop, LogRowsStandTheirItemHeightApart) {
     for (int pitch : pitches)
         EXPECT_EQ(pitch, 14);
     desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-rows.ppm");
+}
+
+// Start-up shows in the change log the 7-Zip it found, or the one it cannot run and the
+// system's reason, with no invitation to drop an archive.
+TEST_F(QuenwickDesktop, StartUpLogNamesTheSevenZipOrWhyItCannotRun) {
+    int picture = 0;
+    for (const SevenZipSetting& setting : SevenZipSettings(dir)) {
+        SCOPED_TRACE(setting.what);
+        Application->DestroyForms();
+        Pump();
+        SevenZipSettingStored stored(dir, setting.path);
+        Application->ResetForTests();
+        UseFltkBackend();
+        Application->CreateForm(frmMainNVG);
+        Application->CreateForm(frmAbout);
+        Application->CreateForm(frmInstructions);
+        Application->CreateForm(frmReqMods);
+        TfrmMainNVG& w = *frmMainNVG;
+        w.iniFile = dir + "quenwick.ini";
+        w.Show();
+        Pump();
+        auto* log = static_cast<Fl_Browser*>(FltkWidget(w.lstChanges));
+        ASSERT_NE(log, nullptr);
+        std::vector<std::string> shown;
+        // The search's lines come first; others may follow.
+        for (int i = 1; i <= log->size() && shown.size() < setting.lines.size(); ++i) {
+            shown.push_back(desktop::Shown(log->text(i)));
+            EXPECT_TRUE(log->displayed(i)) << shown.back();
+        }
+        EXPECT_EQ(shown, setting.lines);
+        const int row = w.lstChanges.ItemHeight;
+        EXPECT_GT(desktop::DarkPixels(desktop::Grab(FltkWindow(w), log->x() + 2, log->y() + 2 + row,
+                                                    log->w() - 20, row)),
+                  20);
+        desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-start-" +
+                                                std::to_string(++picture) + ".ppm");
+    }
 }
 
 TEST_F(QuenwickDesktop, AboutMessageReachesItsBoxWhole) {

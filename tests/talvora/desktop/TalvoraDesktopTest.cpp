@@ -36,6 +36,7 @@
 #include "Glyphs.h"
 #include "LocaleSupport.h"
 #include "RefusedDrops.h"
+#include "SevenZipSettings.h"
 #include "SharedHandlers.h"
 #include "ShellTestSupport.h"
 #include "TalvoraIni.h"
@@ -353,6 +354,43 @@ TEST_F(TalvoraDesktop, LogRowsStandTheirItemHeightApart) {
     for (int pitch : pitches)
         EXPECT_EQ(pitch, 14);
     desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-rows.ppm");
+}
+
+// Start-up shows in the log the 7-Zip it found, or the one it cannot run and the system's
+// reason, with no invitation to drop an archive.
+TEST_F(TalvoraDesktop, StartUpLogNamesTheSevenZipOrWhyItCannotRun) {
+    int picture = 0;
+    for (const SevenZipSetting& setting : SevenZipSettings(folder.path())) {
+        SCOPED_TRACE(setting.what);
+        Application->DestroyForms();
+        Pump();
+        SevenZipSettingStored stored(folder.path(), setting.path);
+        Application->ResetForTests();
+        UseFltkBackend();
+        CreateTalvoraForms();
+        TfrmMainMizCont& m = *frmMainMizCont;
+        m.Show();
+        Pump();
+        auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
+        ASSERT_NE(log, nullptr);
+        std::vector<std::string> shown;
+        // The search's lines come first; others may follow.
+        for (int i = 1; i <= log->size() && shown.size() < setting.lines.size(); ++i) {
+            shown.push_back(desktop::Shown(log->text(i)));
+            EXPECT_TRUE(log->displayed(i)) << shown.back();
+        }
+        EXPECT_EQ(shown, setting.lines);
+        // At the window's designed size the log shows the outcome, and the reason, unscrolled.
+        const std::string& outcome = setting.lines[1];
+        fl_font(log->textfont(), log->textsize());
+        EXPECT_LT(fl_width(outcome.substr(0, outcome.find(" '")).c_str()), log->w() - 24);
+        const int row = m.lstAnalysis.ItemHeight;
+        EXPECT_GT(desktop::DarkPixels(desktop::Grab(FltkWindow(m), log->x() + 2, log->y() + 2 + row,
+                                                    log->w() - 20, row)),
+                  20);
+        desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-start-" +
+                                                std::to_string(++picture) + ".ppm");
+    }
 }
 
 // While the About window or the About message is up, keys sent to the main window do

@@ -1,5 +1,6 @@
-// 7-Zip folders as a user writes them in the settings, with the start-up lines each must give:
-// for tests that start a program's window on each in turn.
+// 7-Zip folders as a user writes them in the settings, with the start-up lines each must give
+// and the reason a run names when it cannot start that 7-Zip: for tests that start a program's
+// window on each in turn.
 #pragma once
 
 #include <sys/stat.h>
@@ -14,6 +15,7 @@ struct SevenZipSetting {
     std::string what;
     std::string path;                // the value "Path"
     std::vector<std::string> lines;  // the log's first lines
+    std::string notStarted;          // the line after a run's "could not start"; "" if it runs
 };
 
 // The settings, with a 7z that may be run in folder + "7zip/" and one that may not in
@@ -32,17 +34,20 @@ inline std::vector<SevenZipSetting> SevenZipSettings(const std::string& folder) 
         {"a folder written without its closing /",
          folder + "7zip",
          {searching, "Found 7-Zip exe: '\"" + runnable + "\"' :)",
-          "Now you can drag'n'drop a .miz archive here >>", ""}},
+          "Now you can drag'n'drop a .miz archive here >>", ""},
+         ""},
         {"a folder that is not there",
          folder + "no-7-zip",
          {searching,
           "Error: 7-Zip exe cannot be run (No such file or directory): '\"" + folder +
               "no-7-zip/7z\"' :(",
-          ""}},
+          ""},
+         " - '" + folder + "no-7-zip/7z': No such file or directory"},
         {"a 7z that may not be run",
          folder + "plain/",
          {searching, "Error: 7-Zip exe cannot be run (Permission denied): '\"" + plain + "\"' :(",
-          ""}},
+          ""},
+         " - '" + plain + "': Permission denied"},
     };
 }
 

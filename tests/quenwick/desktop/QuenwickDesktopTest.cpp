@@ -9,8 +9,9 @@
 // hears "no", the release beeps, nothing starts), one of a name with a NUL is refused, clicks
 // and keys given to the window during a run (while it awaits 7-Zip, while it lets events
 // through, while its box is up) only beep and start nothing, then or after, names in
-// right-to-left scripts show in reading order, and the real program's windows carry its name
-// as their class.
+// right-to-left scripts show in reading order, the real program's windows carry its name as
+// their class, and start-up shows the 7-Zip it found, or the one it cannot run and why, as a
+// run then does.
 #include <gtest/gtest.h>
 
 #define Screen X11Screen
@@ -206,6 +207,20 @@ TEST_F(QuenwickDesktop, StartUpLogNamesTheSevenZipOrWhyItCannotRun) {
                   20);
         desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-start-" +
                                                 std::to_string(++picture) + ".ppm");
+        // A run then names the program it tried and why it could not start it.
+        if (!setting.notStarted.empty()) {
+            w.UserDropFiles({MakeArchive("start.miz", 0)});
+            Pump();
+            desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-start-run-" +
+                                                    std::to_string(picture) + ".ppm");
+            std::vector<std::string> all;
+            for (int i = 1; i <= log->size(); ++i)
+                all.push_back(desktop::Shown(log->text(i)));
+            const std::vector<std::string> lines = {
+                "*** Error CreateProcess : could not start 7_zip archiving :(", setting.notStarted};
+            EXPECT_NE(std::search(all.begin(), all.end(), lines.begin(), lines.end()), all.end())
+                << ::testing::PrintToString(all);
+        }
     }
 }
 

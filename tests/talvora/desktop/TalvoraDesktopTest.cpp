@@ -13,7 +13,8 @@
 // keys given to the windows during a run (while it awaits 7-Zip, during its scan, as it ends,
 // while its box is up) only beep and start nothing, then or after, the real program's windows
 // carry its name as their class, names in CJK and right-to-left scripts and with combining
-// marks draw as they read, and the log keeps its columns under other locales.
+// marks draw as they read, the log keeps its columns under other locales, and start-up shows
+// the 7-Zip it found, or the one it cannot run and why, as a run then does.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -390,6 +391,20 @@ TEST_F(TalvoraDesktop, StartUpLogNamesTheSevenZipOrWhyItCannotRun) {
                   20);
         desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-start-" +
                                                 std::to_string(++picture) + ".ppm");
+        // A run then names the program it tried and why it could not start it.
+        if (!setting.notStarted.empty()) {
+            m.UserDropFiles({MissionArchive("start.miz")});
+            Pump();
+            desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-start-run-" +
+                                                    std::to_string(picture) + ".ppm");
+            std::vector<std::string> all;
+            for (int i = 1; i <= log->size(); ++i)
+                all.push_back(desktop::Shown(log->text(i)));
+            const std::vector<std::string> lines = {
+                "Error CreateProcess : Could not start 7-Zip extract :(", setting.notStarted};
+            EXPECT_NE(std::search(all.begin(), all.end(), lines.begin(), lines.end()), all.end())
+                << ::testing::PrintToString(all);
+        }
     }
 }
 

@@ -29,9 +29,9 @@ ProcessResult RunProcessAt(const std::vector<std::string>& args, int folderFd,
                            std::string* output = nullptr);
 
 // 0 when program names a file this user may run, else the system's reason (errno): EISDIR
-// for a folder, EACCES for no execute permission or no file at all but a device, fifo or the
-// like, ENOENT and so on from the path itself. A name without "/" is looked up on PATH as the
-// start looks it up.
+// for a folder, EACCES for a file without execute permission or a device, fifo and the like,
+// ENOENT and so on from the path itself. A name without "/" is looked up on PATH as the start
+// looks it up.
 int ProgramRunError(const std::string& program);
 
 // Runs about every 20 ms while the thread that set it awaits a program, so that a desktop can

@@ -510,6 +510,16 @@ struct CommandsDuringRun {
     int extractions = 0;          // 7-Zip's extractions: one for each run
 };
 
+// How many extractions the 7-Zip stand-in of CommandsWhileSevenZipExtracts, written into
+// folder, has made: one for each run, those after it included.
+inline int SevenZipExtractions(const std::string& folder) {
+    int extractions = 0;
+    std::ifstream lines(folder + "/extractions");
+    for (std::string line; std::getline(lines, line);)
+        ++extractions;
+    return extractions;
+}
+
 // Starts a run with start (it returns when the run is over) whose 7-Zip holds its extraction
 // while the commands are given, one after the other, each once the beeps the one before asks
 // for have come (or, when it asks for none, half a second after it). useSevenZip points the
@@ -565,9 +575,7 @@ inline CommandsDuringRun CommandsWhileSevenZipExtracts(
         Pump();
     Dialogs().beep = realBeep;
     result.beeps = beeps;
-    std::ifstream lines(counted);
-    for (std::string line; std::getline(lines, line);)
-        ++result.extractions;
+    result.extractions = SevenZipExtractions(folder);
     return result;
 }
 
@@ -597,10 +605,11 @@ struct ClicksOnARunsBox {
 };
 
 // Starts a run with start (it returns when the run is over) that shows a box; while the box is
-// up, the server's pointer clicks at spot of window, which the box must leave uncovered, then on
-// the box's button labelled button. The box's own loop must close it: one still up five seconds
-// later is hidden.
+// up, click clicks at spot of window, which the box must leave uncovered, then the server's
+// pointer clicks the box's button labelled button. The box's own loop must close it: one still
+// up five seconds later is hidden.
 inline ClicksOnARunsBox ClicksWhileARunsBoxIsUp(unsigned long window, Spot spot,
+                                                const std::function<void(ServerInput&)>& click,
                                                 const std::string& button,
                                                 const std::function<void()>& start) {
     struct StillUp {
@@ -632,7 +641,7 @@ inline ClicksOnARunsBox ClicksWhileARunsBoxIsUp(unsigned long window, Spot spot,
         EXPECT_FALSE(x >= 0 && y >= 0 && x < shown->w() && y < shown->h())
             << "the box covers the spot";
         const int before = beeps;
-        input.Click(window, spot.x, spot.y);
+        click(input);
         PumpUntil([&] { return beeps > before; }, 5);
         Pump();
         result.beeps = beeps - before;

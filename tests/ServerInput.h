@@ -32,12 +32,33 @@ class ServerInput {
     // The server has XTest and this connection.
     bool Works() const { return d_ != nullptr; }
 
-    // A press and release of button (1 the left one, 4 and 5 the wheel) at x, y of window.
+    // A press and release of button (1 the left one, 4 to 7 the wheel, 8 and 9 a mouse's side
+    // buttons) at x, y of window.
     void Click(unsigned long window, int x, int y, unsigned button = 1) {
         if (!d_) return;
         MoveTo(window, x, y);
         XTestFakeButtonEvent(d_, button, True, CurrentTime);
         XTestFakeButtonEvent(d_, button, False, CurrentTime);
+        XSync(d_, False);
+    }
+
+    // A press of button at x, y of window that this connection sends the window as another
+    // client may: no button is held, and no release follows.
+    void SendPress(unsigned long window, int x, int y, unsigned button = 1) {
+        if (!d_) return;
+        XEvent e{};
+        e.xbutton.type = ButtonPress;
+        e.xbutton.window = window;
+        e.xbutton.root = DefaultRootWindow(d_);
+        e.xbutton.time = CurrentTime;
+        e.xbutton.x = x;
+        e.xbutton.y = y;
+        ::Window child = 0;
+        XTranslateCoordinates(d_, window, e.xbutton.root, x, y, &e.xbutton.x_root,
+                              &e.xbutton.y_root, &child);
+        e.xbutton.button = button;
+        e.xbutton.same_screen = True;
+        XSendEvent(d_, window, False, ButtonPressMask, &e);
         XSync(d_, False);
     }
 

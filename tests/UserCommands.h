@@ -28,6 +28,12 @@ inline GiveInput ClickOn(const TForm& form, const TControl& control, unsigned bu
     return ClickAt(FltkWindowId(form), MiddleOf(FltkWidget(control)), button);
 }
 
+// A press of the left button at spot of window that another client sends alone: its release
+// never comes.
+inline GiveInput PressSentTo(unsigned long window, Spot at) {
+    return [=](ServerInput& input) { input.SendPress(window, at.x, at.y); };
+}
+
 // The keys, pressed with the pointer over control's widget in form's window.
 inline GiveInput KeysOn(const TForm& form, const TControl& control, std::vector<KeySym> keys) {
     const unsigned long window = FltkWindowId(form);

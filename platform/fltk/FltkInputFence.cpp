@@ -41,28 +41,40 @@ bool Fenced(::Window xid) {
     return false;
 }
 
-// The wheel (buttons 4 to 7) only scrolls: it is no command.
+// The wheel (buttons 4 to 7) only scrolls: it is no command. FLTK takes every other button as
+// a click, a mouse's side buttons (8, 9, ...) too.
 bool CommandButton(unsigned button) {
-    return button >= Button1 && button <= Button3;
+    return button < 4 || button > 7;
 }
 
-// Whether a release follows a press taken out: the same button or key, not before it.
-bool ReleaseOfTaken(const std::map<unsigned, Time>& taken, unsigned which, Time time) {
+// Whether an event of a button or key at time comes no earlier than a press of it taken out:
+// a release that does is that press's.
+bool AfterTaken(const std::map<unsigned, Time>& taken, unsigned which, Time time) {
     auto it = taken.find(which);
     return it != taken.end() && static_cast<std::int32_t>(time - it->second) >= 0;
 }
 
-// Whether the event is to be taken out. Calls no Xlib function: it also searches the queue.
+// Whether a button's press is to be taken out. One that goes on to the windows after a press of
+// the button taken out is the one the button's next release belongs to: the press taken out
+// had no release (another client sent it alone), and is forgotten.
+bool PressToTake(const XButtonEvent& e) {
+    if (CommandButton(e.button) && Fenced(e.window)) return true;
+    if (AfterTaken(Taken().buttons, e.button, e.time)) Taken().buttons.erase(e.button);
+    return false;
+}
+
+// Whether the event is to be taken out. Calls no Xlib function: it also searches the queue,
+// where a press left in it goes on to the windows all the same.
 bool ToTake(const XEvent& e) {
     switch (e.type) {
         case ButtonPress:
-            return CommandButton(e.xbutton.button) && Fenced(e.xbutton.window);
+            return PressToTake(e.xbutton);
         case KeyPress:
             return Fenced(e.xkey.window);
         case ButtonRelease:
-            return ReleaseOfTaken(Taken().buttons, e.xbutton.button, e.xbutton.time);
+            return AfterTaken(Taken().buttons, e.xbutton.button, e.xbutton.time);
         case KeyRelease:
-            return ReleaseOfTaken(Taken().keys, e.xkey.keycode, e.xkey.time);
+            return AfterTaken(Taken().keys, e.xkey.keycode, e.xkey.time);
         default:
             return false;
     }

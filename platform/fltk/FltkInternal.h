@@ -121,7 +121,7 @@ void AnswerRefusedDrags();
 // (for tests).
 size_t RefusedDragsHeld();
 
-// Clicks (of the left, middle or right button) and key presses given to the forms' windows
+// Clicks (of any button but the wheel's) and key presses given to the forms' windows
 // while a form's run is under way start nothing: each is taken out of the queue with its
 // release and beeps (a modifier key alone does not), as FLTK reads it, at FenceRunInput, which
 // a run that lets no event through calls on its way, and at FenceInputAfterRun, once the run

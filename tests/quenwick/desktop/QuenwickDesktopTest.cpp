@@ -893,8 +893,8 @@ desktop::GiveInput KeysOverLog(TfrmMainNVG& w, std::vector<KeySym> keys) {
 
 // Every kind of command the window takes, as a user gives it, and the beeps each brings while
 // a run is under way: a click on each kind of control and on the menu (its title, then where
-// its Open item shows), each command key, a key that is none; the wheel and a modifier alone
-// are no command.
+// its Open item shows), a side button's click, each command key, a key that is none; the wheel
+// (sideways too) and a modifier alone are no command.
 std::vector<desktop::UserCommand> WindowCommands(TfrmMainNVG& w) {
     const Fl_Menu_Bar* bar = desktop::MenuBarOf(w);
     const unsigned long window = FltkWindowId(w);
@@ -911,7 +911,10 @@ std::vector<desktop::UserCommand> WindowCommands(TfrmMainNVG& w) {
         {"a click on the log", desktop::ClickOn(w, w.lstChanges)},
         {"a click on the File menu", desktop::ClickAt(window, desktop::FirstMenuTitle(bar))},
         {"a click where its Open shows", desktop::ClickAt(window, desktop::FirstMenuItem(bar, 0))},
+        {"a side button's click on Repeat", desktop::ClickOn(w, w.btnRepeat, 8)},
+        {"a side button's click on a module", desktop::ClickOn(w, w.chkHornets, 9)},
         {"the wheel over the log", desktop::ClickOn(w, w.lstChanges, 5), 0},
+        {"the wheel sideways over the log", desktop::ClickOn(w, w.lstChanges, 7), 0},
         {"Ctrl alone", KeysOverLog(w, {XK_Control_L}), 0},
         {"Space", KeysOverLog(w, {XK_space})},
         {"Ctrl+Alt+A", KeysOverLog(w, {XK_Control_L, XK_Alt_L, XK_a})},
@@ -974,18 +977,21 @@ struct CommandsInRun {
 }  // namespace
 
 // Commands given while the run lets events through on its way beep at once and start nothing:
-// Repeat runs no second time, Ctrl+Alt+A shows no About message in the middle of the run.
+// Repeat runs no second time, a side button's click leaves a module as it was, Ctrl+Alt+A shows
+// no About message in the middle of the run.
 TEST_F(QuenwickDesktop, CommandsWhileTheRunLetsEventsThroughOnlyBeep) {
     TfrmMainNVG& w = NightVisionForAll();
     const std::string big = MakeArchive("big.miz", 9000);  // events pass every 2,000 lines
+    const std::string settings = SettingsOf(w);
     CapturedDialogs dialogs;
     int beepsInRun = 0;
     Dialogs().beep = [&] {
         ++dialogs.beeps;
         beepsInRun += w.running;
     };
-    CommandsInRun during{
-        &w, {desktop::ClickOn(w, w.btnRepeat), KeysOverLog(w, {XK_Control_L, XK_Alt_L, XK_a})}};
+    CommandsInRun during{&w,
+                         {desktop::ClickOn(w, w.btnRepeat), desktop::ClickOn(w, w.chkHornets, 9),
+                          KeysOverLog(w, {XK_Control_L, XK_Alt_L, XK_a})}};
     desktop::ClosesNewWindows windows;
     Fl::add_timeout(0.001, CommandsInRun::Give, &during);
     w.UserDropFiles({big});
@@ -993,10 +999,11 @@ TEST_F(QuenwickDesktop, CommandsWhileTheRunLetsEventsThroughOnlyBeep) {
     for (int i = 0; i < 3; ++i)
         Pump();
     ASSERT_TRUE(during.given) << "no XTest, or no event passed during the run";
-    EXPECT_EQ(beepsInRun, 2);
-    EXPECT_EQ(dialogs.beeps, 2);
+    EXPECT_EQ(beepsInRun, 3);
+    EXPECT_EQ(dialogs.beeps, 3);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
     EXPECT_EQ(windows.Titles(), std::vector<std::string>{});
+    EXPECT_EQ(SettingsOf(w), settings);
     EXPECT_EQ(w.barStatus.SimpleText, "Processing 'big.miz' ... done");
     int runs = 0;
     for (int i = 0; i < w.lstChanges.Items().Count(); ++i)
@@ -1004,23 +1011,53 @@ TEST_F(QuenwickDesktop, CommandsWhileTheRunLetsEventsThroughOnlyBeep) {
     EXPECT_EQ(runs, 1);
 }
 
-// While a run's box is up, a click on the window beeps and starts nothing, and a click on the
-// box's own button still closes it.
+// While a run's box is up, a click on the window (with the left or a side button) beeps and
+// starts nothing, and a click on the box's own button still closes it, also after a press
+// another client sent the window alone.
 TEST_F(QuenwickDesktop, ClickOnTheWindowWhileARunsBoxIsUpOnlyBeeps) {
     TfrmMainNVG& w = NightVisionForAll();
     const std::string wrong = MakeArchiveOf("wrong.miz", "notamission = {}\n");
     ASSERT_TRUE(FileExists(wrong));
-    const bool checked = w.chkBackupMiz.Checked();
-    const desktop::ClicksOnARunsBox clicks = desktop::ClicksWhileARunsBoxIsUp(
-        FltkWindowId(w), desktop::MiddleOf(FltkWidget(w.chkBackupMiz)), "OK",
-        [&] { w.UserDropFiles({wrong}); });
-    EXPECT_TRUE(clicks.boxSeen);
-    EXPECT_EQ(clicks.beeps, 1);
-    EXPECT_TRUE(clicks.closedByItsButton);
-    EXPECT_EQ(w.chkBackupMiz.Checked(), checked);
+    const unsigned long window = FltkWindowId(w);
+    const desktop::Spot spot = desktop::MiddleOf(FltkWidget(w.chkBackupMiz));
+    const std::pair<const char*, desktop::GiveInput> clicks[] = {
+        {"a left click", desktop::ClickAt(window, spot)},
+        {"a side button's click", desktop::ClickAt(window, spot, 9)},
+        {"a press sent alone", desktop::PressSentTo(window, spot)}};
+    for (const auto& [click, give] : clicks) {
+        SCOPED_TRACE(click);
+        const bool checked = w.chkBackupMiz.Checked();
+        const desktop::ClicksOnARunsBox met = desktop::ClicksWhileARunsBoxIsUp(
+            window, spot, give, "OK", [&] { w.UserDropFiles({wrong}); });
+        EXPECT_TRUE(met.boxSeen);
+        EXPECT_EQ(met.beeps, 1);
+        EXPECT_TRUE(met.closedByItsButton);
+        EXPECT_EQ(w.chkBackupMiz.Checked(), checked);
+        EXPECT_FALSE(w.RunUnderWay());
+        int runs = 0;
+        for (int i = 0; i < w.lstChanges.Items().Count(); ++i)
+            runs += w.lstChanges.Items()[i] == "Mission file : 'wrong.miz'";
+        EXPECT_EQ(runs, 1);
+    }
+}
+
+// A press another client sends to Repeat alone while a run awaits 7-Zip beeps like a click,
+// and its release, which never comes, takes none of the user's next click after the run: that
+// click on Repeat runs again.
+TEST_F(QuenwickDesktop, APressSentAloneDuringARunLeavesTheNextClickWhole) {
+    TfrmMainNVG& w = NightVisionForAll();
+    const std::string first = MakeArchive("first.miz", 0);
+    const std::vector<desktop::UserCommand> commands = {
+        {"a press sent alone to Repeat",
+         desktop::PressSentTo(FltkWindowId(w), desktop::MiddleOf(FltkWidget(w.btnRepeat)))}};
+    const desktop::CommandsDuringRun run = desktop::CommandsWhileSevenZipExtracts(
+        dir, kSevenZip, [&](const std::string& z) { w.sevenZipExe = z; },
+        [&] { return w.RunUnderWay(); }, [&] { w.UserDropFiles({first}); }, commands);
+    ASSERT_NO_FATAL_FAILURE(desktop::ExpectEachCommandsBeeps(run, commands));
+    desktop::ServerInput input;
+    desktop::ClickOn(w, w.btnRepeat)(input);
+    EXPECT_TRUE(desktop::PumpUntil([&] { return desktop::SevenZipExtractions(dir) == 2; }, 10));
+    Pump();
     EXPECT_FALSE(w.RunUnderWay());
-    int runs = 0;
-    for (int i = 0; i < w.lstChanges.Items().Count(); ++i)
-        runs += w.lstChanges.Items()[i] == "Mission file : 'wrong.miz'";
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(w.barStatus.SimpleText, "Processing 'first.miz' ... done");
 }

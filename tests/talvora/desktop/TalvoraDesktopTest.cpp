@@ -1335,8 +1335,9 @@ desktop::GiveInput KeysOverLog(TfrmMainMizCont& m, std::vector<KeySym> keys) {
 
 // Every kind of command the windows take, as a user gives it, and the beeps each brings while a
 // run is under way: a click on each kind of control and on the menu (its title, then where its
-// Repeat item shows), each command key, a key that is none, a click and a command key in the
-// descriptions, which must be shown; the wheel and a modifier alone are no command.
+// Repeat item shows), a side button's click, each command key, a key that is none, a click and
+// a command key in the descriptions, which must be shown; the wheel (sideways too) and a
+// modifier alone are no command.
 std::vector<desktop::UserCommand> CommandsOf(TfrmMainMizCont& m) {
     const Fl_Menu_Bar* bar = desktop::MenuBarOf(m);
     const unsigned long window = FltkWindowId(m);
@@ -1352,7 +1353,10 @@ std::vector<desktop::UserCommand> CommandsOf(TfrmMainMizCont& m) {
         {"a click on the File menu", desktop::ClickAt(window, desktop::FirstMenuTitle(bar))},
         {"a click where its Repeat shows",
          desktop::ClickAt(window, desktop::FirstMenuItem(bar, 1))},
+        {"a side button's click on Repeat", desktop::ClickOn(m, m.btnRepeat, 8)},
+        {"a side button's click on a check box", desktop::ClickOn(m, m.chkShowAll, 9)},
         {"the wheel over the log", desktop::ClickOn(m, m.lstAnalysis, 5), 0},
+        {"the wheel sideways over the log", desktop::ClickOn(m, m.lstAnalysis, 7), 0},
         {"Ctrl alone", KeysOverLog(m, {XK_Control_L}), 0},
         {"Space", KeysOverLog(m, {XK_space})},
         {"Shift+Alt+T", KeysOverLog(m, {XK_Shift_L, XK_Alt_L, XK_t})},
@@ -1407,14 +1411,15 @@ TEST_F(TalvoraDesktop, CommandsWhileSevenZipExtractsOnlyBeep) {
 }
 
 // Commands given while the run lets no event through, during its scan or once it has shown its
-// end, beep once by the time the run ends and start nothing after it: no second run, no Open
-// box, no cleared log.
+// end, beep once by the time the run ends and start nothing after it: no second run (from a
+// click on Repeat with the left or a side button), no Open box, no cleared log.
 TEST_F(TalvoraDesktop, CommandsWhileTheRunLetsNoEventThroughBeepOnce) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
     m.app.sevenZipExe = "/usr/bin/7z";
     const std::string first = MissionArchive("first.miz");
     const auto repeat = desktop::ClickOn(m, m.btnRepeat);
+    const auto sideRepeat = desktop::ClickOn(m, m.btnRepeat, 8);
     const auto open = KeysOverLog(m, {XK_Control_L, XK_Alt_L, XK_o});
     const auto clear = KeysOverLog(m, {XK_Control_L, XK_Alt_L, XK_c});
     const std::function<void(bool)> busyCursor = m.app.busyCursor;
@@ -1432,7 +1437,7 @@ TEST_F(TalvoraDesktop, CommandsWhileTheRunLetsNoEventThroughBeepOnce) {
             given = true;
             desktop::ServerInput input;
             works = input.Works();
-            for (const auto& command : {repeat, open, clear})
+            for (const auto& command : {repeat, sideRepeat, open, clear})
                 command(input);
         };
         m.app.scanMission = [&](TalvoraApp& app) {
@@ -1459,7 +1464,8 @@ TEST_F(TalvoraDesktop, CommandsWhileTheRunLetsNoEventThroughBeepOnce) {
 }
 
 // While a run's box is up (a message box, or a window the run shows as one), a click on the
-// main window beeps and starts nothing, and a click on the box's own button still closes it.
+// main window (with the left or a side button) beeps and starts nothing, and a click on the
+// box's own button still closes it, also after a press another client sent the window alone.
 TEST_F(TalvoraDesktop, ClickOnTheWindowWhileARunsBoxIsUpOnlyBeeps) {
     if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
     TfrmMainMizCont& m = *frmMainMizCont;
@@ -1470,25 +1476,54 @@ TEST_F(TalvoraDesktop, ClickOnTheWindowWhileARunsBoxIsUpOnlyBeeps) {
         const char* box;
         std::string archive;
         bool showsAbout;
-    } cases[] = {{"the wrong mission's message box", wrong, false},
+    } boxes[] = {{"the wrong mission's message box", wrong, false},
                  {"the About window, shown modally", good, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.box);
-        int scans = 0;
-        m.app.scanMission = [&](TalvoraApp& app) {
-            ++scans;
-            if (c.showsAbout) ShowAboutWindow(frmAbout);
-            RunMissionScan(app);
-        };
-        const bool checked = m.chkShowAll.Checked();
-        const desktop::ClicksOnARunsBox clicks = desktop::ClicksWhileARunsBoxIsUp(
-            FltkWindowId(m), desktop::MiddleOf(FltkWidget(m.chkShowAll)), "OK",
-            [&] { m.UserDropFiles({c.archive}); });
-        EXPECT_TRUE(clicks.boxSeen);
-        EXPECT_EQ(clicks.beeps, 1);
-        EXPECT_TRUE(clicks.closedByItsButton);
-        EXPECT_EQ(m.chkShowAll.Checked(), checked);
-        EXPECT_EQ(scans, 1);
-        EXPECT_FALSE(m.RunUnderWay());
-    }
+    const unsigned long window = FltkWindowId(m);
+    const desktop::Spot spot = desktop::MiddleOf(FltkWidget(m.chkShowAll));
+    const std::pair<const char*, desktop::GiveInput> clicks[] = {
+        {"a left click", desktop::ClickAt(window, spot)},
+        {"a side button's click", desktop::ClickAt(window, spot, 9)},
+        {"a press sent alone", desktop::PressSentTo(window, spot)}};
+    for (const auto& c : boxes)
+        for (const auto& [click, give] : clicks) {
+            SCOPED_TRACE(std::string(c.box) + ", " + click);
+            int scans = 0;
+            m.app.scanMission = [&](TalvoraApp& app) {
+                ++scans;
+                if (c.showsAbout) ShowAboutWindow(frmAbout);
+                RunMissionScan(app);
+            };
+            const bool checked = m.chkShowAll.Checked();
+            const desktop::ClicksOnARunsBox met = desktop::ClicksWhileARunsBoxIsUp(
+                window, spot, give, "OK", [&] { m.UserDropFiles({c.archive}); });
+            EXPECT_TRUE(met.boxSeen);
+            EXPECT_EQ(met.beeps, 1);
+            EXPECT_TRUE(met.closedByItsButton);
+            EXPECT_EQ(m.chkShowAll.Checked(), checked);
+            EXPECT_EQ(scans, 1);
+            EXPECT_FALSE(m.RunUnderWay());
+        }
+}
+
+// A press another client sends to Repeat alone while a run awaits 7-Zip beeps like a click,
+// and its release, which never comes, takes none of the user's next click after the run: that
+// click on Repeat runs again.
+TEST_F(TalvoraDesktop, APressSentAloneDuringARunLeavesTheNextClickWhole) {
+    if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
+    TfrmMainMizCont& m = *frmMainMizCont;
+    const std::string first = MissionArchive("first.miz");
+    const std::vector<desktop::UserCommand> commands = {
+        {"a press sent alone to Repeat",
+         desktop::PressSentTo(FltkWindowId(m), desktop::MiddleOf(FltkWidget(m.btnRepeat)))}};
+    const desktop::CommandsDuringRun run = desktop::CommandsWhileSevenZipExtracts(
+        folder.path(), "/usr/bin/7z", [&](const std::string& z) { m.app.sevenZipExe = z; },
+        [&] { return m.RunUnderWay(); }, [&] { m.UserDropFiles({first}); }, commands);
+    ASSERT_NO_FATAL_FAILURE(desktop::ExpectEachCommandsBeeps(run, commands));
+    desktop::ServerInput input;
+    desktop::ClickOn(m, m.btnRepeat)(input);
+    EXPECT_TRUE(
+        desktop::PumpUntil([&] { return desktop::SevenZipExtractions(folder.path()) == 2; }, 10));
+    Pump();
+    EXPECT_FALSE(m.RunUnderWay());
+    EXPECT_EQ(m.barStatus.SimpleText, "Processing 'first.miz' ... done");
 }

@@ -4,27 +4,24 @@
 # each fuzz target. Fails when any of them fails.
 #   FUZZ_SECONDS=0 skips the fuzz runs; SANITIZE=0 skips the sanitizer build.
 set -euo pipefail
+. "$(dirname "$0")/build-path.sh"
+. "$(dirname "$0")/temp-folder.sh"
 # A TMPDIR named on the command line may not exist yet: it is made, as the caller named it
-# (relative to the caller's folder), before anything needs it.
+# (relative to the caller's folder), before anything needs it; one that another user could
+# change under the build is refused.
 if [ -n "${TMPDIR-}" ]; then
   [[ $TMPDIR == /* ]] || TMPDIR=$PWD/$TMPDIR
-  if [ ! -d "$TMPDIR" ]; then
-    if [ -e "$TMPDIR" ] || [ -L "$TMPDIR" ]; then
-      echo "test.sh: TMPDIR names $TMPDIR, which is no folder; name a folder, or leave TMPDIR unset" >&2
-      exit 1
-    fi
-    mkdir -p -- "$TMPDIR"
-    echo "test.sh: made TMPDIR $TMPDIR"
-  fi
+  private_temp_folder test.sh "$TMPDIR"
   export TMPDIR
 fi
 cd "$(dirname "$0")/.."
 root=$(pwd)
-. scripts/build-path.sh
 build_dirs=(BUILD_DIR)
 [ "${SANITIZE:-1}" = 0 ] || build_dirs+=(ASAN_BUILD_DIR)
 [ "${FUZZ_SECONDS:-20}" = 0 ] || build_dirs+=(FUZZ_BUILD_DIR)
 check_build_paths test.sh "${build_dirs[@]}"
+[ "${SANITIZE:-1}" != 0 ] || echo "== left out: the sanitizer build and its tests (SANITIZE=0)"
+[ "${FUZZ_SECONDS:-20}" != 0 ] || echo "== left out: the fuzz runs (FUZZ_SECONDS=0)"
 ./scripts/setup.sh
 build=${BUILD_DIR:-build}
 cmake_configure -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo

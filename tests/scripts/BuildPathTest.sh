@@ -7,6 +7,7 @@
 set -euo pipefail
 src=$1
 . "$src/tests/scripts/TestFolder.sh"
+skip_unless_private_tmp
 
 # Path, what the guard names ('' where CMake builds from it), and how the scripts' line names it.
 cases=(
@@ -155,7 +156,7 @@ trap 'rm -rf "$tmp" "$kept"' EXIT
 temps=("$tmp/it's temp" unset "$tmp/a\"b" unset "$tmp/a;b" unset "$tmp/a"$'\n'"b" unset
   "$kept" "$kept")
 for ((i = 0; i < ${#temps[@]}; i += 2)); do
-  [ "${temps[i]}" = "$kept" ] || mkdir "${temps[i]}"
+  [ "${temps[i]}" = "$kept" ] || mkdir -m 0700 "${temps[i]}"
 done
 before=$(state)
 for script in "${scripts[@]}"; do

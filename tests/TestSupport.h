@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -185,19 +187,69 @@ inline int RunProgram(const std::vector<std::string>& args, const std::string& c
 // The user a test plays as another local user: nobody.
 constexpr uid_t kAnotherUser = 65534;
 
+// The child's exit code when it is not kAnotherUser alone after the switch.
+constexpr int kNotSwitched = 125;
+
 // Runs act in a child process as kAnotherUser (with its group and no other), as another user
-// of the machine would act; true when act ran there and answered true. Only root may switch,
-// so callers skip when not root.
-inline bool AsAnotherUser(const std::function<bool()>& act) {
+// of the machine would act; act's answer (0 to 124), or -1 when the child did not end normally
+// or could not become that user. The last fails the calling test: whatever act would have met,
+// it would say nothing of that user. Only root may switch, so callers skip when not root.
+inline int AnswerAsAnotherUser(const std::function<int()>& act) {
     const pid_t pid = fork();
     if (pid == 0) {
-        if (setgroups(0, nullptr) != 0 || setgid(kAnotherUser) != 0 || setuid(kAnotherUser) != 0)
-            _exit(3);
-        _exit(act() ? 0 : 1);
+        const bool switched = setgroups(0, nullptr) == 0 && setgid(kAnotherUser) == 0 &&
+                              setuid(kAnotherUser) == 0 && getuid() == kAnotherUser &&
+                              geteuid() == kAnotherUser && getgid() == kAnotherUser &&
+                              getegid() == kAnotherUser && getgroups(0, nullptr) == 0;
+        _exit(switched ? act() : kNotSwitched);
     }
     int status = 0;
-    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    if (WEXITSTATUS(status) == kNotSwitched) {
+        ADD_FAILURE() << "could not act as user " << kAnotherUser << " alone";
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// Runs act as AnswerAsAnotherUser does; true when act ran as that user and answered true.
+inline bool AsAnotherUser(const std::function<bool()>& act) {
+    return AnswerAsAnotherUser([&] { return act() ? 1 : 0; }) == 1;
+}
+
+// The bytes of name in the open folder at; nothing, errno telling why, when it cannot be
+// opened or read.
+inline std::optional<std::string> ReadAt(int at, const std::string& name) {
+    const int fd = openat(at, name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, static_cast<size_t>(got));
+    const int error = errno;
+    close(fd);
+    if (got < 0) {
+        errno = error;
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// What kAnotherUser met reading a file. Only Refused and Read say anything of the file: the
+// others mean the test did not ask that user.
+enum class Reading {
+    NotThatUser,     // the switch failed, or the child did not end normally
+    OwnFileNotRead,  // a wrong user, or the folder out of their reach
+    Refused,         // EACCES, from the file's own rights
+    Read,
+    FailedOtherwise,
+};
+
+inline std::ostream& operator<<(std::ostream& out, Reading reading) {
+    const char* const names[] = {"not that user", "their own file not read", "refused", "read",
+                                 "failed otherwise"};
+    return out << names[static_cast<int>(reading)];
 }
 
 // What may stand where a run's work folder goes and is no work folder of the user's alone: the
@@ -230,6 +282,23 @@ inline bool InHeldFolder(const std::string& folder, bool asAnotherUser,
     const bool done = fd >= 0 && (asAnotherUser ? AsAnotherUser([&] { return act(fd); }) : act(fd));
     if (fd >= 0) close(fd);
     return done;
+}
+
+// As kAnotherUser, through folder held open (whatever folder above it they may not search):
+// reads theirs, a file there the user may read, then name. A switch that failed or went to
+// another user, or a folder they cannot search, thus shows as such and never passes for a
+// refusal. Root only.
+inline Reading ReadingAsAnotherUser(const std::string& folder, const std::string& theirs,
+                                    const std::string& name) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Reading::FailedOtherwise;
+    const int answer = AnswerAsAnotherUser([&] {
+        if (!ReadAt(fd, theirs)) return static_cast<int>(Reading::OwnFileNotRead);
+        if (ReadAt(fd, name)) return static_cast<int>(Reading::Read);
+        return static_cast<int>(errno == EACCES ? Reading::Refused : Reading::FailedOtherwise);
+    });
+    close(fd);
+    return answer < 0 ? Reading::NotThatUser : static_cast<Reading>(answer);
 }
 
 // Another member of a team folder (anyone may add and rename in it, no sticky bit) moves

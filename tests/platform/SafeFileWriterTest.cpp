@@ -146,8 +146,10 @@ TEST(SafeFileWriter, AnotherUsersFileIsNotReplacedThroughAnOpenFolder) {
         ASSERT_EQ(chown(target.c_str(), c.owner, c.owner), 0);
         ASSERT_EQ(chmod(target.c_str(), c.mode), 0);
         // Nobody writes through the folder held open, whatever folder above it they may not
-        // search; refused, the reason is the file's own rights.
+        // search; refused, the reason is the file's own rights. Every file here is one they
+        // may read: read first, a wrong user or a folder out of their reach shows as such.
         EXPECT_TRUE(InHeldFolder(folder, true, [&](int at) {
+            if (ReadAt(at, "out.csv") != "old") return false;
             try {
                 WriteFileSafely(FileAt(at, "out.csv", target), "new");
                 return c.replaced;
@@ -255,30 +257,34 @@ TEST(SafeFileWriter, GroupRightsOnlyInTheirGroupAndNoFolderAclOpensTheFile) {
         GTEST_SKIP() << "the file system holds no ACL here";
     const bool root = geteuid() == 0;
     if (root) chmod(tmp.path.c_str(), 0755);  // the named user may reach the file
+    // A file of the named user's own, which they read before each file they may not read.
+    const std::string theirs = tmp / "theirs";
+    if (root) {
+        Write(theirs, "theirs");
+        ASSERT_EQ(chown(theirs.c_str(), kAnotherUser, kAnotherUser), 0);
+        ASSERT_EQ(chmod(theirs.c_str(), 0600), 0);
+    }
     // Through the folder held open: by its path a TMPDIR the named user may not search would
     // keep them out whatever the file's rights.
     auto namedUserReads = [&](const std::string& path) {
-        const std::string name = std::filesystem::path(path).filename();
-        return InHeldFolder(tmp.path, true, [&](int at) {
-            return openat(at, name.c_str(), O_RDONLY | O_CLOEXEC) >= 0;
-        });
+        return ReadingAsAnotherUser(tmp.path, "theirs", std::filesystem::path(path).filename());
     };
     std::filesystem::remove(target);
     SafeFileWriter out(target);
     out.LimitRights({040, own, 0});
     out.Write("private");
     for (const auto& entry : std::filesystem::directory_iterator(tmp.path))
-        if (entry.path() != target) {
+        if (entry.path() != target && entry.path() != theirs) {
             EXPECT_EQ(ModeOf(entry.path()), 0600) << entry.path();
             if (root) {
-                EXPECT_FALSE(namedUserReads(entry.path())) << entry.path();
+                EXPECT_EQ(namedUserReads(entry.path()), Reading::Refused) << entry.path();
             }
         }
     out.Commit();
     EXPECT_EQ(ModeOf(target), 0640);
     EXPECT_EQ(Attribute(target, "system.posix_acl_access"), "-");
     if (root) {
-        EXPECT_FALSE(namedUserReads(target));
+        EXPECT_EQ(namedUserReads(target), Reading::Refused);
     }
 }
 

@@ -21,8 +21,16 @@ struct ArchivePlace {
 
     // Nothing taken in yet.
     bool Empty() const { return path.empty(); }
-    // The archive file itself, never through a link.
-    FileAt Archive() const { return fileFolder.File(fileName, filePath); }
+    // shownPath, a path in path's folder as the user knows it, as that file is named now: in
+    // the held folder under its current name (see FolderHold::PathNow), so that no message
+    // names a file in a folder put in its place meanwhile.
+    std::string NamedNow(const std::string& shownPath) const {
+        return folder.PathNow(ExtractFilePath(shownPath)) + ExtractFileName(shownPath);
+    }
+    // The archive file itself, never through a link, named where it is now.
+    FileAt Archive() const {
+        return fileFolder.File(fileName, fileFolder.PathNow(ExtractFilePath(filePath)) + fileName);
+    }
     // A file that goes beside path, in its held folder; shownPath is its full path. Raises
     // EInOutError naming it when the folder could not be opened.
     FileAt Beside(const std::string& shownPath) const;

@@ -239,6 +239,10 @@ bool WorkFolderHold::Takes(const std::string& fileName) const {
            fullPath_.size() + 1 + fileName.size() < PATH_MAX;
 }
 
+std::string WorkFolderHold::FolderNow() const {
+    return ExcludeTrailingPathDelimiter(locked_.PathNow(folder_ + "/"));
+}
+
 std::string WorkFolderHold::Inside() const {
     return Held() ? "/proc/self/fd/" + std::to_string(Fd()) + "/" : folder_ + "/";
 }

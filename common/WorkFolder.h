@@ -35,11 +35,13 @@ class WorkFolderHold {
     bool Held() const { return locked_.Held(); }
     int Fd() const { return locked_.Fd(); }
     const std::string& Folder() const { return folder_; }  // without a trailing "/"
+    // The held folder as it is named now (see FolderHold::PathNow), without a trailing "/".
+    std::string FolderNow() const;
     // The held folder itself, as a prefix for the names in it ("/proc/self/fd/N/"): it leads
     // to that folder whatever its name leads to meanwhile.
     std::string Inside() const;
-    // A file in the held folder, shown by the folder's name.
-    FileAt File(const std::string& name) const { return {Fd(), name, folder_ + "/" + name}; }
+    // A file in the held folder, shown by the folder's name now.
+    FileAt File(const std::string& name) const { return {Fd(), name, FolderNow() + "/" + name}; }
     // A file of that name in the folder has a full path the system takes: 7-Zip and every
     // other program reach it by that path.
     bool Takes(const std::string& fileName) const;

@@ -1,8 +1,21 @@
 #include "FolderHold.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+
+namespace {
+
+// path ("" is the current folder) leads to the folder whose status is held.
+bool LeadsTo(const std::string& path, const struct stat& held) {
+    struct stat st;
+    return stat(path.empty() ? "." : path.c_str(), &st) == 0 && st.st_dev == held.st_dev &&
+           st.st_ino == held.st_ino;
+}
+
+}  // namespace
 
 FolderHold::~FolderHold() {
     Reset();
@@ -33,6 +46,26 @@ bool FolderHold::Open(const std::string& folder) {
     fd_ = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) error_ = errno;
     return fd_ >= 0;
+}
+
+std::string FolderHold::PathNow(const std::string& known) const {
+    struct stat held;
+    if (fd_ < 0 || fstat(fd_, &held) != 0) return known;
+    if (LeadsTo(known, held)) return known;
+    // The system's name for it, asked again when a rename meanwhile makes it lead elsewhere.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int round = 0; round < 3 && held.st_nlink > 0; ++round) {
+        char link[PATH_MAX];
+        const ssize_t n = readlink(self.c_str(), link, sizeof link);
+        if (n <= 0 || n >= PATH_MAX || link[0] != '/') break;
+        std::string now(link, static_cast<size_t>(n));
+        if (!LeadsTo(now, held)) continue;
+        if (now.back() != '/') now += '/';
+        return now;
+    }
+    // A removed folder keeps no links; its name from the system ends in " (deleted)".
+    return fstat(fd_, &held) == 0 && held.st_nlink == 0 ? "(removed folder)/"
+                                                        : "(unreachable folder)/";
 }
 
 int OpenForReading(const FileAt& file) {

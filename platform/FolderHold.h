@@ -52,6 +52,12 @@ class FolderHold {
     FileAt File(std::string name, std::string shownPath) const {
         return {fd_, std::move(name), std::move(shownPath)};
     }
+    // The held folder's path as it is named now, for messages: known (the folder's path as the
+    // user knows it, with its trailing '/') while that still leads to this folder, else the
+    // path the system gives it now, once seen to lead here. A folder removed meanwhile is
+    // "(removed folder)/", one no path is seen to lead to "(unreachable folder)/": never a
+    // path that leads elsewhere. known as it is when nothing is held.
+    std::string PathNow(const std::string& known) const;
 
   private:
     int fd_ = -1;

@@ -133,9 +133,9 @@ std::string ExtractArchive(TfrmMainNVG& w, const ArchivePlace& place) {
     w.keepWorkFolder = false;
     if (ArchiveExtension(place.path) != ".miz") return result;
 
-    // Everything in the archive's own folder, held since its intake; the process's current
-    // folder is never changed.
-    const std::string path = AbsolutePath(place.path);
+    // Everything in the archive's own folder, held since its intake, and named as it is now;
+    // the process's current folder is never changed.
+    const std::string path = place.NamedNow(AbsolutePath(place.path));
     // One the system cannot open (missing, a link it cannot follow, a folder) is named with
     // its reason.
     const ArchiveFileCheck check = CheckArchive(place);
@@ -234,8 +234,8 @@ static void RunOnce(TfrmMainNVG& w, const ArchivePlace& place) {
         AddLog(w, "Mission file : '" + ExtractFileName(path) + "'");
 
         w.missionLines = LoadMissionText(w.workHold.Inside() + w.missionFile);
-        const std::string workDir = w.workFolder.substr(0, w.workFolder.size() - 1);
-        LogMissionFacts(LogTo(w), w.missionLines.Count(), FolderOf(absolute), workDir);
+        LogMissionFacts(LogTo(w), w.missionLines.Count(), FolderOf(place.NamedNow(absolute)),
+                        w.workHold.FolderNow());
 
         AddLog(w, w.chkEnableNVG.Checked() ? "Apply Night Operation" : "Apply Day Operation");
         AddLog(w, "to");
@@ -290,7 +290,7 @@ void ProcessArchive(TfrmMainNVG& w, const ArchivePlace& place) {
             // The error goes on to the error box; the window is given back, the work folder
             // stays for a look at what went wrong.
             if (w.workHold.Held()) {
-                AddLog(w, " - the work folder '" + w.workHold.Folder() + "' is kept");
+                AddLog(w, " - the work folder '" + w.workHold.FolderNow() + "' is kept");
                 w.workHold.Reset();
             }
             SetRunControlsEnabled(w, true);

@@ -328,7 +328,8 @@ void btnSaveClick(TfrmMainNVG& w) {
         AddLog(w, "Not saved: no mission archive yet :(");
         return;
     }
-    std::string file = ChangeFileExt(place.path, " - quenwick.log");
+    // Named where it goes: in that folder, as it is named now.
+    std::string file = place.NamedNow(ChangeFileExt(place.path, " - quenwick.log"));
     // The archive is the user's own file: the log is never written over it.
     if (IsArchiveItself(place, file)) {
         AddLog(w, "Not saved: '" + file + "' is the archive itself :(");

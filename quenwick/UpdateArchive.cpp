@@ -24,7 +24,7 @@ void LogExitCodeBlock(TfrmMainNVG& w, int code) {
 
 // The rewritten mission did not reach the archive: the work folder keeps it for the user.
 void KeepChangedMission(TfrmMainNVG& w) {
-    AddLog(w, " - the changed 'mission' stays in '" + w.workFolder + "'");
+    AddLog(w, " - the changed 'mission' stays in '" + w.workHold.FolderNow() + "/'");
     w.keepWorkFolder = true;
 }
 
@@ -61,15 +61,14 @@ bool HoldsEveryEntry(TfrmMainNVG& w) {
 // Packs the rewritten mission into the run's copy of the archive, makes the backup and puts
 // the copy in the archive's place; false, with the log saying why, when the archive stays.
 bool PackAndReplace(TfrmMainNVG& w, const ArchivePlace& place) {
-    const std::string path = AbsolutePath(place.path);
     // 7-Zip makes a new archive where none stands; only the very copy the mission came from
     // may be packed, never one that something else left or changed.
     // Packed in the folder the run holds, never by its name, which another user may make
     // lead elsewhere meanwhile.
     const FileAt copy = w.workHold.File(w.archiveName);
     if (!(StampOf(copy) == w.workCopyStamp)) {
-        AddLog(w, ":( The copy of '" + w.archiveName + "' in '" + w.workFolder +
-                      "' is gone or was changed; the archive is left as it is :(");
+        AddLog(w, ":( The copy of '" + w.archiveName + "' in '" + w.workHold.FolderNow() +
+                      "/' is gone or was changed; the archive is left as it is :(");
         return false;
     }
     w.sevenZipArgs = SevenZipUpdateArgs(w.archiveName);
@@ -92,6 +91,7 @@ bool PackAndReplace(TfrmMainNVG& w, const ArchivePlace& place) {
         // Only the archive in the folder taken in is read for its bits and replaced, and the
         // backup goes beside it there, whatever the folder's name leads to by now.
         const FileAt archive = place.Archive();
+        const std::string path = place.NamedNow(AbsolutePath(place.path));  // as it is named now
         // Another program may have saved the archive meanwhile; its version is not ours to
         // overwrite, and the rewritten mission stays for the user.
         auto unchanged = [&] {

@@ -26,15 +26,16 @@ bool ReturnToArchiveFolder(const ArchivePlace& place) {
 }
 
 // The run cannot go on: say so, give the controls back, keep the work folder for a look at
-// what went wrong (the box says so) and let go of it.
+// what went wrong (the box says so, by its name now) and let go of it.
 void StopRunWithError(TalvoraApp& app, const ArchivePlace& place, const std::string& what) {
     const std::string fileName = ExtractFileName(place.path);
+    const std::string kept = app.workHold.FolderNow() + "/";
     if (app.lockControls) app.lockControls(false);
     ReturnToArchiveFolder(place);
     app.workHold.Reset();
     if (app.busyCursor) app.busyCursor(false);
     MessageDlg("Processing of '" + fileName + "' stopped with an error:\n" + what +
-                   "\n\nThe extracted files are kept in '" + app.workFolder + "'.",
+                   "\n\nThe extracted files are kept in '" + kept + "'.",
                TMsgDlgType::mtError);
 }
 
@@ -73,8 +74,9 @@ std::string ExtractArchive(TalvoraApp& app, const ArchivePlace& place) {
     std::string result = "invalid";
     if (!TakesArchiveExtension(app, ArchiveExtension(place.path))) return result;
 
-    // The archive's folder as it was taken in, whatever its name leads to meanwhile.
-    app.workFolder = app.missionPath + kWorkFolderName + "/";
+    // The archive's folder as it was taken in, whatever its name leads to meanwhile, and
+    // named as it is now.
+    app.workFolder = place.NamedNow(FolderOf(place.path) + kWorkFolderName) + "/";
     std::vector<std::string> leftovers;
     if (!TakeWorkFolderLogged(place.folder.File(kWorkFolderName, app.workFolder), app.workHold,
                               LogTo(app), "Error: Working directory creation failure", &leftovers))
@@ -128,7 +130,6 @@ void ProcessArchive(TalvoraApp& app, const ArchivePlace& place) {
     } endOfRun{app.running};
     ScanState& s = app.scan;
     const std::string& path = place.path;
-    s.archivePath = path;  // the scan names the archive taken in
     if (app.busyCursor) app.busyCursor(true);
     ClearResults(app);
     const std::string fileName = ExtractFileName(path);
@@ -148,8 +149,8 @@ void ProcessArchive(TalvoraApp& app, const ArchivePlace& place) {
         Log(app, "");
         Log(app, "*** Outch :( ***");
         Log(app, "");
-        Log(app, held ? "<" + path + "> is open ???"
-                      : ArchiveCheckProblemQuoted("<" + path + ">", check));
+        const std::string shown = "<" + place.NamedNow(path) + ">";
+        Log(app, held ? shown + " is open ???" : ArchiveCheckProblemQuoted(shown, check));
         Log(app, "");
         Log(app, held ? "-> Close archive and try again!" : "-> Check the name and try again!");
         Log(app, "");
@@ -175,7 +176,9 @@ void ProcessArchive(TalvoraApp& app, const ArchivePlace& place) {
             const std::string inside = app.workHold.Inside();
             s.missionLines.LoadFromFile(inside + app.missionFile);
             if (IsPlainFile(inside + "dictionary")) s.dictLines.LoadFromFile(inside + "dictionary");
-            LogMissionFacts(LogTo(app), s.missionLines.Count(), app.missionPath, GetCurrentDir());
+            LogMissionFacts(LogTo(app), s.missionLines.Count(), place.NamedNow(FolderOf(path)),
+                            GetCurrentDir());
+            s.archivePath = place.NamedNow(path);  // the scan names the archive taken in
             if (app.scanMission)
                 app.scanMission(app);
             else

@@ -42,7 +42,8 @@ void SaveResults(TalvoraApp& app) {
         s.AddLog("Not saved: no mission archive yet :(");
         return;
     }
-    const SaveNames names = SaveNamesFor(place.path);
+    // Named where they go: in that folder, as it is named now.
+    const SaveNames names = SaveNamesFor(place.NamedNow(place.path));
     s.AddLog("Saving Overview to     '" + names.csv + "'.");
     s.AddLog("Saving Log to          '" + names.log + "'.");
     s.AddLog("Saving Descriptions to '" + names.txt + "'.");

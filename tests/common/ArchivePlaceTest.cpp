@@ -173,7 +173,8 @@ TEST(ArchivePlace, TheArchiveItselfByAnyName) {
 }
 
 // Once a chosen link is taken in, the file it led to stays the archive: a folder renamed away
-// and another put at its old name, with an archive of its own, lead nowhere else.
+// and another put at its old name, with an archive of its own, lead nowhere else, and name
+// nothing else.
 TEST(ArchivePlace, AChosenLinkKeepsTheFileItLedTo) {
     TempDir d;
     d.Write("maps/raid.miz", "the archive the link led to");
@@ -192,6 +193,8 @@ TEST(ArchivePlace, AChosenLinkKeepsTheFileItLedTo) {
     CopyFile(place.Archive(), d / "copy.miz", false);
     EXPECT_EQ(ReadFileBytes(d / "copy.miz"), "the archive the link led to");
     EXPECT_EQ(CheckArchive(place).kind, ArchiveFileCheck::Ready);
+    // Messages name it where it is now, never at the name another file now has.
+    EXPECT_EQ(place.Archive().shown, RealFolder(d / "moved") + "raid.miz");
 }
 
 // A chosen link that leads nowhere is reported by the system's reason for it: a missing file as

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "FileNames.h"
 #include "FileOperations.h"
@@ -113,4 +115,121 @@ TEST(FolderHold, AFileInTheHeldFolderIsNeverReadThroughALink) {
         fs::rename(tmp / "moved.miz", archive);
     }
     EXPECT_EQ(ReadFile(secret), "the user's private file");
+}
+
+namespace {
+
+// A chain of folders below parent whose full path is longer than the system names, built and
+// removed a step at a time; a folder moved into its deepest one has no path the system gives.
+class TooDeepFolder {
+  public:
+    explicit TooDeepFolder(const std::string& parent) {
+        fds_.push_back(open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        while (fds_.size() * name_.size() < PATH_MAX + 256u) {
+            mkdirat(fds_.back(), name_.c_str(), 0700);
+            fds_.push_back(openat(fds_.back(), name_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        }
+    }
+    ~TooDeepFolder() {
+        for (size_t i = fds_.size() - 1; i > 0; --i) {
+            close(fds_[i]);
+            unlinkat(fds_[i - 1], name_.c_str(), AT_REMOVEDIR);
+        }
+        close(fds_[0]);
+    }
+    TooDeepFolder(const TooDeepFolder&) = delete;
+    TooDeepFolder& operator=(const TooDeepFolder&) = delete;
+    int Deepest() const { return fds_.back(); }
+
+  private:
+    std::string name_ = std::string(250, 'd');
+    std::vector<int> fds_;
+};
+
+}  // namespace
+
+// A held folder is named for messages where it is now: by the path the user knows while that
+// still leads to it, else by the path the system gives it, and never by a path that leads to
+// another folder, whatever now stands at its old name.
+TEST(FolderHold, ItIsNamedWhereItIsNow) {
+    const std::string removed = "(removed folder)/", unreachable = "(unreachable folder)/";
+    struct Case {
+        const char* what;
+        std::string known;  // below the test folder; "" is the current folder, in team
+        std::function<void(const TempDir&, const FolderHold&)> change;
+        std::function<std::string(const TempDir&)> named;
+    };
+    const auto asKnown = [](const TempDir& d) { return d / "team/"; };
+    const auto moved = [](const TempDir& d) { return RealFolder(d / "moved"); };
+    const auto moveAway = [](const TempDir& d, const FolderHold&) {
+        fs::rename(d / "team", d / "moved");
+    };
+    const Case cases[] = {
+        {"left where it is", "team/", nullptr, asKnown},
+        {"known through a link that still leads there", "alias/", nullptr,
+         [](const TempDir& d) { return d / "alias/"; }},
+        {"known from within", "", nullptr, [](const TempDir&) { return std::string(); }},
+        {"known from within, the current folder changed", "",
+         [](const TempDir& d, const FolderHold&) { fs::current_path(d.path); },
+         [](const TempDir& d) { return RealFolder(d / "team"); }},
+        {"renamed", "team/", moveAway, moved},
+        {"renamed, another folder at its name", "team/",
+         [&](const TempDir& d, const FolderHold& h) {
+             moveAway(d, h);
+             fs::create_directory(d / "team");
+         },
+         moved},
+        {"renamed, a link to another folder at its name", "team/",
+         [&](const TempDir& d, const FolderHold& h) {
+             moveAway(d, h);
+             fs::create_directory_symlink(d / "decoy", d / "team");
+         },
+         moved},
+        {"known through a link now led elsewhere", "alias/",
+         [](const TempDir& d, const FolderHold&) {
+             fs::remove(d / "alias");
+             fs::create_directory_symlink(d / "decoy", d / "alias");
+         },
+         [](const TempDir& d) { return RealFolder(d / "team"); }},
+        {"removed", "team/", [](const TempDir& d, const FolderHold&) { fs::remove(d / "team"); },
+         [&](const TempDir&) { return removed; }},
+        {"removed, a folder named as the system names a removed one made", "team/",
+         [](const TempDir& d, const FolderHold&) {
+             fs::remove(d / "team");
+             fs::create_directory(d / "team (deleted)");
+         },
+         [&](const TempDir&) { return removed; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder cwd;  // the current folder comes back at the end
+        TempDir d;
+        fs::create_directories(d / "team");
+        fs::create_directories(d / "decoy");
+        fs::create_directory_symlink(d / "team", d / "alias");
+        fs::current_path(d / "team");
+        FolderHold hold;
+        ASSERT_TRUE(hold.Open(c.known.empty() ? "" : d / c.known));
+        const std::string known = c.known.empty() ? "" : d / c.known;
+        if (c.change) c.change(d, hold);
+        EXPECT_EQ(hold.PathNow(known), c.named(d));
+    }
+
+    // Moved where its path is longer than the system names: no path is seen to lead to it.
+    TempDir d;
+    fs::create_directories(d / "team");
+    FolderHold hold;
+    ASSERT_TRUE(hold.Open(d / "team/"));
+    {
+        TooDeepFolder deep(d.path);
+        const int parent = open(d.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_EQ(renameat(parent, "team", deep.Deepest(), "moved"), 0);
+        EXPECT_EQ(hold.PathNow(d / "team/"), unreachable);
+        ASSERT_EQ(renameat(deep.Deepest(), "moved", parent, "team"), 0);
+        close(parent);
+    }
+    EXPECT_EQ(hold.PathNow(d / "team/"), d / "team/");
+
+    // Nothing held: the path as known.
+    EXPECT_EQ(FolderHold().PathNow(d / "team/"), d / "team/");
 }

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -503,7 +506,9 @@ TEST_F(Pipeline, ARefusedDropChangesNothing) {
 // Repeat acts on the archive in the folder held since the drop, even when that folder has been
 // renamed meanwhile, or renamed and a link to another folder with an a.miz of its own put in
 // its place: the update, its backup and the saved change log go there, and the other folder
-// stays as it was.
+// stays as it was. Every line and box that names a file the run read, wrote or kept, and the
+// saved change log, name it there, as that folder is named now: never by the old path, which
+// leads the user to the other folder's files.
 TEST_F(Pipeline, RepeatActsInTheHeldFolder) {
     const struct {
         const char* what;
@@ -538,10 +543,104 @@ TEST_F(Pipeline, RepeatActsInTheHeldFolder) {
         for (const auto& entry : std::filesystem::directory_iterator(moved))
             if (ReadFile(entry.path().string()) == archive) ++backups;
         EXPECT_EQ(backups, 1);
+        dialogs.messages.clear();
         btnSaveClick(w);
         EXPECT_TRUE(Exists(moved + "a - quenwick.log"));
         EXPECT_EQ(FilesIn(decoy), decoyFiles);
         EXPECT_FALSE(Exists(moved + "tmp-nvg-7z"));
+
+        const std::string now = RealFolder(moved);
+        const std::string saved = "Log saved to '" + now + "a - quenwick.log'.";
+        for (const std::string& line :
+             {"Mission path : '" + now + "'", "Working dir  : '" + now + "tmp-nvg-7z'", saved})
+            EXPECT_TRUE(Logged(line)) << line;
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{saved});
+        const std::string savedLog = ReadFile(moved + "a - quenwick.log");
+        EXPECT_NE(savedLog.find(saved), std::string::npos) << savedLog;
+        for (const std::string& old : {team, RealFolder(root) + "team/"}) {
+            for (const std::string& line : Log())
+                EXPECT_EQ(line.find(old), std::string::npos) << line;
+            EXPECT_EQ(savedLog.find(old), std::string::npos) << savedLog;
+        }
+    }
+}
+
+// What a Repeat in a renamed folder, with a link to another folder holding an a.miz of its own
+// put at its old name, finds wrong is said of the files in the held folder, named where they
+// are now; a folder removed meanwhile is said to be, with no path that leads elsewhere.
+TEST_F(Pipeline, WhatGoesWrongAfterARenameNamesTheHeldFolder) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& moved)> change;
+        std::string sevenZip;  // "" for the real one
+        std::function<std::vector<std::string>(const std::string& now)> texts;
+    };
+    const Case cases[] = {
+        {"the archive removed",
+         [](const std::string& moved) { std::remove((moved + "a.miz").c_str()); }, "",
+         [](const std::string& now) {
+             return std::vector<std::string>{"Ooops :( '" + now +
+                                             "a.miz' does not exist: No such file or directory :("};
+         }},
+        {"the update failed", nullptr, FakeSevenZip(ShellQuoted(kSevenZip) + " \"$@\"", "exit 2"),
+         [](const std::string& now) {
+             return std::vector<std::string>{" - the changed 'mission' stays in '" + now +
+                                             "tmp-nvg-7z/'"};
+         }},
+        {"the run stopped by an error", nullptr, "",
+         [](const std::string& now) {
+             return std::vector<std::string>{" - the work folder '" + now + "tmp-nvg-7z' is kept"};
+         }},
+        {"the folder removed", [](const std::string& moved) { DeleteDirectoryTree(moved); }, "",
+         [](const std::string&) {
+             return std::vector<std::string>{
+                 "Ooops :( '(removed folder)/a.miz' does not exist: No such file or directory :(",
+                 "Cannot create file \"(removed folder)/a - quenwick.log\". No such file or "
+                 "directory"};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string root = dir + c.what + "/";
+        const std::string team = root + "team/", moved = root + "moved/", decoy = root + "decoy/";
+        ForceDirectories(team);
+        ForceDirectories(decoy);
+        ::MakeArchive(team + "a.miz", {{"mission", SampleMission(2500)}});
+        ::MakeArchive(decoy + "a.miz", {{"mission", SampleMission(1)}});
+        for (TCheckBox* box : w.modules)
+            box->SetChecked(false);
+        w.sevenZipExe = kSevenZip;
+        WMDropFiles(w, {team + "a.miz"});  // taken in, nothing to toggle
+        ASSERT_EQ(std::rename(team.c_str(), moved.c_str()), 0);
+        ASSERT_EQ(symlink(decoy.c_str(), (root + "team").c_str()), 0);
+        const std::string now = RealFolder(moved);
+        if (c.change) c.change(moved);
+        const std::map<std::string, std::string> decoyFiles = FilesIn(decoy);
+
+        w.modules[nvgHornets]->SetChecked(true);
+        if (!c.sevenZip.empty()) w.sevenZipExe = c.sevenZip;
+        if (std::string(c.what) == "the run stopped by an error")
+            Application->Backend.processMessages = [] { throw EInOutError("stop"); };
+        btnClearClick(w);
+        dialogs.messages.clear();
+        std::vector<std::string> errors;
+        for (const auto& click : {btnRepeatClick, btnSaveClick}) {
+            try {
+                click(w);
+            } catch (const std::exception& e) {
+                errors.push_back(e.what());
+            }
+        }
+        Application->Backend.processMessages = nullptr;
+        std::vector<std::string> texts = Log();
+        texts.insert(texts.end(), dialogs.messages.begin(), dialogs.messages.end());
+        texts.insert(texts.end(), errors.begin(), errors.end());
+        for (const std::string& text : c.texts(now))
+            EXPECT_TRUE(std::find(texts.begin(), texts.end(), text) != texts.end()) << text;
+        for (const std::string& old : {team, RealFolder(root) + "team/"})
+            for (const std::string& text : texts)
+                EXPECT_EQ(text.find(old), std::string::npos) << text;
+        EXPECT_EQ(FilesIn(decoy), decoyFiles);
     }
 }
 

@@ -357,7 +357,9 @@ TEST_F(RunFixture, ARefusedDropChangesNothing) {
 // Repeat scans the archive in the folder held since the drop, even when that folder has been
 // renamed meanwhile, or renamed and a link to another folder with an a.miz of its own put in
 // its place: its work folder and the results saved after it go there, and the other folder
-// stays as it was.
+// stays as it was. Every line that names a file the run read, wrote or kept, in the window and
+// in the saved results, names it there, as that folder is named now: never by the old path,
+// which leads the user to the other folder's files.
 TEST_F(RunFixture, RepeatActsInTheHeldFolder) {
     const struct {
         const char* what;
@@ -368,6 +370,7 @@ TEST_F(RunFixture, RepeatActsInTheHeldFolder) {
         ++scans;
         seenMission = a.scan.missionLines.Text();
         EXPECT_TRUE(fs::exists(held + "tmp-overview-7z/mission"));  // the work folder is there
+        RunMissionScan(a);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,10 +378,13 @@ TEST_F(RunFixture, RepeatActsInTheHeldFolder) {
         const std::string team = root + "team/", moved = root + "moved/", decoy = root + "decoy/";
         fs::create_directories(team);
         fs::create_directories(decoy);
-        MakeArchive(team + "a.miz", {{"mission", kMission}});
+        MakeArchive(team + "a.miz", {{"mission", FixtureText("mission.txt")},
+                                     {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
         MakeArchive(decoy + "a.miz", {{"mission", "mission = \n{\n    [\"decoy\"] = 1,\n}\n"}});
         held = team;
         DropFiles(app, {team + "a.miz"});
+        const std::string taken = seenMission;  // the mission of the archive taken in
+        ASSERT_EQ(ui.barStatus.SimpleText, "Processing 'a.miz' ... done");
         fs::rename(team, moved);
         held = moved;
         if (c.linkInItsPlace) fs::create_directory_symlink(decoy, root + "team");
@@ -388,12 +394,116 @@ TEST_F(RunFixture, RepeatActsInTheHeldFolder) {
         seenMission.clear();
         RepeatLastArchive(app);
         EXPECT_EQ(scans, 1);
-        EXPECT_EQ(seenMission, "mission = \r\n{\r\n}\r\n");
+        EXPECT_EQ(seenMission, taken);
         EXPECT_EQ(ui.barStatus.SimpleText, "Processing 'a.miz' ... done");
         SaveResults(app);
         EXPECT_TRUE(fs::exists(moved + "a.log"));
         EXPECT_FALSE(fs::exists(moved + "tmp-overview-7z"));
         EXPECT_EQ(FilesIn(decoy), decoyFiles);
+
+        const std::string now = RealFolder(moved);
+        const std::vector<std::string> log = ui.Log();
+        for (const std::string& line :
+             {"Mission path : '" + now + "'", "Working dir  : '" + now + "tmp-overview-7z'",
+              "Saving Overview to     '" + now + "a.csv'.",
+              "Saving Log to          '" + now + "a.log'.",
+              "Saving Descriptions to '" + now + "a.txt'."})
+            EXPECT_TRUE(std::find(log.begin(), log.end(), line) != log.end()) << line;
+        EXPECT_EQ(ui.lblMizName.Caption, "Mission file           = '" + now + "a.miz'");
+        const std::string saved =
+            ReadFile(moved + "a.log") + ReadFile(moved + "a.csv") + ReadFile(moved + "a.txt");
+        EXPECT_NE(saved.find("Saving Log to          '" + now + "a.log'."), std::string::npos);
+        EXPECT_NE(saved.find("Mission file           = '" + now + "a.miz'"), std::string::npos);
+        for (const std::string& old : {team, RealFolder(root) + "team/"}) {
+            for (const std::string& line : log)
+                EXPECT_EQ(line.find(old), std::string::npos) << line;
+            EXPECT_EQ(saved.find(old), std::string::npos) << saved;
+        }
+    }
+}
+
+// What a Repeat in a renamed folder, with a link to another folder holding an a.miz of its own
+// put at its old name, finds wrong is said of the files in the held folder, named where they
+// are now; a folder removed meanwhile is said to be, with no path that leads elsewhere.
+TEST_F(RunFixture, WhatGoesWrongAfterARenameNamesTheHeldFolder) {
+    int holder = -1;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& moved)> change;
+        bool scanFails;
+        std::function<std::vector<std::string>(const std::string& now)> texts;
+    };
+    const Case cases[] = {
+        {"the archive removed", [](const std::string& moved) { fs::remove(moved + "a.miz"); },
+         false,
+         [](const std::string& now) {
+             return std::vector<std::string>{"<" + now +
+                                             "a.miz> does not exist: No such file or directory"};
+         }},
+        {"the archive held by another program",
+         [&](const std::string& moved) {
+             holder = open((moved + "a.miz").c_str(), O_RDONLY | O_CLOEXEC);
+             flock(holder, LOCK_EX);
+         },
+         false,
+         [](const std::string& now) {
+             return std::vector<std::string>{"<" + now + "a.miz> is open ???"};
+         }},
+        {"the scan stopped by an error", nullptr, true,
+         [](const std::string& now) {
+             return std::vector<std::string>{
+                 "Processing of 'a.miz' stopped with an error:\nno scan\n\nThe extracted files "
+                 "are kept in '" +
+                 now + "tmp-overview-7z/'."};
+         }},
+        {"the folder removed", [](const std::string& moved) { fs::remove_all(moved); }, false,
+         [](const std::string&) {
+             return std::vector<std::string>{
+                 "<(removed folder)/a.miz> does not exist: No such file or directory",
+                 "Saving Log to          '(removed folder)/a.log'.",
+                 "Cannot create file \"(removed folder)/a.log\". No such file or directory"};
+         }},
+    };
+    bool scanFails = false;
+    app.scanMission = [&](TalvoraApp&) {
+        if (scanFails) throw EInOutError("no scan");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string root = t.path() + c.what + "/";
+        const std::string team = root + "team/", moved = root + "moved/", decoy = root + "decoy/";
+        fs::create_directories(team);
+        fs::create_directories(decoy);
+        MakeArchive(team + "a.miz", {{"mission", kMission}});
+        MakeArchive(decoy + "a.miz", {{"mission", kMission}});
+        scanFails = false;
+        DropFiles(app, {team + "a.miz"});
+        fs::rename(team, moved);
+        fs::create_directory_symlink(decoy, root + "team");
+        const std::string now = RealFolder(moved);
+        if (c.change) c.change(moved);
+        const std::map<std::string, std::string> decoyFiles = FilesIn(decoy);
+
+        dialogs.messages.clear();
+        scanFails = c.scanFails;
+        RepeatLastArchive(app);
+        std::string saveError;
+        try {
+            SaveResults(app);
+        } catch (const std::exception& e) {
+            saveError = e.what();
+        }
+        std::vector<std::string> texts = ui.Log();
+        texts.push_back(saveError);
+        texts.insert(texts.end(), dialogs.messages.begin(), dialogs.messages.end());
+        for (const std::string& text : c.texts(now))
+            EXPECT_TRUE(std::find(texts.begin(), texts.end(), text) != texts.end()) << text;
+        for (const std::string& old : {team, RealFolder(root) + "team/"})
+            for (const std::string& text : texts)
+                EXPECT_EQ(text.find(old), std::string::npos) << text;
+        EXPECT_EQ(FilesIn(decoy), decoyFiles);
+        if (holder >= 0) close(holder);
+        holder = -1;
     }
 }
 

@@ -141,9 +141,10 @@ void ProcessArchive(TalvoraApp& app, const ArchivePlace& place) {
         // is shown as it is.
         s.archiveDateTime = check.date;
     } else {
-        // What the system cannot open (missing, a link it cannot follow, a folder) is named
-        // with its reason; anything else is taken as held by another program.
-        const bool held = check.kind != ArchiveFileCheck::CannotOpen;
+        // What the system cannot open (missing, a link it cannot follow or one put in its
+        // place, a folder) is named with its reason; anything else is taken as held by another
+        // program.
+        const bool held = !ArchiveUnopenable(check);
         Log(app, "");
         Log(app, "*** Outch :( ***");
         Log(app, "");
@@ -153,6 +154,9 @@ void ProcessArchive(TalvoraApp& app, const ArchivePlace& place) {
         Log(app, held ? "-> Close archive and try again!" : "-> Check the name and try again!");
         Log(app, "");
         MessageBeep();
+        // The log line may cut the reason short; the box shows it whole.
+        const std::string box = UnopenableBox(path, check);
+        if (!box.empty()) ShowMessage(box);
     }
 
     // An archive that failed the check is not extracted: the run is cancelled.

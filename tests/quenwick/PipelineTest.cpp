@@ -481,9 +481,8 @@ TEST_F(Pipeline, ARefusedDropChangesNothing) {
         } else {
             EXPECT_EQ(dialogs.beeps, 1);
             EXPECT_EQ(dialogs.messages,
-                      std::vector<std::string>{
-                          "Uhm... No, a DCS World .miz file please!" +
-                          (*c.reason ? "\n'" + files[0] + "' " + c.reason : std::string())});
+                      std::vector<std::string>{"Uhm... No, a DCS World .miz file please!" +
+                                               BoxAdds(c, files[0])});
         }
         EXPECT_EQ(w.archivePath, last);
         EXPECT_EQ(w.missionPath, dir + "last/");

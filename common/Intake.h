@@ -31,10 +31,9 @@ DroppedFile TakeDroppedFile(const std::vector<std::string>& files);
 
 // The place of a single drop's archive, taken now, when the drop starts a run: its name is
 // usable, accepted(its extension) holds and the system can open what is there by that name
-// (held by another program or not). Otherwise
-// nothing, and problem says what the box adds to the refusal ("" when the name alone is
-// wrong). A refused drop is taken nowhere: the archive Save and Repeat use stays the last
-// one that started a run.
+// (held by another program or not). Otherwise nothing, and problem says what the box adds to
+// the refusal ("" when the name alone is wrong). A refused drop is taken nowhere: the archive
+// Save and Repeat use stays the last one that started a run.
 std::optional<ArchivePlace> DroppedArchive(const DroppedFile& drop,
                                            const std::function<bool(const std::string&)>& accepted,
                                            std::string& problem);

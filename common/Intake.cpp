@@ -27,9 +27,10 @@ std::optional<ArchivePlace> DroppedArchive(const DroppedFile& drop,
     std::optional<ArchivePlace> place(std::in_place);
     TakePlace(*place, drop.path);
     // Nothing to run on: its name must not become the one results are saved under. An
-    // archive another program holds, or a folder, goes on to the run, which says why not.
+    // archive another program holds, or anything else that opens, goes on to the run, which
+    // says why not.
     const ArchiveFileCheck check = CheckArchive(*place);
-    if (ArchiveMissing(check)) {
+    if (ArchiveUnopenable(check)) {
         problem = ArchiveCheckProblem(drop.path, check);
         return std::nullopt;
     }
@@ -57,6 +58,16 @@ std::string AbsolutePath(const std::string& path) {
     return ec ? path : p.string();
 }
 
+bool ArchiveUnopenable(const ArchiveFileCheck& check) {
+    return check.kind == ArchiveFileCheck::CannotOpen ||
+           check.kind == ArchiveFileCheck::LinkInItsPlace;
+}
+
+std::string UnopenableBox(const std::string& path, const ArchiveFileCheck& check) {
+    return ArchiveUnopenable(check) && !ArchiveMissing(check) ? ArchiveCheckProblem(path, check)
+                                                              : "";
+}
+
 bool ArchiveMissing(const ArchiveFileCheck& check) {
     return check.kind == ArchiveFileCheck::CannotOpen &&
            (check.error == ENOENT || check.error == ENOTDIR);
@@ -74,6 +85,11 @@ std::string ArchiveCheckProblemQuoted(const std::string& quoted, const ArchiveFi
             return (ArchiveMissing(check) ? quoted + " does not exist: "
                                           : "Cannot open " + quoted + ": ") +
                    SysErrorMessage(check.error);
+        case ArchiveFileCheck::LinkInItsPlace:
+            // Not the system's "Too many levels of symbolic links": no loop, but a link
+            // where the file was.
+            return "Cannot open " + quoted +
+                   ": a link was put in the archive's place since it was chosen";
         case ArchiveFileCheck::Held:
             return quoted + " is held open by another program";
         case ArchiveFileCheck::NotAFile:

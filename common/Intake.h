@@ -30,10 +30,10 @@ struct DroppedFile {
 DroppedFile TakeDroppedFile(const std::vector<std::string>& files);
 
 // The place of a single drop's archive, taken now, when the drop starts a run: its name is
-// usable, accepted(its extension) holds and something is there by that name. Otherwise
-// nothing, and problem says what the box adds to the refusal ("" when the name alone is
-// wrong). A refused drop is taken nowhere: the archive Save and Repeat use stays the last
-// one that started a run.
+// usable, accepted(its extension) holds and the system can open what is there by that name
+// (held by another program or not). Otherwise nothing, and problem says what the box adds to
+// the refusal ("" when the name alone is wrong). A refused drop is taken nowhere: the archive
+// Save and Repeat use stays the last one that started a run.
 std::optional<ArchivePlace> DroppedArchive(const DroppedFile& drop,
                                            const std::function<bool(const std::string&)>& accepted,
                                            std::string& problem);
@@ -49,9 +49,16 @@ void RepeatArchive(const ArchivePlace& place,
 // path made absolute against the current folder; as it is when it cannot be.
 std::string AbsolutePath(const std::string& path);
 
+// The system cannot open the archive: it is not there, its name is a link that cannot be
+// followed, a link was put in its place, or it is a folder.
+bool ArchiveUnopenable(const ArchiveFileCheck& check);
 // The archive named is not there (deleted, or a name that was never a file): not to be
 // reported as one another program holds open.
 bool ArchiveMissing(const ArchiveFileCheck& check);
+// What a run's box says of an archive that is there but cannot be opened (ArchiveCheckProblem),
+// whose reason its log line may cut; "" for any other check, a missing archive among them,
+// which the log names well enough.
+std::string UnopenableBox(const std::string& path, const ArchiveFileCheck& check);
 // What the check found wrong with the archive, with the system's reason where there is one:
 // "'<path>' does not exist: No such file or directory", "The date of '<path>' is out of
 // range (1980 to 2107)" and so on.

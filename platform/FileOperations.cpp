@@ -148,6 +148,9 @@ ArchiveFileCheck CheckArchiveFile(const FileAt& file) {
     int fd = OpenForReading(file);
     if (fd < 0) {
         check.error = errno;
+        // The name is one step in the folder: only a link in its place stops that open so.
+        if (check.error == ELOOP && file.InHeldFolder())
+            check.kind = ArchiveFileCheck::LinkInItsPlace;
         return check;
     }
     struct stat st;

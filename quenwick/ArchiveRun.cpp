@@ -136,11 +136,16 @@ std::string ExtractArchive(TfrmMainNVG& w, const ArchivePlace& place) {
     // Everything in the archive's own folder, held since its intake, and named as it is now;
     // the process's current folder is never changed.
     const std::string path = place.NamedNow(AbsolutePath(place.path));
-    // One the system cannot open (missing, a link it cannot follow, a folder) is named with
-    // its reason.
+    // One the system cannot open (missing, a link it cannot follow or one put in its place, a
+    // folder) is named with its reason, in a box too where the line may cut it short.
     const ArchiveFileCheck check = CheckArchive(place);
-    if (check.kind == ArchiveFileCheck::CannotOpen) {
+    if (ArchiveUnopenable(check)) {
         AddLog(w, "Ooops :( " + ArchiveCheckProblem(path, check) + " :(");
+        const std::string box = UnopenableBox(path, check);
+        if (!box.empty()) {
+            MessageBeep();
+            ShowMessage(box);
+        }
         return result;
     }
     w.workFolder = FolderOf(path) + kNvgWorkFolderName + "/";

@@ -25,14 +25,14 @@ bool ReplaceFileAtomically(const FileAt& from, const FileAt& to, const FileAt& l
     const int likeFd = openat(like.dir, like.name.c_str(),
                               O_PATH | O_CLOEXEC | (like.InHeldFolder() ? O_NOFOLLOW : 0));
     struct stat model;
-    int err = 0;
+    std::string reason;
     if (likeFd < 0 || fstat(likeFd, &model) != 0)
-        err = errno;
+        reason = SysErrorMessage(errno);
     else if (S_ISLNK(model.st_mode))
-        err = ELOOP;  // a link put in the file's place
-    if (err != 0) {
+        reason = "a link was put in its place";  // no loop, as the system's ELOOP would say
+    if (!reason.empty()) {
         if (likeFd >= 0) close(likeFd);
-        throw EInOutError("Cannot open '" + like.shown + "': " + SysErrorMessage(err));
+        throw EInOutError("Cannot open '" + like.shown + "': " + reason);
     }
     ExtendedAttributes attributes = ReadExtendedAttributes(likeFd);
     close(likeFd);

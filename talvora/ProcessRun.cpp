@@ -143,9 +143,10 @@ void ProcessArchive(TalvoraApp& app, const ArchivePlace& place) {
         // is shown as it is.
         s.archiveDateTime = check.date;
     } else {
-        // What the system cannot open (missing, a link it cannot follow, a folder) is named
-        // with its reason; anything else is taken as held by another program.
-        const bool held = check.kind != ArchiveFileCheck::CannotOpen;
+        // What the system cannot open (missing, a link it cannot follow or one put in its
+        // place, a folder) is named with its reason; anything else is taken as held by another
+        // program.
+        const bool held = !ArchiveUnopenable(check);
         Log(app, "");
         Log(app, "*** Outch :( ***");
         Log(app, "");
@@ -155,6 +156,9 @@ void ProcessArchive(TalvoraApp& app, const ArchivePlace& place) {
         Log(app, held ? "-> Close archive and try again!" : "-> Check the name and try again!");
         Log(app, "");
         MessageBeep();
+        // The log line may cut the reason short; the box shows it whole.
+        const std::string box = UnopenableBox(place.NamedNow(path), check);
+        if (!box.empty()) ShowMessage(box);
     }
 
     // An archive that failed the check is not extracted: the run is cancelled.

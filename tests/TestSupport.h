@@ -333,9 +333,11 @@ inline std::vector<std::string> FolderListing(const std::string& folder) {
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         std::ifstream in(it->path(), std::ios::binary);
         std::ostringstream bytes;
-        if (it->is_regular_file()) bytes << in.rdbuf();
+        // A link that leads nowhere (a loop, say) lists with no bytes.
+        std::error_code nowhere;
+        if (it->is_regular_file(nowhere)) bytes << in.rdbuf();
         listed.push_back(it->path().filename().string() + "=" +
-                         (it->is_directory() ? "folder" : bytes.str()));
+                         (it->is_directory(nowhere) ? "folder" : bytes.str()));
     }
     std::sort(listed.begin(), listed.end());
     return listed;

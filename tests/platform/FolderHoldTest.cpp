@@ -58,8 +58,9 @@ TEST(FolderHold, AnEmptyPathHoldsTheCurrentFolder) {
 }
 
 // Once the folder is held, whoever may write in it can put a link where a file was: reading the
-// file there (the archive check, a copy) refuses the link and never reads what it leads to. A
-// plain path is followed as the system follows it.
+// file there (the archive check, a copy) refuses the link and never reads what it leads to, and
+// the check tells such a link from a name the system cannot follow. A plain path is followed as
+// the system follows it.
 TEST(FolderHold, AFileInTheHeldFolderIsNeverReadThroughALink) {
     TempDir tmp;
     const std::string secret = tmp.Write("private/secret", "the user's private file");
@@ -93,7 +94,7 @@ TEST(FolderHold, AFileInTheHeldFolderIsNeverReadThroughALink) {
             fs::remove(folder + "/copy.miz");
             continue;
         }
-        EXPECT_EQ(check.kind, ArchiveFileCheck::CannotOpen);
+        EXPECT_EQ(check.kind, ArchiveFileCheck::LinkInItsPlace);
         EXPECT_EQ(check.error, ELOOP) << std::strerror(check.error);
         try {
             CopyFile(held, copy, false);
@@ -115,6 +116,10 @@ TEST(FolderHold, AFileInTheHeldFolderIsNeverReadThroughALink) {
         fs::rename(tmp / "moved.miz", archive);
     }
     EXPECT_EQ(ReadFile(secret), "the user's private file");
+    fs::create_symlink("loop.miz", folder + "/loop.miz");
+    const ArchiveFileCheck loop = CheckArchiveFile(folder + "/loop.miz");
+    EXPECT_EQ(loop.kind, ArchiveFileCheck::CannotOpen);
+    EXPECT_EQ(loop.error, ELOOP) << std::strerror(loop.error);
 }
 
 namespace {

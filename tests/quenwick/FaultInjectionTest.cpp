@@ -521,56 +521,84 @@ TEST_F(NvgFaults, SoundArchivesAreUpdatedWhateverTheirEntryBitsDatesAndComments)
 }
 
 // An archive the run cannot open is named with the system's reason, whichever way it came in,
-// and nothing is done: a missing one (a drop of it is refused), a link that cannot be followed,
-// a folder.
+// and nothing is done: a missing one, a link that cannot be followed, a folder. What is there
+// but cannot be opened is named in a box too, with a beep, since the line may be cut (a drop of
+// it starts no run: RefusedDrops.h). A link put in the archive's place since it was taken in is
+// named as such, not as a loop of links.
 TEST_F(NvgFaults, AnArchiveThatCannotBeOpenedIsNamedWithTheSystemsReason) {
     struct Case {
         std::string what, chosen, line;
-        bool dropRuns;  // false: a drop of it is refused and starts no run
+        std::string box = "";                       // the box the run shows, with a beep
+        std::function<void()> meanwhile = nullptr;  // after the intake: Repeat alone finds it
     };
+    dir.Write("other.miz", "another archive");  // where the links put in place lead
+    const std::string swapped = dir.Write("swapped.miz", "the archive");
+    const std::string real = dir.Write("real.miz", "the archive");
+    const std::string via = dir / "via.miz";
+    fs::create_symlink("real.miz", via);
+    auto linkInItsPlace = [&](const std::string& file) {
+        return [=] {
+            fs::remove(file);
+            fs::create_symlink("other.miz", file);
+        };
+    };
+    const std::string putThere = ": a link was put in the archive's place since it was chosen";
     std::vector<Case> cases = {
         {"missing", dir / "gone.miz",
-         "Ooops :( '" + dir / "gone.miz" + "' does not exist: No such file or directory :(",
-         false}};
+         "Ooops :( '" + dir / "gone.miz" + "' does not exist: No such file or directory :("},
+        // The chosen file, or the one a chosen link led to, swapped for a link to another
+        // archive: that is never read in its place.
+        {"a link put in the chosen file's place", swapped,
+         "Ooops :( Cannot open '" + swapped + "'" + putThere + " :(",
+         "Cannot open '" + swapped + "'" + putThere, linkInItsPlace(swapped)},
+        {"a link put where the chosen link led", via,
+         "Ooops :( Cannot open '" + via + "'" + putThere + " :(",
+         "Cannot open '" + via + "'" + putThere, linkInItsPlace(real)},
+    };
     for (const UnopenableArchive& u : kUnopenableArchives) {
         const std::string folder = dir / u.what + "/";
         fs::create_directory(folder);
         const std::string chosen = u.make(folder);
-        cases.push_back(
-            {u.what, chosen, "Ooops :( Cannot open '" + chosen + "': " + u.reason + " :(", true});
+        cases.push_back({u.what, chosen,
+                         "Ooops :( Cannot open '" + chosen + "': " + u.reason + " :(",
+                         "Cannot open '" + chosen + "': " + u.reason});
     }
     const FileDialogHooks savedFileDialogs = FileDialogs();
     const struct Road {
         const char* what;
         std::function<void(const Case&)> take;
-        bool isDrop = false;
+        bool afterIntake = false;  // meanwhile happens between the intake and the run
     } roads[] = {{"repeated",
                   [&](const Case& c) {
                       ArchivePlace place;
                       TakePlace(place, c.chosen);  // as an earlier run took it in
                       TakeArchive(w, std::move(place));
+                      if (c.meanwhile) c.meanwhile();
                       btnRepeatClick(w);
-                  }},
-                 {"opened",
-                  [&](const Case& c) {
+                  },
+                  true},
+                 {"opened", [&](const Case& c) {
                       FileDialogs().openFile = [&](TOpenDialog& d) {
                           d.FileName = c.chosen;
                           return true;
                       };
                       btnOpenClick(w);
-                  }},
-                 {"dropped", [&](const Case& c) { WMDropFiles(w, {c.chosen}); }, true}};
+                  }}};
     for (const Case& c : cases) {
         for (const Road& road : roads) {
-            if (road.isDrop && !c.dropRuns) continue;
+            if (c.meanwhile && !road.afterIntake) continue;
             SCOPED_TRACE(c.what + " " + road.what);
             w.barStatus.SimpleText = "Processing 'earlier.miz' ... done";
+            dialogs.messages.clear();
+            dialogs.beeps = 0;
             road.take(c);
             EXPECT_EQ(Log(), Then({c.line}, kCancelled));
             EXPECT_EQ(w.barStatus.SimpleText,
                       "Processing '" + ExtractFileName(c.chosen) + "' ... cancelled");
             EXPECT_FALSE(fs::exists(ExtractFilePath(c.chosen) + "tmp-nvg-7z"));
-            EXPECT_TRUE(dialogs.messages.empty());
+            EXPECT_EQ(dialogs.messages,
+                      c.box.empty() ? std::vector<std::string>{} : std::vector{c.box});
+            EXPECT_EQ(dialogs.beeps, c.box.empty() ? 0 : 1);
         }
     }
     FileDialogs() = savedFileDialogs;

@@ -62,6 +62,26 @@ TEST(FileReplace, ReplacesWholeOrNotAtAll) {
     DeleteDirectoryTree(dir);
 }
 
+// A link put in the model's place in a held folder is named as such, not as a loop of links,
+// and nothing is replaced.
+TEST(FileReplace, ALinkInTheModelsPlaceIsNamedSo) {
+    TempDir dir;
+    dir.Write("new", "new contents");
+    dir.Write("old", "old");
+    ASSERT_EQ(symlink("old", (dir / "model").c_str()), 0);
+    FolderHold hold;
+    ASSERT_TRUE(hold.Open(dir.path));
+    try {
+        ReplaceFileAtomically(hold.File("new", dir / "new"), hold.File("old", dir / "old"),
+                              hold.File("model", dir / "model"));
+        ADD_FAILURE() << "replaced after a link";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.Message(), "Cannot open '" + dir / "model" + "': a link was put in its place");
+    }
+    EXPECT_EQ(ReadFile(dir / "old"), "old");
+    EXPECT_EQ(FilesIn(dir.path), 3);
+}
+
 // The copy is whole beside the target before the check; a check that fails leaves the target
 // as it was and no copy. The copy takes the model's bits, owner and group, not the source's.
 TEST(FileReplace, CheckedAfterTheCopyAndShapedLikeTheModel) {

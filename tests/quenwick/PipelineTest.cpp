@@ -484,9 +484,8 @@ TEST_F(Pipeline, ARefusedDropChangesNothing) {
         } else {
             EXPECT_EQ(dialogs.beeps, 1);
             EXPECT_EQ(dialogs.messages,
-                      std::vector<std::string>{
-                          "Uhm... No, a DCS World .miz file please!" +
-                          (*c.reason ? "\n'" + files[0] + "' " + c.reason : std::string())});
+                      std::vector<std::string>{"Uhm... No, a DCS World .miz file please!" +
+                                               BoxAdds(c, files[0])});
         }
         EXPECT_EQ(w.archivePath, last);
         EXPECT_EQ(w.missionPath, dir + "last/");
@@ -581,6 +580,18 @@ TEST_F(Pipeline, WhatGoesWrongAfterARenameNamesTheHeldFolder) {
          [](const std::string& now) {
              return std::vector<std::string>{"Ooops :( '" + now +
                                              "a.miz' does not exist: No such file or directory :("};
+         }},
+        {"a link put in the archive's place",
+         [](const std::string& moved) {
+             std::remove((moved + "a.miz").c_str());
+             ASSERT_EQ(symlink("elsewhere.miz", (moved + "a.miz").c_str()), 0);
+         },
+         "",
+         [](const std::string& now) {
+             const std::string problem = "Cannot open '" + now +
+                                         "a.miz': a link was put in the archive's place since "
+                                         "it was chosen";
+             return std::vector<std::string>{"Ooops :( " + problem + " :(", problem};
          }},
         {"the update failed", nullptr, FakeSevenZip(ShellQuoted(kSevenZip) + " \"$@\"", "exit 2"),
          [](const std::string& now) {

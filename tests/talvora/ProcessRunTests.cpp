@@ -103,6 +103,10 @@ TEST_F(RunFixture, ArchiveWithoutMissionOrDictionary) {
     EXPECT_EQ(seenDictionary, "");
 }
 
+// Whichever way the archive comes in, the run says what stops it: a missing one, another
+// program's lock, and a name the system cannot open for another reason with that reason, in a
+// box too (its line may be cut). A link put in the archive's place since it was taken in is
+// named as such, not as a loop of links. A drop of what cannot be opened starts no run.
 TEST_F(RunFixture, LockCheckSaysWhatIsTrue) {
     auto block = [](const std::string& line4, const std::string& line6) {
         return std::vector<std::string>{"", "*** Outch :( ***",           "", line4, "", line6,
@@ -115,6 +119,11 @@ TEST_F(RunFixture, LockCheckSaysWhatIsTrue) {
     ASSERT_TRUE(SetFileTime(old, LocalTime(1975, 3, 5, 13, 7, 9)));
     const std::string late = Archive("late.miz");
     ASSERT_TRUE(SetFileTime(late, LocalTime(2200, 3, 5, 13, 7, 9)));
+    Archive("other.miz");  // where the links put in place lead
+    const std::string swapped = Archive("swapped.miz");
+    const std::string real = Archive("real.miz");
+    const std::string via = t.path() + "via.miz";
+    fs::create_symlink("real.miz", via);
     const int holder = open(held.c_str(), O_RDONLY);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
     struct Case {
@@ -122,7 +131,16 @@ TEST_F(RunFixture, LockCheckSaysWhatIsTrue) {
         std::vector<std::string> log;  // empty: the run goes on to the scan
         std::string date = "";         // the date the Descriptions window shows
         bool dropRuns = true;          // false: a drop of it is refused and starts no run
+        std::string box = "";          // the box the run shows
+        std::function<void()> meanwhile = nullptr;  // after the intake: Repeat alone finds it
     };
+    auto linkInItsPlace = [&](const std::string& file) {
+        return [=] {
+            fs::remove(file);
+            fs::create_symlink("other.miz", file);
+        };
+    };
+    const std::string putThere = ": a link was put in the archive's place since it was chosen";
     std::vector<Case> cases = {
         {gone,
          block("<" + gone + "> does not exist: No such file or directory",
@@ -136,26 +154,45 @@ TEST_F(RunFixture, LockCheckSaysWhatIsTrue) {
         // A date the packed form cannot hold is no reason to refuse the archive.
         {old, {}, "1975-03-05 13:07:08"},
         {late, {}, "2200-03-05 13:07:08"},
+        // The chosen file, or the one a chosen link led to, swapped for a link to another
+        // archive: that is never read in its place.
+        {swapped,
+         block("Cannot open <" + swapped + ">" + putThere, "-> Check the name and try again!"), "",
+         true, "Cannot open '" + swapped + "'" + putThere, linkInItsPlace(swapped)},
+        {via, block("Cannot open <" + via + ">" + putThere, "-> Check the name and try again!"), "",
+         true, "Cannot open '" + via + "'" + putThere, linkInItsPlace(real)},
     };
     // A name the system cannot open for another reason: that reason, not a holder.
     for (const UnopenableArchive& u : kUnopenableArchives) {
         const std::string folder = t.path() + u.what + "/";
         fs::create_directory(folder);
         const std::string chosen = u.make(folder);
-        cases.push_back({chosen, block("Cannot open <" + chosen + ">: " + u.reason,
-                                       "-> Check the name and try again!")});
+        cases.push_back(
+            {chosen,
+             block("Cannot open <" + chosen + ">: " + u.reason, "-> Check the name and try again!"),
+             "", false, "Cannot open '" + chosen + "': " + u.reason});
     }
+    const struct Road {
+        const char* what;
+        std::function<void(const Case&)> take;
+    } opened{"opened", [&](const Case& c) { OpenArchive(app, c.archive); }},  // a typed name
+        dropped{"dropped", [&](const Case& c) { DropFiles(app, {c.archive}); }},
+        repeated{"repeated", [&](const Case& c) {
+                     TakeArchivePath(app, c.archive);  // as an earlier run took it in
+                     if (c.meanwhile) c.meanwhile();
+                     RepeatLastArchive(app);
+                 }};
     for (const Case& c : cases) {
-        for (const bool dropped : {false, true}) {
-            if (dropped && !c.dropRuns) continue;
-            SCOPED_TRACE(c.archive + (dropped ? " dropped" : " opened"));
+        std::vector<const Road*> roads = {&repeated};
+        if (!c.meanwhile) roads.push_back(&opened);
+        if (!c.meanwhile && c.dropRuns) roads.push_back(&dropped);
+        for (const Road* road : roads) {
+            SCOPED_TRACE(c.archive + " " + road->what);
             ui.barStatus.SimpleText = "Processing 'earlier.miz' ... done";
+            dialogs.messages.clear();
             dialogs.beeps = 0;
             scans = 0;
-            if (dropped)
-                DropFiles(app, {c.archive});
-            else
-                OpenArchive(app, c.archive);  // as a name typed into the open dialog
+            road->take(c);
             if (c.log.empty()) {
                 EXPECT_EQ(scans, 1);
                 EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:nn:ss", app.scan.archiveDateTime), c.date);
@@ -163,7 +200,8 @@ TEST_F(RunFixture, LockCheckSaysWhatIsTrue) {
             }
             EXPECT_EQ(ui.Log(), c.log);
             EXPECT_EQ(dialogs.beeps, 1);
-            EXPECT_TRUE(dialogs.messages.empty());
+            EXPECT_EQ(dialogs.messages,
+                      c.box.empty() ? std::vector<std::string>{} : std::vector{c.box});
             EXPECT_EQ(scans, 0);
             // Never " done" for a run that did not happen.
             EXPECT_EQ(ui.barStatus.SimpleText,
@@ -336,8 +374,7 @@ TEST_F(RunFixture, ARefusedDropChangesNothing) {
         EXPECT_EQ(dialogs.beeps, 1);
         const std::string refusal =
             c.several ? "Naah... Only one DCS World .miz file at a time please!"
-                      : "Uhm... No, please drop a DCS World .miz file!" +
-                            (*c.reason ? "\n'" + files[0] + "' " + c.reason : std::string());
+                      : "Uhm... No, please drop a DCS World .miz file!" + BoxAdds(c, files[0]);
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{refusal});
         EXPECT_EQ(scans, 0);
         EXPECT_EQ(app.archivePath, last);
@@ -439,6 +476,17 @@ TEST_F(RunFixture, WhatGoesWrongAfterARenameNamesTheHeldFolder) {
          [](const std::string& now) {
              return std::vector<std::string>{"<" + now +
                                              "a.miz> does not exist: No such file or directory"};
+         }},
+        {"a link put in the archive's place",
+         [](const std::string& moved) {
+             fs::remove(moved + "a.miz");
+             fs::create_symlink("elsewhere.miz", moved + "a.miz");
+         },
+         false,
+         [](const std::string& now) {
+             const std::string why = ": a link was put in the archive's place since it was chosen";
+             return std::vector<std::string>{"Cannot open <" + now + "a.miz>" + why,
+                                             "Cannot open '" + now + "a.miz'" + why};
          }},
         {"the archive held by another program",
          [&](const std::string& moved) {

@@ -782,9 +782,7 @@ TEST_F(QuenwickDesktop, RefusedDropSaysWhyAndChangesNothing) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string> files = c.files(users);
         const std::string box =
-            c.several ? ""
-                      : "Uhm... No, a DCS World .miz file please!" +
-                            (*c.reason ? "\n'" + files[0] + "' " + c.reason : std::string());
+            c.several ? "" : "Uhm... No, a DCS World .miz file please!" + BoxAdds(c, files[0]);
         const std::string status = w.barStatus.SimpleText;
         const desktop::RefusedDropSeen seen = desktop::DropThatStartsNoRun(
             FltkWindowId(w), files, !c.several, "Uhm",
@@ -802,6 +800,46 @@ TEST_F(QuenwickDesktop, RefusedDropSaysWhyAndChangesNothing) {
     w.btnSave.Click();
     EXPECT_TRUE(FileExists(dir + "good - quenwick.log"));
     EXPECT_EQ(FilesIn(users), before);
+}
+
+// A Repeat whose archive cannot be opened any more says why in a box, whole, where the log
+// line may be cut at the list's edge: a link put in the archive's place is named as such, not
+// as a loop of links, anything else by the system's reason. One beep, and no run.
+TEST_F(QuenwickDesktop, RunThatCannotOpenItsArchiveSaysWhyInABox) {
+    TfrmMainNVG& w = NightVisionForAll();
+    MakeArchive("other.miz", 0);
+    for (const PutInItsPlace& c : kPutInItsPlace) {
+        SCOPED_TRACE(c.what);
+        const std::string archive = MakeArchive(std::string(c.name) + ".miz", 0);
+        const std::string name = ExtractFileName(archive);
+        w.UserDropFiles({archive});
+        ASSERT_TRUE(desktop::PumpUntil(
+            [&] { return w.barStatus.SimpleText == "Processing '" + name + "' ... done"; }));
+        c.put(archive);
+        CapturedDialogs beeps;
+        Dialogs().messageBox = beeps.saved.messageBox;  // the box shows
+        std::string box;
+        desktop::OnNextDialog shown([&](Fl_Window* window) {
+            Fl_Widget* text = desktop::FindWidget(window, [](Fl_Widget* t) {
+                return t->label() && desktop::Shown(t->label()).starts_with("Cannot");
+            });
+            box = text ? desktop::Shown(text->label()) : "";
+            desktop::SavePicture(window,
+                                 std::string(BIN_DIR) + "/quenwick-run-box-" + c.name + ".ppm");
+            window->hide();
+        });
+        w.btnRepeat.UserClick();
+        ASSERT_TRUE(desktop::PumpUntil([&] { return shown.Seen() && !w.running; }));
+        Pump();
+        EXPECT_TRUE(
+            desktop::ShowsWrapped(box, "Cannot open '" + archive + "': " + std::string(c.reason)));
+        EXPECT_EQ(beeps.beeps, 1);
+        EXPECT_EQ(w.barStatus.SimpleText, "Processing '" + name + "' ... cancelled");
+        EXPECT_TRUE(Logged(w, "Ooops :( Cannot open '" + archive + "': " + c.reason + " :("));
+        EXPECT_FALSE(DirectoryExists(dir + "tmp-nvg-7z"));
+        desktop::SavePicture(FltkWindow(w),
+                             std::string(BIN_DIR) + "/quenwick-after-run-box-" + c.name + ".ppm");
+    }
 }
 
 // A drop whose name holds a NUL ("notes.cfg%00.miz", as a web page may offer) names no file:

@@ -1198,8 +1198,7 @@ TEST_F(TalvoraDesktop, RefusedDropSaysWhyAndChangesNothing) {
         const std::vector<std::string> files = c.files(users);
         const std::string box =
             c.several ? "Naah... Only one DCS World .miz file at a time please!"
-                      : "Uhm... No, please drop a DCS World .miz file!" +
-                            (*c.reason ? "\n'" + files[0] + "' " + c.reason : std::string());
+                      : "Uhm... No, please drop a DCS World .miz file!" + BoxAdds(c, files[0]);
         const std::string status = m.barStatus.SimpleText;
         const desktop::RefusedDropSeen seen = desktop::DropThatStartsNoRun(
             FltkWindowId(m), files, true, box.substr(0, 4),
@@ -1217,6 +1216,47 @@ TEST_F(TalvoraDesktop, RefusedDropSaysWhyAndChangesNothing) {
     m.btnSave.Click();
     EXPECT_TRUE(FileExists(folder.path() + "good.log"));
     EXPECT_EQ(FilesIn(users), before);
+}
+
+// A Repeat whose archive cannot be opened any more says why in a box, whole, where the log
+// line may be cut at the list's edge: a link put in the archive's place is named as such, not
+// as a loop of links, anything else by the system's reason. One beep, and no run.
+TEST_F(TalvoraDesktop, RunThatCannotOpenItsArchiveSaysWhyInABox) {
+    if (!FileExists("/usr/bin/7z")) GTEST_SKIP() << "no 7z";
+    TfrmMainMizCont& m = *frmMainMizCont;
+    m.app.sevenZipExe = "/usr/bin/7z";
+    MissionArchive("other.miz");
+    for (const PutInItsPlace& c : kPutInItsPlace) {
+        SCOPED_TRACE(c.what);
+        const std::string archive = MissionArchive(std::string(c.name) + ".miz");
+        const std::string name = ExtractFileName(archive);
+        m.UserDropFiles({archive});
+        ASSERT_TRUE(desktop::PumpUntil(
+            [&] { return m.barStatus.SimpleText == "Processing '" + name + "' ... done"; }));
+        c.put(archive);
+        CapturedDialogs beeps;
+        Dialogs().messageBox = beeps.saved.messageBox;  // the box shows
+        std::string box;
+        desktop::OnNextDialog shown([&](Fl_Window* w) {
+            Fl_Widget* text = desktop::FindWidget(w, [](Fl_Widget* t) {
+                return t->label() && desktop::Shown(t->label()).starts_with("Cannot");
+            });
+            box = text ? desktop::Shown(text->label()) : "";
+            desktop::SavePicture(w, std::string(BIN_DIR) + "/talvora-run-box-" + c.name + ".ppm");
+            w->hide();
+        });
+        m.btnRepeat.UserClick();
+        ASSERT_TRUE(desktop::PumpUntil([&] { return shown.Seen() && !m.RunUnderWay(); }));
+        Pump();
+        EXPECT_TRUE(
+            desktop::ShowsWrapped(box, "Cannot open '" + archive + "': " + std::string(c.reason)));
+        EXPECT_EQ(beeps.beeps, 1);
+        EXPECT_EQ(m.barStatus.SimpleText, "Processing '" + name + "' ... cancelled");
+        EXPECT_NE(ShownLog(m).find(c.reason), std::string::npos) << ShownLog(m);
+        EXPECT_FALSE(DirectoryExists(folder.path() + "tmp-overview-7z"));
+        desktop::SavePicture(FltkWindow(m),
+                             std::string(BIN_DIR) + "/talvora-after-run-box-" + c.name + ".ppm");
+    }
 }
 
 // A drag released while the scan holds the window, which lets no event through, comes in

@@ -278,18 +278,32 @@ inline std::string Shown(const char* label) {
 }
 
 // The text of the next dialog's label that begins with prefix, as FLTK will draw it, after
-// action opens that dialog; the dialog is closed. "" when no such label was shown.
-inline std::string DialogTextAfter(const std::function<void()>& action, const std::string& prefix) {
+// action opens that dialog; the dialog is closed, its picture first saved to picture when one
+// is named. "" when no such label was shown.
+inline std::string DialogTextAfter(const std::function<void()>& action, const std::string& prefix,
+                                   const std::string& picture = "") {
     std::string seen;
     OnNextDialog inspect([&](Fl_Window* box) {
         Fl_Widget* message = FindWidget(box, [&](Fl_Widget* w) {
             return w->label() && std::string(w->label()).rfind(prefix, 0) == 0;
         });
         if (message) seen = Shown(message->label());
+        if (!picture.empty()) SavePicture(box, picture);
         box->hide();
     });
     action();
     return inspect.Seen() ? seen : "";
+}
+
+// The first count lines of a log as FLTK draws them (fewer when it holds fewer), each expected
+// to be in view.
+inline std::vector<std::string> FirstLinesInView(Fl_Browser* log, size_t count) {
+    std::vector<std::string> shown;
+    for (int i = 1; i <= log->size() && shown.size() < count; ++i) {
+        shown.push_back(Shown(log->text(i)));
+        EXPECT_TRUE(log->displayed(i)) << shown.back();
+    }
+    return shown;
 }
 
 // Lets FLTK run until done holds, for at most seconds; whether it came to hold.

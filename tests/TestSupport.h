@@ -509,6 +509,18 @@ inline std::string RealFolder(const std::string& folder) {
     return ec ? folder : real.string() + "/";
 }
 
+// Each expected text is among texts, and no text names a folder of gone: what a run showed
+// after its folder moved names the folder where it is now.
+inline void ExpectNamedWhereItIs(const std::vector<std::string>& texts,
+                                 const std::vector<std::string>& expected,
+                                 const std::vector<std::string>& gone) {
+    for (const std::string& text : expected)
+        EXPECT_TRUE(std::find(texts.begin(), texts.end(), text) != texts.end()) << text;
+    for (const std::string& old : gone)
+        for (const std::string& text : texts)
+            EXPECT_EQ(text.find(old), std::string::npos) << text;
+}
+
 // The text as one word of a shell command, whatever it holds: spaces, quotes, "$".
 inline std::string ShellQuoted(const std::string& text) {
     std::string quoted = "'";

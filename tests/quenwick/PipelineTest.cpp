@@ -646,11 +646,7 @@ TEST_F(Pipeline, WhatGoesWrongAfterARenameNamesTheHeldFolder) {
         std::vector<std::string> texts = Log();
         texts.insert(texts.end(), dialogs.messages.begin(), dialogs.messages.end());
         texts.insert(texts.end(), errors.begin(), errors.end());
-        for (const std::string& text : c.texts(now))
-            EXPECT_TRUE(std::find(texts.begin(), texts.end(), text) != texts.end()) << text;
-        for (const std::string& old : {team, RealFolder(root) + "team/"})
-            for (const std::string& text : texts)
-                EXPECT_EQ(text.find(old), std::string::npos) << text;
+        ExpectNamedWhereItIs(texts, c.texts(now), {team, RealFolder(root) + "team/"});
         EXPECT_EQ(FilesIn(decoy), decoyFiles);
     }
 }

@@ -544,11 +544,7 @@ TEST_F(RunFixture, WhatGoesWrongAfterARenameNamesTheHeldFolder) {
         std::vector<std::string> texts = ui.Log();
         texts.push_back(saveError);
         texts.insert(texts.end(), dialogs.messages.begin(), dialogs.messages.end());
-        for (const std::string& text : c.texts(now))
-            EXPECT_TRUE(std::find(texts.begin(), texts.end(), text) != texts.end()) << text;
-        for (const std::string& old : {team, RealFolder(root) + "team/"})
-            for (const std::string& text : texts)
-                EXPECT_EQ(text.find(old), std::string::npos) << text;
+        ExpectNamedWhereItIs(texts, c.texts(now), {team, RealFolder(root) + "team/"});
         EXPECT_EQ(FilesIn(decoy), decoyFiles);
         if (holder >= 0) close(holder);
         holder = -1;

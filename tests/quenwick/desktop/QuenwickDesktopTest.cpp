@@ -75,6 +75,12 @@ class QuenwickDesktop : public testing::Test {
         if (const std::string why = desktop::NoFltkServer(); !why.empty()) GTEST_SKIP() << why;
         if (!FileExists(kSevenZip)) GTEST_SKIP() << "no 7z";
         dir = MakeTempFolder(testing::TempDir() + "nvg_desktop_");
+        StartForms();
+        frmMainNVG->sevenZipExe = kSevenZip;
+    }
+    // The program's windows as start-up makes them, the main one shown: its start-up lines
+    // are in its log.
+    void StartForms() {
         Application->ResetForTests();
         UseFltkBackend();
         Application->CreateForm(frmMainNVG);
@@ -82,7 +88,6 @@ class QuenwickDesktop : public testing::Test {
         Application->CreateForm(frmInstructions);
         Application->CreateForm(frmReqMods);
         frmMainNVG->iniFile = dir + "quenwick.ini";
-        frmMainNVG->sevenZipExe = kSevenZip;
         frmMainNVG->Show();
         Pump();
     }
@@ -182,25 +187,12 @@ TEST_F(QuenwickDesktop, StartUpLogNamesTheSevenZipOrWhyItCannotRun) {
         Application->DestroyForms();
         Pump();
         SevenZipSettingStored stored(dir, setting.path);
-        Application->ResetForTests();
-        UseFltkBackend();
-        Application->CreateForm(frmMainNVG);
-        Application->CreateForm(frmAbout);
-        Application->CreateForm(frmInstructions);
-        Application->CreateForm(frmReqMods);
+        StartForms();
         TfrmMainNVG& w = *frmMainNVG;
-        w.iniFile = dir + "quenwick.ini";
-        w.Show();
-        Pump();
         auto* log = static_cast<Fl_Browser*>(FltkWidget(w.lstChanges));
         ASSERT_NE(log, nullptr);
-        std::vector<std::string> shown;
         // The search's lines come first; others may follow.
-        for (int i = 1; i <= log->size() && shown.size() < setting.lines.size(); ++i) {
-            shown.push_back(desktop::Shown(log->text(i)));
-            EXPECT_TRUE(log->displayed(i)) << shown.back();
-        }
-        EXPECT_EQ(shown, setting.lines);
+        EXPECT_EQ(desktop::FirstLinesInView(log, setting.lines.size()), setting.lines);
         const int row = w.lstChanges.ItemHeight;
         EXPECT_GT(desktop::DarkPixels(desktop::Grab(FltkWindow(w), log->x() + 2, log->y() + 2 + row,
                                                     log->w() - 20, row)),
@@ -671,10 +663,16 @@ TEST_F(QuenwickDesktop, DropFromADragSourceIsConfirmedBeforeTheRun) {
 
 namespace {
 
-bool Logged(TfrmMainNVG& w, const std::string& line) {
+// How often the change log holds line: once per run for a run's head lines.
+int TimesLogged(TfrmMainNVG& w, const std::string& line) {
+    int times = 0;
     for (int i = 0; i < w.lstChanges.Items().Count(); ++i)
-        if (w.lstChanges.Items()[i] == line) return true;
-    return false;
+        times += w.lstChanges.Items()[i] == line;
+    return times;
+}
+
+bool Logged(TfrmMainNVG& w, const std::string& line) {
+    return TimesLogged(w, line) > 0;
 }
 
 }  // namespace
@@ -818,18 +816,10 @@ TEST_F(QuenwickDesktop, RunThatCannotOpenItsArchiveSaysWhyInABox) {
         c.put(archive);
         CapturedDialogs beeps;
         Dialogs().messageBox = beeps.saved.messageBox;  // the box shows
-        std::string box;
-        desktop::OnNextDialog shown([&](Fl_Window* window) {
-            Fl_Widget* text = desktop::FindWidget(window, [](Fl_Widget* t) {
-                return t->label() && desktop::Shown(t->label()).starts_with("Cannot");
-            });
-            box = text ? desktop::Shown(text->label()) : "";
-            desktop::SavePicture(window,
-                                 std::string(BIN_DIR) + "/quenwick-run-box-" + c.name + ".ppm");
-            window->hide();
-        });
-        w.btnRepeat.UserClick();
-        ASSERT_TRUE(desktop::PumpUntil([&] { return shown.Seen() && !w.running; }));
+        const std::string box =
+            desktop::DialogTextAfter([&] { w.btnRepeat.UserClick(); }, "Cannot",
+                                     std::string(BIN_DIR) + "/quenwick-run-box-" + c.name + ".ppm");
+        ASSERT_TRUE(desktop::PumpUntil([&] { return !w.running; }));
         Pump();
         EXPECT_TRUE(
             desktop::ShowsWrapped(box, "Cannot open '" + archive + "': " + std::string(c.reason)));
@@ -1043,10 +1033,7 @@ TEST_F(QuenwickDesktop, CommandsWhileTheRunLetsEventsThroughOnlyBeep) {
     EXPECT_EQ(windows.Titles(), std::vector<std::string>{});
     EXPECT_EQ(SettingsOf(w), settings);
     EXPECT_EQ(w.barStatus.SimpleText, "Processing 'big.miz' ... done");
-    int runs = 0;
-    for (int i = 0; i < w.lstChanges.Items().Count(); ++i)
-        runs += w.lstChanges.Items()[i] == "Mission file : 'big.miz'";
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(TimesLogged(w, "Mission file : 'big.miz'"), 1);
 }
 
 // While a run's box is up, a click on the window (with the left or a side button) beeps and
@@ -1072,10 +1059,7 @@ TEST_F(QuenwickDesktop, ClickOnTheWindowWhileARunsBoxIsUpOnlyBeeps) {
         EXPECT_TRUE(met.closedByItsButton);
         EXPECT_EQ(w.chkBackupMiz.Checked(), checked);
         EXPECT_FALSE(w.RunUnderWay());
-        int runs = 0;
-        for (int i = 0; i < w.lstChanges.Items().Count(); ++i)
-            runs += w.lstChanges.Items()[i] == "Mission file : 'wrong.miz'";
-        EXPECT_EQ(runs, 1);
+        EXPECT_EQ(TimesLogged(w, "Mission file : 'wrong.miz'"), 1);
     }
 }
 

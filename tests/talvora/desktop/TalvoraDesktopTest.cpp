@@ -374,13 +374,8 @@ TEST_F(TalvoraDesktop, StartUpLogNamesTheSevenZipOrWhyItCannotRun) {
         Pump();
         auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
         ASSERT_NE(log, nullptr);
-        std::vector<std::string> shown;
         // The search's lines come first; others may follow.
-        for (int i = 1; i <= log->size() && shown.size() < setting.lines.size(); ++i) {
-            shown.push_back(desktop::Shown(log->text(i)));
-            EXPECT_TRUE(log->displayed(i)) << shown.back();
-        }
-        EXPECT_EQ(shown, setting.lines);
+        EXPECT_EQ(desktop::FirstLinesInView(log, setting.lines.size()), setting.lines);
         // At the window's designed size the log shows the outcome, and the reason, unscrolled.
         const std::string& outcome = setting.lines[1];
         fl_font(log->textfont(), log->textsize());
@@ -1236,17 +1231,10 @@ TEST_F(TalvoraDesktop, RunThatCannotOpenItsArchiveSaysWhyInABox) {
         c.put(archive);
         CapturedDialogs beeps;
         Dialogs().messageBox = beeps.saved.messageBox;  // the box shows
-        std::string box;
-        desktop::OnNextDialog shown([&](Fl_Window* w) {
-            Fl_Widget* text = desktop::FindWidget(w, [](Fl_Widget* t) {
-                return t->label() && desktop::Shown(t->label()).starts_with("Cannot");
-            });
-            box = text ? desktop::Shown(text->label()) : "";
-            desktop::SavePicture(w, std::string(BIN_DIR) + "/talvora-run-box-" + c.name + ".ppm");
-            w->hide();
-        });
-        m.btnRepeat.UserClick();
-        ASSERT_TRUE(desktop::PumpUntil([&] { return shown.Seen() && !m.RunUnderWay(); }));
+        const std::string box =
+            desktop::DialogTextAfter([&] { m.btnRepeat.UserClick(); }, "Cannot",
+                                     std::string(BIN_DIR) + "/talvora-run-box-" + c.name + ".ppm");
+        ASSERT_TRUE(desktop::PumpUntil([&] { return !m.RunUnderWay(); }));
         Pump();
         EXPECT_TRUE(
             desktop::ShowsWrapped(box, "Cannot open '" + archive + "': " + std::string(c.reason)));

@@ -150,14 +150,15 @@ void ProcessArchive(TalvoraApp& app, const ArchivePlace& place) {
         Log(app, "");
         Log(app, "*** Outch :( ***");
         Log(app, "");
-        const std::string shown = "<" + place.NamedNow(path) + ">";
+        const std::string named = place.NamedNow(path);
+        const std::string shown = "<" + named + ">";
         Log(app, held ? shown + " is open ???" : ArchiveCheckProblemQuoted(shown, check));
         Log(app, "");
         Log(app, held ? "-> Close archive and try again!" : "-> Check the name and try again!");
         Log(app, "");
         MessageBeep();
         // The log line may cut the reason short; the box shows it whole.
-        const std::string box = UnopenableBox(place.NamedNow(path), check);
+        const std::string box = UnopenableBox(named, check);
         if (!box.empty()) ShowMessage(box);
     }
 

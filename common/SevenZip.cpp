@@ -162,7 +162,8 @@ SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::strin
 
 std::string NotStartedReason(const SevenZipRun& run) {
     if (run.program.empty()) return " - no 7-Zip was found at start-up";
-    return " - '" + run.program + "': " + SysErrorMessage(run.startError);
+    // The reason first: the log may cut a long path at its edge.
+    return " - " + SysErrorMessage(run.startError) + ": '" + run.program + "'";
 }
 
 OwnEntriesRun ExtractOwnEntries(const std::string& program, const std::string& archiveName,

@@ -59,7 +59,7 @@ struct SevenZipRun {
 };
 
 // The line that follows a run's "could not start" line: the program it tried and the system's
-// reason, " - '/opt/7-zip/7z': No such file or directory".
+// reason, " - No such file or directory: '/opt/7-zip/7z'".
 std::string NotStartedReason(const SevenZipRun& run);
 
 // Runs the program with the arguments (never through a shell) in the given folder (the

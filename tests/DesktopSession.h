@@ -306,6 +306,14 @@ inline std::vector<std::string> FirstLinesInView(Fl_Browser* log, size_t count) 
     return shown;
 }
 
+// Whether what a log line says before the path it then names (": '"), the whole line when it
+// names none, fits the log's width unscrolled: a reason given before a path shows however
+// long the path.
+inline bool ShowsBeforeItsPath(Fl_Browser* log, const std::string& line) {
+    fl_font(log->textfont(), log->textsize());
+    return fl_width(line.substr(0, line.find(": '")).c_str()) < log->w() - 24;
+}
+
 // Lets FLTK run until done holds, for at most seconds; whether it came to hold.
 inline bool PumpUntil(const std::function<bool()>& done, double seconds = 60) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

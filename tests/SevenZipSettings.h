@@ -42,12 +42,12 @@ inline std::vector<SevenZipSetting> SevenZipSettings(const std::string& folder) 
           "Error: 7-Zip exe cannot be run (No such file or directory): '\"" + folder +
               "no-7-zip/7z\"' :(",
           ""},
-         " - '" + folder + "no-7-zip/7z': No such file or directory"},
+         " - No such file or directory: '" + folder + "no-7-zip/7z'"},
         {"a 7z that may not be run",
          folder + "plain/",
          {searching, "Error: 7-Zip exe cannot be run (Permission denied): '\"" + plain + "\"' :(",
           ""},
-         " - '" + plain + "': Permission denied"},
+         " - Permission denied: '" + plain + "'"},
     };
 }
 

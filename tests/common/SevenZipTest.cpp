@@ -179,9 +179,9 @@ TEST(RunSevenZip, ReportsStartExitAndSignal) {
         std::string program;
         std::string reason;
     } cases[] = {
-        {t.path() + "missing", " - '" + t.path() + "missing': No such file or directory"},
-        {plain, " - '" + plain + "': Permission denied"},
-        {t.path(), " - '" + t.path() + "': Permission denied"},
+        {t.path() + "missing", " - No such file or directory: '" + t.path() + "missing'"},
+        {plain, " - Permission denied: '" + plain + "'"},
+        {t.path(), " - Permission denied: '" + t.path() + "'"},
         {"", " - no 7-Zip was found at start-up"},
     };
     FolderHold folder;

@@ -167,20 +167,20 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
              f.w.sevenZipExe = f.dir / "bin/none";
              return f.Archive();
          },
-         Then({kNotStartedExtracting, " - '*/bin/none': No such file or directory"}, kCancelled)},
+         Then({kNotStartedExtracting, " - No such file or directory: '*/bin/none'"}, kCancelled)},
         {"7-Zip not executable",
          [](NvgFaults& f) {
              f.w.sevenZipExe = f.Fake("exit 0", "exit 0", 0644);
              return f.Archive();
          },
-         Then({kNotStartedExtracting, " - '*/bin/7z': Permission denied"}, kCancelled)},
+         Then({kNotStartedExtracting, " - Permission denied: '*/bin/7z'"}, kCancelled)},
         {"7-Zip gone once it listed the archive",
          [](NvgFaults& f) {
              f.w.sevenZipExe = f.dir.Write("bin/7z", "#!/bin/sh\n/usr/bin/7z \"$@\"; rm \"$0\"\n");
              chmod(f.w.sevenZipExe.c_str(), 0755);
              return f.Archive();
          },
-         Then({kNotStartedExtracting, " - '*/bin/7z': No such file or directory"}, kCancelled)},
+         Then({kNotStartedExtracting, " - No such file or directory: '*/bin/7z'"}, kCancelled)},
         {"no 7-Zip found at start-up",
          [](NvgFaults& f) {
              f.w.sevenZipExe = "";
@@ -248,14 +248,14 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
              f.w.sevenZipExe = f.Fake("$real \"$@\" >/dev/null; rm \"$0\"", "exit 0");
              return f.Archive();
          },
-         Then({kNotStartedPacking, " - '*/bin/7z': No such file or directory"}, kMissionKept)},
+         Then({kNotStartedPacking, " - No such file or directory: '*/bin/7z'"}, kMissionKept)},
         {"7-Zip gone once it packed, before it lists the packed copy",
          [](NvgFaults& f) {
              f.w.sevenZipExe =
                  f.Fake("$real \"$@\" >/dev/null", "$real \"$@\" >/dev/null; rm \"$0\"");
              return f.Archive();
          },
-         Then({kNotStartedPacking, " - '*/bin/7z': No such file or directory"}, kMissionKept)},
+         Then({kNotStartedPacking, " - No such file or directory: '*/bin/7z'"}, kMissionKept)},
         {"7-Zip killed while packing",
          [](NvgFaults& f) {
              f.w.sevenZipExe =

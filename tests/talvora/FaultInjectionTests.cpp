@@ -85,7 +85,7 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
     const std::vector<std::string> creationFailure = {"Error: Working directory creation failure"};
     auto notStarted = [this](const std::string& program, const std::string& reason) {
         return std::vector<std::string>{"Error CreateProcess : Could not start 7-Zip extract :(",
-                                        " - '" + t.path() + program + "': " + reason};
+                                        " - " + reason + ": '" + t.path() + program + "'"};
     };
     const Case cases[] = {
         // A start that fails names the program and the system's reason, for each call.

@@ -212,6 +212,8 @@ TEST_F(QuenwickDesktop, StartUpLogNamesTheSevenZipOrWhyItCannotRun) {
                 "*** Error CreateProcess : could not start 7_zip archiving :(", setting.notStarted};
             EXPECT_NE(std::search(all.begin(), all.end(), lines.begin(), lines.end()), all.end())
                 << ::testing::PrintToString(all);
+            // Its reason shows however long the program's path.
+            EXPECT_TRUE(desktop::ShowsBeforeItsPath(log, setting.notStarted));
         }
     }
 }

@@ -377,9 +377,7 @@ TEST_F(TalvoraDesktop, StartUpLogNamesTheSevenZipOrWhyItCannotRun) {
         // The search's lines come first; others may follow.
         EXPECT_EQ(desktop::FirstLinesInView(log, setting.lines.size()), setting.lines);
         // At the window's designed size the log shows the outcome, and the reason, unscrolled.
-        const std::string& outcome = setting.lines[1];
-        fl_font(log->textfont(), log->textsize());
-        EXPECT_LT(fl_width(outcome.substr(0, outcome.find(" '")).c_str()), log->w() - 24);
+        EXPECT_TRUE(desktop::ShowsBeforeItsPath(log, setting.lines[1]));
         const int row = m.lstAnalysis.ItemHeight;
         EXPECT_GT(desktop::DarkPixels(desktop::Grab(FltkWindow(m), log->x() + 2, log->y() + 2 + row,
                                                     log->w() - 20, row)),
@@ -399,6 +397,8 @@ TEST_F(TalvoraDesktop, StartUpLogNamesTheSevenZipOrWhyItCannotRun) {
                 "Error CreateProcess : Could not start 7-Zip extract :(", setting.notStarted};
             EXPECT_NE(std::search(all.begin(), all.end(), lines.begin(), lines.end()), all.end())
                 << ::testing::PrintToString(all);
+            // Its reason shows however long the program's path.
+            EXPECT_TRUE(desktop::ShowsBeforeItsPath(log, setting.notStarted));
         }
     }
 }

@@ -509,6 +509,22 @@ inline std::string RealFolder(const std::string& folder) {
     return ec ? folder : real.string() + "/";
 }
 
+// Under root, a team folder and a decoy folder beside it: a run takes in an archive of team's,
+// then team is renamed to moved, and a link to decoy put at its old name where asked, as
+// another member of the team may do.
+struct FolderMovedAway {
+    explicit FolderMovedAway(const std::string& under)
+        : root(under), team(under + "team/"), moved(under + "moved/"), decoy(under + "decoy/") {
+        std::filesystem::create_directories(team);
+        std::filesystem::create_directories(decoy);
+    }
+    void Move(bool linkToDecoy = true) const {
+        std::filesystem::rename(team, moved);
+        if (linkToDecoy) std::filesystem::create_directory_symlink(decoy, root + "team");
+    }
+    std::string root, team, moved, decoy;
+};
+
 // Each expected text is among texts, and no text names a folder of gone: what a run showed
 // after its folder moved names the folder where it is now.
 inline void ExpectNamedWhereItIs(const std::vector<std::string>& texts,

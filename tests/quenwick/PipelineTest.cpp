@@ -515,20 +515,15 @@ TEST_F(Pipeline, RepeatActsInTheHeldFolder) {
     } cases[] = {{"the folder renamed", false}, {"a link in the renamed folder's place", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string root = dir + c.what + "/";
-        const std::string team = root + "team/", moved = root + "moved/", decoy = root + "decoy/";
-        ForceDirectories(team);
-        ForceDirectories(decoy);
+        const FolderMovedAway folders(dir + c.what + "/");
+        const auto& [root, team, moved, decoy] = folders;
         ::MakeArchive(team + "a.miz", {{"mission", SampleMission()}});
         ::MakeArchive(decoy + "a.miz", {{"mission", SampleMission(1)}});
         for (TCheckBox* box : w.modules)
             box->SetChecked(false);
         WMDropFiles(w, {team + "a.miz"});  // taken in, nothing to toggle
         ASSERT_TRUE(Logged("Ooops, nothing to toggle?!"));
-        ASSERT_EQ(std::rename(team.c_str(), moved.c_str()), 0);
-        if (c.linkInItsPlace) {
-            ASSERT_EQ(symlink(decoy.c_str(), (root + "team").c_str()), 0);
-        }
+        folders.Move(c.linkInItsPlace);
         const std::string archive = ReadFile(moved + "a.miz");
         const std::map<std::string, std::string> decoyFiles = FilesIn(decoy);
 
@@ -612,18 +607,15 @@ TEST_F(Pipeline, WhatGoesWrongAfterARenameNamesTheHeldFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string root = dir + c.what + "/";
-        const std::string team = root + "team/", moved = root + "moved/", decoy = root + "decoy/";
-        ForceDirectories(team);
-        ForceDirectories(decoy);
+        const FolderMovedAway folders(dir + c.what + "/");
+        const auto& [root, team, moved, decoy] = folders;
         ::MakeArchive(team + "a.miz", {{"mission", SampleMission(2500)}});
         ::MakeArchive(decoy + "a.miz", {{"mission", SampleMission(1)}});
         for (TCheckBox* box : w.modules)
             box->SetChecked(false);
         w.sevenZipExe = kSevenZip;
         WMDropFiles(w, {team + "a.miz"});  // taken in, nothing to toggle
-        ASSERT_EQ(std::rename(team.c_str(), moved.c_str()), 0);
-        ASSERT_EQ(symlink(decoy.c_str(), (root + "team").c_str()), 0);
+        folders.Move();
         const std::string now = RealFolder(moved);
         if (c.change) c.change(moved);
         const std::map<std::string, std::string> decoyFiles = FilesIn(decoy);

@@ -411,10 +411,8 @@ TEST_F(RunFixture, RepeatActsInTheHeldFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string root = t.path() + c.what + "/";
-        const std::string team = root + "team/", moved = root + "moved/", decoy = root + "decoy/";
-        fs::create_directories(team);
-        fs::create_directories(decoy);
+        const FolderMovedAway folders(t.path() + c.what + "/");
+        const auto& [root, team, moved, decoy] = folders;
         MakeArchive(team + "a.miz", {{"mission", FixtureText("mission.txt")},
                                      {"l10n/DEFAULT/dictionary", FixtureText("dictionary.txt")}});
         MakeArchive(decoy + "a.miz", {{"mission", "mission = \n{\n    [\"decoy\"] = 1,\n}\n"}});
@@ -422,9 +420,8 @@ TEST_F(RunFixture, RepeatActsInTheHeldFolder) {
         DropFiles(app, {team + "a.miz"});
         const std::string taken = seenMission;  // the mission of the archive taken in
         ASSERT_EQ(ui.barStatus.SimpleText, "Processing 'a.miz' ... done");
-        fs::rename(team, moved);
+        folders.Move(c.linkInItsPlace);
         held = moved;
-        if (c.linkInItsPlace) fs::create_directory_symlink(decoy, root + "team");
         const std::map<std::string, std::string> decoyFiles = FilesIn(decoy);
 
         scans = 0;
@@ -518,16 +515,13 @@ TEST_F(RunFixture, WhatGoesWrongAfterARenameNamesTheHeldFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string root = t.path() + c.what + "/";
-        const std::string team = root + "team/", moved = root + "moved/", decoy = root + "decoy/";
-        fs::create_directories(team);
-        fs::create_directories(decoy);
+        const FolderMovedAway folders(t.path() + c.what + "/");
+        const auto& [root, team, moved, decoy] = folders;
         MakeArchive(team + "a.miz", {{"mission", kMission}});
         MakeArchive(decoy + "a.miz", {{"mission", kMission}});
         scanFails = false;
         DropFiles(app, {team + "a.miz"});
-        fs::rename(team, moved);
-        fs::create_directory_symlink(decoy, root + "team");
+        folders.Move();
         const std::string now = RealFolder(moved);
         if (c.change) c.change(moved);
         const std::map<std::string, std::string> decoyFiles = FilesIn(decoy);

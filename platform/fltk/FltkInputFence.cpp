@@ -54,12 +54,13 @@ bool AfterTaken(const std::map<unsigned, Time>& taken, unsigned which, Time time
     return it != taken.end() && static_cast<std::int32_t>(time - it->second) >= 0;
 }
 
-// Whether a button's press is to be taken out. One that goes on to the windows after a press of
-// the button taken out is the one the button's next release belongs to: the press taken out
-// had no release (another client sent it alone), and is forgotten.
-bool PressToTake(const XButtonEvent& e) {
-    if (CommandButton(e.button) && Fenced(e.window)) return true;
-    if (AfterTaken(Taken().buttons, e.button, e.time)) Taken().buttons.erase(e.button);
+// Whether a press of a button or key is to be taken out: command says it is one given to a
+// fenced window. One that goes on to the windows after a press of the same button or key taken
+// out is the one its next release belongs to: the press taken out had no release (another
+// client sent it alone), and is forgotten.
+bool PressToTake(std::map<unsigned, Time>& taken, unsigned which, Time time, bool command) {
+    if (command) return true;
+    if (AfterTaken(taken, which, time)) taken.erase(which);
     return false;
 }
 
@@ -68,9 +69,10 @@ bool PressToTake(const XButtonEvent& e) {
 bool ToTake(const XEvent& e) {
     switch (e.type) {
         case ButtonPress:
-            return PressToTake(e.xbutton);
+            return PressToTake(Taken().buttons, e.xbutton.button, e.xbutton.time,
+                               CommandButton(e.xbutton.button) && Fenced(e.xbutton.window));
         case KeyPress:
-            return Fenced(e.xkey.window);
+            return PressToTake(Taken().keys, e.xkey.keycode, e.xkey.time, Fenced(e.xkey.window));
         case ButtonRelease:
             return AfterTaken(Taken().buttons, e.xbutton.button, e.xbutton.time);
         case KeyRelease:

@@ -29,6 +29,12 @@ std::string SevenZipProgram(const std::string& folder) {
     return AbsolutePath(IncludeTrailingPathDelimiter(folder) + SevenZipProgramName);
 }
 
+// " - <the system's reason>: '<program>'": the reason first, as the log may cut a long path at
+// its edge; a narrow log shows it all the same.
+std::string ReasonLine(int error, const std::string& program) {
+    return " - " + SysErrorMessage(error) + ": '" + program + "'";
+}
+
 std::string Report7Zip(const LogFn& log, const SevenZipRegistryAnswer& answer) {
     std::string result;
     switch (answer.kind) {
@@ -42,9 +48,8 @@ std::string Report7Zip(const LogFn& log, const SevenZipRegistryAnswer& answer) {
             result = SevenZipProgram(answer.path);
             const int error = ProgramRunError(result);
             if (error != 0) {
-                // The reason before the path: a narrow log still shows it.
-                log("Error: 7-Zip exe cannot be run (" + SysErrorMessage(error) + "): '\"" +
-                    result + "\"' :(");
+                log("Error: 7-Zip exe cannot be run :(");
+                log(ReasonLine(error, result));
                 break;
             }
             log("Found 7-Zip exe: '\"" + result + "\"' :)");
@@ -162,8 +167,7 @@ SevenZipRun RunSevenZip(const std::string& program, const std::vector<std::strin
 
 std::string NotStartedReason(const SevenZipRun& run) {
     if (run.program.empty()) return " - no 7-Zip was found at start-up";
-    // The reason first: the log may cut a long path at its edge.
-    return " - " + SysErrorMessage(run.startError) + ": '" + run.program + "'";
+    return ReasonLine(run.startError, run.program);
 }
 
 OwnEntriesRun ExtractOwnEntries(const std::string& program, const std::string& archiveName,

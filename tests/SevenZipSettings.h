@@ -5,9 +5,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "DesktopSession.h"
 #include "Registry.h"
 #include "TestSupport.h"
 
@@ -30,6 +33,7 @@ inline std::vector<SevenZipSetting> SevenZipSettings(const std::string& folder) 
     };
     const std::string runnable = program("7zip", 0755), plain = program("plain", 0644);
     const std::string searching = "Searching a 7-Zip installation ...";
+    const std::string cannot = "Error: 7-Zip exe cannot be run :(";
     return {
         {"a folder written without its closing /",
          folder + "7zip",
@@ -38,15 +42,11 @@ inline std::vector<SevenZipSetting> SevenZipSettings(const std::string& folder) 
          ""},
         {"a folder that is not there",
          folder + "no-7-zip",
-         {searching,
-          "Error: 7-Zip exe cannot be run (No such file or directory): '\"" + folder +
-              "no-7-zip/7z\"' :(",
-          ""},
+         {searching, cannot, " - No such file or directory: '" + folder + "no-7-zip/7z'", ""},
          " - No such file or directory: '" + folder + "no-7-zip/7z'"},
         {"a 7z that may not be run",
          folder + "plain/",
-         {searching, "Error: 7-Zip exe cannot be run (Permission denied): '\"" + plain + "\"' :(",
-          ""},
+         {searching, cannot, " - Permission denied: '" + plain + "'", ""},
          " - Permission denied: '" + plain + "'"},
     };
 }
@@ -64,3 +64,54 @@ class SevenZipSettingStored {
     SevenZipSettingStored(const SevenZipSettingStored&) = delete;
     SevenZipSettingStored& operator=(const SevenZipSettingStored&) = delete;
 };
+
+// A program's window as the start-up test looks at it: the window, its log and the height of
+// the log's rows.
+struct StartedLog {
+    Fl_Window* window;
+    Fl_Browser* log;
+    int row;
+};
+
+// For each of SevenZipSettings(folder), stored in folder in turn: start shows the program's
+// window anew; its log begins with the setting's lines, in view, the outcome's row drawn, and
+// what each line that names a path says before it unscrolled at the window's designed size. Where
+// 7-Zip cannot start, a run that run starts then logs couldNotStart and the setting's notStarted
+// after it, whose reason shows however long the program's path. Pictures go to
+// BIN_DIR/<name>-start-N.ppm and <name>-start-run-N.ppm.
+inline void ExpectStartUpLogs(const std::string& folder, const std::string& name,
+                              const std::function<StartedLog()>& start,
+                              const std::function<void()>& run, const std::string& couldNotStart) {
+    int picture = 0;
+    for (const SevenZipSetting& setting : SevenZipSettings(folder)) {
+        SCOPED_TRACE(setting.what);
+        Application->DestroyForms();
+        desktop::Pump();
+        SevenZipSettingStored stored(folder, setting.path);
+        const StartedLog shown = start();
+        ASSERT_NE(shown.log, nullptr);
+        // The search's lines come first; others may follow.
+        EXPECT_EQ(desktop::FirstLinesInView(shown.log, setting.lines.size()), setting.lines);
+        for (const std::string& line : setting.lines) {
+            if (line.find(": '") == std::string::npos) continue;
+            EXPECT_TRUE(desktop::ShowsBeforeItsPath(shown.log, line)) << line;
+        }
+        EXPECT_GT(desktop::DarkPixels(desktop::Grab(shown.window, shown.log->x() + 2,
+                                                    shown.log->y() + 2 + shown.row,
+                                                    shown.log->w() - 20, shown.row)),
+                  20);
+        const std::string pictures = std::string(BIN_DIR) + "/" + name + "-start-";
+        desktop::SavePicture(shown.window, pictures + std::to_string(++picture) + ".ppm");
+        if (setting.notStarted.empty()) continue;
+        run();
+        desktop::Pump();
+        desktop::SavePicture(shown.window, pictures + "run-" + std::to_string(picture) + ".ppm");
+        std::vector<std::string> all;
+        for (int i = 1; i <= shown.log->size(); ++i)
+            all.push_back(desktop::Shown(shown.log->text(i)));
+        const std::vector<std::string> lines = {couldNotStart, setting.notStarted};
+        EXPECT_NE(std::search(all.begin(), all.end(), lines.begin(), lines.end()), all.end())
+            << ::testing::PrintToString(all);
+        EXPECT_TRUE(desktop::ShowsBeforeItsPath(shown.log, setting.notStarted));
+    }
+}

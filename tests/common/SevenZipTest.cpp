@@ -42,7 +42,8 @@ TEST(Find7ZipExe, LogsEachRegistryOutcome) {
     const std::string here = fs::current_path().string() + "/";
     const std::string found = "Now you can drag'n'drop a .miz archive here >>";
     auto cannot = [](const std::string& exe, const std::string& reason) {
-        return "Error: 7-Zip exe cannot be run (" + reason + "): '\"" + exe + "\"' :(";
+        return std::vector<std::string>{"Error: 7-Zip exe cannot be run :(",
+                                        " - " + reason + ": '" + exe + "'", ""};
     };
     struct Case {
         const char* what;
@@ -83,22 +84,22 @@ TEST(Find7ZipExe, LogsEachRegistryOutcome) {
          {SevenZipRegistryAnswer::Found, t.path() + "empty"},
          "",
          t.path() + "empty/7z",
-         {cannot(t.path() + "empty/7z", "No such file or directory"), ""}},
+         cannot(t.path() + "empty/7z", "No such file or directory")},
         {"a folder that is not there",
          {SevenZipRegistryAnswer::Found, t.path() + "gone/"},
          "",
          t.path() + "gone/7z",
-         {cannot(t.path() + "gone/7z", "No such file or directory"), ""}},
+         cannot(t.path() + "gone/7z", "No such file or directory")},
         {"a 7z that may not be run",
          {SevenZipRegistryAnswer::Found, t.path() + "plain"},
          "",
          t.path() + "plain/7z",
-         {cannot(t.path() + "plain/7z", "Permission denied"), ""}},
+         cannot(t.path() + "plain/7z", "Permission denied")},
         {"a 7z that is a folder",
          {SevenZipRegistryAnswer::Found, t.path() + "folder"},
          "",
          t.path() + "folder/7z",
-         {cannot(t.path() + "folder/7z", "Is a directory"), ""}},
+         cannot(t.path() + "folder/7z", "Is a directory")},
         // An empty value leaves the program to the PATH lookup, as each run makes it.
         {"an empty value, 7z on PATH",
          {SevenZipRegistryAnswer::Found, ""},
@@ -109,7 +110,7 @@ TEST(Find7ZipExe, LogsEachRegistryOutcome) {
          {SevenZipRegistryAnswer::Found, ""},
          t.path() + "empty",
          "7z",
-         {cannot("7z", "No such file or directory"), ""}},
+         cannot("7z", "No such file or directory")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

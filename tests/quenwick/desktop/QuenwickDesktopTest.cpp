@@ -181,41 +181,16 @@ TEST_F(QuenwickDesktop, LogRowsStandTheirItemHeightApart) {
 // Start-up shows in the change log the 7-Zip it found, or the one it cannot run and the
 // system's reason, with no invitation to drop an archive.
 TEST_F(QuenwickDesktop, StartUpLogNamesTheSevenZipOrWhyItCannotRun) {
-    int picture = 0;
-    for (const SevenZipSetting& setting : SevenZipSettings(dir)) {
-        SCOPED_TRACE(setting.what);
-        Application->DestroyForms();
-        Pump();
-        SevenZipSettingStored stored(dir, setting.path);
-        StartForms();
-        TfrmMainNVG& w = *frmMainNVG;
-        auto* log = static_cast<Fl_Browser*>(FltkWidget(w.lstChanges));
-        ASSERT_NE(log, nullptr);
-        // The search's lines come first; others may follow.
-        EXPECT_EQ(desktop::FirstLinesInView(log, setting.lines.size()), setting.lines);
-        const int row = w.lstChanges.ItemHeight;
-        EXPECT_GT(desktop::DarkPixels(desktop::Grab(FltkWindow(w), log->x() + 2, log->y() + 2 + row,
-                                                    log->w() - 20, row)),
-                  20);
-        desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-start-" +
-                                                std::to_string(++picture) + ".ppm");
-        // A run then names the program it tried and why it could not start it.
-        if (!setting.notStarted.empty()) {
-            w.UserDropFiles({MakeArchive("start.miz", 0)});
-            Pump();
-            desktop::SavePicture(FltkWindow(w), std::string(BIN_DIR) + "/quenwick-start-run-" +
-                                                    std::to_string(picture) + ".ppm");
-            std::vector<std::string> all;
-            for (int i = 1; i <= log->size(); ++i)
-                all.push_back(desktop::Shown(log->text(i)));
-            const std::vector<std::string> lines = {
-                "*** Error CreateProcess : could not start 7_zip archiving :(", setting.notStarted};
-            EXPECT_NE(std::search(all.begin(), all.end(), lines.begin(), lines.end()), all.end())
-                << ::testing::PrintToString(all);
-            // Its reason shows however long the program's path.
-            EXPECT_TRUE(desktop::ShowsBeforeItsPath(log, setting.notStarted));
-        }
-    }
+    ExpectStartUpLogs(
+        dir, "quenwick",
+        [&] {
+            StartForms();
+            TfrmMainNVG& w = *frmMainNVG;
+            return StartedLog{FltkWindow(w), static_cast<Fl_Browser*>(FltkWidget(w.lstChanges)),
+                              w.lstChanges.ItemHeight};
+        },
+        [&] { frmMainNVG->UserDropFiles({MakeArchive("start.miz", 0)}); },
+        "*** Error CreateProcess : could not start 7_zip archiving :(");
 }
 
 TEST_F(QuenwickDesktop, AboutMessageReachesItsBoxWhole) {

@@ -360,47 +360,20 @@ TEST_F(TalvoraDesktop, LogRowsStandTheirItemHeightApart) {
 // Start-up shows in the log the 7-Zip it found, or the one it cannot run and the system's
 // reason, with no invitation to drop an archive.
 TEST_F(TalvoraDesktop, StartUpLogNamesTheSevenZipOrWhyItCannotRun) {
-    int picture = 0;
-    for (const SevenZipSetting& setting : SevenZipSettings(folder.path())) {
-        SCOPED_TRACE(setting.what);
-        Application->DestroyForms();
-        Pump();
-        SevenZipSettingStored stored(folder.path(), setting.path);
-        Application->ResetForTests();
-        UseFltkBackend();
-        CreateTalvoraForms();
-        TfrmMainMizCont& m = *frmMainMizCont;
-        m.Show();
-        Pump();
-        auto* log = static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis));
-        ASSERT_NE(log, nullptr);
-        // The search's lines come first; others may follow.
-        EXPECT_EQ(desktop::FirstLinesInView(log, setting.lines.size()), setting.lines);
-        // At the window's designed size the log shows the outcome, and the reason, unscrolled.
-        EXPECT_TRUE(desktop::ShowsBeforeItsPath(log, setting.lines[1]));
-        const int row = m.lstAnalysis.ItemHeight;
-        EXPECT_GT(desktop::DarkPixels(desktop::Grab(FltkWindow(m), log->x() + 2, log->y() + 2 + row,
-                                                    log->w() - 20, row)),
-                  20);
-        desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-start-" +
-                                                std::to_string(++picture) + ".ppm");
-        // A run then names the program it tried and why it could not start it.
-        if (!setting.notStarted.empty()) {
-            m.UserDropFiles({MissionArchive("start.miz")});
-            Pump();
-            desktop::SavePicture(FltkWindow(m), std::string(BIN_DIR) + "/talvora-start-run-" +
-                                                    std::to_string(picture) + ".ppm");
-            std::vector<std::string> all;
-            for (int i = 1; i <= log->size(); ++i)
-                all.push_back(desktop::Shown(log->text(i)));
-            const std::vector<std::string> lines = {
-                "Error CreateProcess : Could not start 7-Zip extract :(", setting.notStarted};
-            EXPECT_NE(std::search(all.begin(), all.end(), lines.begin(), lines.end()), all.end())
-                << ::testing::PrintToString(all);
-            // Its reason shows however long the program's path.
-            EXPECT_TRUE(desktop::ShowsBeforeItsPath(log, setting.notStarted));
-        }
-    }
+    ExpectStartUpLogs(
+        folder.path(), "talvora",
+        [&] {
+            Application->ResetForTests();
+            UseFltkBackend();
+            CreateTalvoraForms();
+            TfrmMainMizCont& m = *frmMainMizCont;
+            m.Show();
+            desktop::Pump();
+            return StartedLog{FltkWindow(m), static_cast<Fl_Browser*>(FltkWidget(m.lstAnalysis)),
+                              m.lstAnalysis.ItemHeight};
+        },
+        [&] { frmMainMizCont->UserDropFiles({MissionArchive("start.miz")}); },
+        "Error CreateProcess : Could not start 7-Zip extract :(");
 }
 
 // While the About window or the About message is up, keys sent to the main window do

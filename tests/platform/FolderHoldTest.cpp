@@ -161,45 +161,43 @@ TEST(FolderHold, ItIsNamedWhereItIsNow) {
     struct Case {
         const char* what;
         std::string known;  // below the test folder; "" is the current folder, in team
-        std::function<void(const TempDir&, const FolderHold&)> change;
+        std::function<void(const TempDir&)> change;
         std::function<std::string(const TempDir&)> named;
     };
     const auto asKnown = [](const TempDir& d) { return d / "team/"; };
     const auto moved = [](const TempDir& d) { return RealFolder(d / "moved"); };
-    const auto moveAway = [](const TempDir& d, const FolderHold&) {
-        fs::rename(d / "team", d / "moved");
-    };
+    const auto moveAway = [](const TempDir& d) { fs::rename(d / "team", d / "moved"); };
     const Case cases[] = {
         {"left where it is", "team/", nullptr, asKnown},
         {"known through a link that still leads there", "alias/", nullptr,
          [](const TempDir& d) { return d / "alias/"; }},
         {"known from within", "", nullptr, [](const TempDir&) { return std::string(); }},
         {"known from within, the current folder changed", "",
-         [](const TempDir& d, const FolderHold&) { fs::current_path(d.path); },
+         [](const TempDir& d) { fs::current_path(d.path); },
          [](const TempDir& d) { return RealFolder(d / "team"); }},
         {"renamed", "team/", moveAway, moved},
         {"renamed, another folder at its name", "team/",
-         [&](const TempDir& d, const FolderHold& h) {
-             moveAway(d, h);
+         [&](const TempDir& d) {
+             moveAway(d);
              fs::create_directory(d / "team");
          },
          moved},
         {"renamed, a link to another folder at its name", "team/",
-         [&](const TempDir& d, const FolderHold& h) {
-             moveAway(d, h);
+         [&](const TempDir& d) {
+             moveAway(d);
              fs::create_directory_symlink(d / "decoy", d / "team");
          },
          moved},
         {"known through a link now led elsewhere", "alias/",
-         [](const TempDir& d, const FolderHold&) {
+         [](const TempDir& d) {
              fs::remove(d / "alias");
              fs::create_directory_symlink(d / "decoy", d / "alias");
          },
          [](const TempDir& d) { return RealFolder(d / "team"); }},
-        {"removed", "team/", [](const TempDir& d, const FolderHold&) { fs::remove(d / "team"); },
+        {"removed", "team/", [](const TempDir& d) { fs::remove(d / "team"); },
          [&](const TempDir&) { return removed; }},
         {"removed, a folder named as the system names a removed one made", "team/",
-         [](const TempDir& d, const FolderHold&) {
+         [](const TempDir& d) {
              fs::remove(d / "team");
              fs::create_directory(d / "team (deleted)");
          },
@@ -216,7 +214,7 @@ TEST(FolderHold, ItIsNamedWhereItIsNow) {
         FolderHold hold;
         ASSERT_TRUE(hold.Open(c.known.empty() ? "" : d / c.known));
         const std::string known = c.known.empty() ? "" : d / c.known;
-        if (c.change) c.change(d, hold);
+        if (c.change) c.change(d);
         EXPECT_EQ(hold.PathNow(known), c.named(d));
     }
 

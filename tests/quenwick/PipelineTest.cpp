@@ -545,17 +545,15 @@ TEST_F(Pipeline, RepeatActsInTheHeldFolder) {
 
         const std::string now = RealFolder(moved);
         const std::string saved = "Log saved to '" + now + "a - quenwick.log'.";
-        for (const std::string& line :
-             {"Mission path : '" + now + "'", "Working dir  : '" + now + "tmp-nvg-7z'", saved})
-            EXPECT_TRUE(Logged(line)) << line;
+        const std::vector<std::string> gone = {team, RealFolder(root) + "team/"};
+        ExpectNamedWhereItIs(
+            Log(),
+            {"Mission path : '" + now + "'", "Working dir  : '" + now + "tmp-nvg-7z'", saved},
+            gone);
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{saved});
         const std::string savedLog = ReadFile(moved + "a - quenwick.log");
         EXPECT_NE(savedLog.find(saved), std::string::npos) << savedLog;
-        for (const std::string& old : {team, RealFolder(root) + "team/"}) {
-            for (const std::string& line : Log())
-                EXPECT_EQ(line.find(old), std::string::npos) << line;
-            EXPECT_EQ(savedLog.find(old), std::string::npos) << savedLog;
-        }
+        ExpectNamedWhereItIs({savedLog}, {}, gone);
     }
 }
 

@@ -436,23 +436,20 @@ TEST_F(RunFixture, RepeatActsInTheHeldFolder) {
         EXPECT_EQ(FilesIn(decoy), decoyFiles);
 
         const std::string now = RealFolder(moved);
-        const std::vector<std::string> log = ui.Log();
-        for (const std::string& line :
-             {"Mission path : '" + now + "'", "Working dir  : '" + now + "tmp-overview-7z'",
-              "Saving Overview to     '" + now + "a.csv'.",
-              "Saving Log to          '" + now + "a.log'.",
-              "Saving Descriptions to '" + now + "a.txt'."})
-            EXPECT_TRUE(std::find(log.begin(), log.end(), line) != log.end()) << line;
+        const std::vector<std::string> gone = {team, RealFolder(root) + "team/"};
+        ExpectNamedWhereItIs(
+            ui.Log(),
+            {"Mission path : '" + now + "'", "Working dir  : '" + now + "tmp-overview-7z'",
+             "Saving Overview to     '" + now + "a.csv'.",
+             "Saving Log to          '" + now + "a.log'.",
+             "Saving Descriptions to '" + now + "a.txt'."},
+            gone);
         EXPECT_EQ(ui.lblMizName.Caption, "Mission file           = '" + now + "a.miz'");
         const std::string saved =
             ReadFile(moved + "a.log") + ReadFile(moved + "a.csv") + ReadFile(moved + "a.txt");
         EXPECT_NE(saved.find("Saving Log to          '" + now + "a.log'."), std::string::npos);
         EXPECT_NE(saved.find("Mission file           = '" + now + "a.miz'"), std::string::npos);
-        for (const std::string& old : {team, RealFolder(root) + "team/"}) {
-            for (const std::string& line : log)
-                EXPECT_EQ(line.find(old), std::string::npos) << line;
-            EXPECT_EQ(saved.find(old), std::string::npos) << saved;
-        }
+        ExpectNamedWhereItIs({saved}, {}, gone);
     }
 }
 

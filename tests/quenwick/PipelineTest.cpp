@@ -94,9 +94,10 @@ class Pipeline : public testing::Test {
     }
 
     // A fake 7z: a shell script that runs the real one for extraction and does body for
-    // the update (or the other way round).
-    std::string FakeSevenZip(const std::string& onExtract, const std::string& onUpdate) {
-        std::string path = dir + "fake7z";
+    // the update (or the other way round); name keeps two of them apart.
+    std::string FakeSevenZip(const std::string& onExtract, const std::string& onUpdate,
+                             const std::string& name = "fake7z") {
+        std::string path = dir + name;
         WriteAll(path, "#!/bin/sh\ncase \"$1\" in\n e) " + onExtract + " ;;\n a) " + onUpdate +
                            " ;;\nesac\n");
         chmod(path.c_str(), 0755);
@@ -561,6 +562,8 @@ TEST_F(Pipeline, RepeatActsInTheHeldFolder) {
 // put at its old name, finds wrong is said of the files in the held folder, named where they
 // are now; a folder removed meanwhile is said to be, with no path that leads elsewhere.
 TEST_F(Pipeline, WhatGoesWrongAfterARenameNamesTheHeldFolder) {
+    const char* renamedAgain = "the folder renamed again while 7-Zip extracts";
+    const std::string renamedRoot = dir + renamedAgain + "/";
     struct Case {
         const char* what;
         std::function<void(const std::string& moved)> change;
@@ -590,6 +593,17 @@ TEST_F(Pipeline, WhatGoesWrongAfterARenameNamesTheHeldFolder) {
          [](const std::string& now) {
              return std::vector<std::string>{" - the changed 'mission' stays in '" + now +
                                              "tmp-nvg-7z/'"};
+         }},
+        // 7-Zip's run ends, and the folder moves once more, before the run names it.
+        {renamedAgain, nullptr,
+         FakeSevenZip(ShellQuoted(kSevenZip) + " \"$@\" && mv " +
+                          ShellQuoted(renamedRoot + "moved") + " " +
+                          ShellQuoted(renamedRoot + "again"),
+                      ShellQuoted(kSevenZip) + " \"$@\"", "fake7z-rename"),
+         [&](const std::string&) {
+             const std::string again = RealFolder(renamedRoot + "again/");
+             return std::vector<std::string>{"Mission path : '" + again + "'",
+                                             "Working dir  : '" + again + "tmp-nvg-7z'"};
          }},
         {"the run stopped by an error", nullptr, "",
          [](const std::string& now) {

@@ -35,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "CapturedDialogs.h"
 #include "Dialogs.h"
 #include "DragSource.h"
 #include "ServerInput.h"
@@ -322,6 +323,35 @@ inline bool PumpUntil(const std::function<bool()>& done, double seconds = 60) {
         Fl::wait(0.02);
     }
     return true;
+}
+
+// What a Repeat on form met once put changed its archive, which a drop had taken in and run
+// on to its end ("done"): the text of its box that begins with "Cannot", as FLTK draws it (its
+// picture saved to picture), and the beeps.
+struct RepeatMet {
+    std::string box;
+    int beeps = 0;
+};
+
+template <class Form>
+RepeatMet RepeatAfter(Form& form, const std::string& archive,
+                      const std::function<void(const std::string&)>& put,
+                      const std::string& picture) {
+    const std::string done = "Processing '" + ExtractFileName(archive) + "' ... done";
+    form.UserDropFiles({archive});
+    RepeatMet met;
+    if (!PumpUntil([&] { return form.barStatus.SimpleText == done; })) {
+        ADD_FAILURE() << "the drop's run did not end: " << form.barStatus.SimpleText;
+        return met;
+    }
+    put(archive);
+    CapturedDialogs beeps;
+    Dialogs().messageBox = beeps.saved.messageBox;  // the box shows
+    met.box = DialogTextAfter([&] { form.btnRepeat.UserClick(); }, "Cannot", picture);
+    if (!PumpUntil([&] { return !form.RunUnderWay(); })) ADD_FAILURE() << "the Repeat did not end";
+    Pump();
+    met.beeps = beeps.beeps;
+    return met;
 }
 
 // Whether a box shows message: the same text, with line breaks only added where the box

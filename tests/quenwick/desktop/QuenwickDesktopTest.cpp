@@ -786,22 +786,13 @@ TEST_F(QuenwickDesktop, RunThatCannotOpenItsArchiveSaysWhyInABox) {
     for (const PutInItsPlace& c : kPutInItsPlace) {
         SCOPED_TRACE(c.what);
         const std::string archive = MakeArchive(std::string(c.name) + ".miz", 0);
-        const std::string name = ExtractFileName(archive);
-        w.UserDropFiles({archive});
-        ASSERT_TRUE(desktop::PumpUntil(
-            [&] { return w.barStatus.SimpleText == "Processing '" + name + "' ... done"; }));
-        c.put(archive);
-        CapturedDialogs beeps;
-        Dialogs().messageBox = beeps.saved.messageBox;  // the box shows
-        const std::string box =
-            desktop::DialogTextAfter([&] { w.btnRepeat.UserClick(); }, "Cannot",
-                                     std::string(BIN_DIR) + "/quenwick-run-box-" + c.name + ".ppm");
-        ASSERT_TRUE(desktop::PumpUntil([&] { return !w.running; }));
-        Pump();
-        EXPECT_TRUE(
-            desktop::ShowsWrapped(box, "Cannot open '" + archive + "': " + std::string(c.reason)));
-        EXPECT_EQ(beeps.beeps, 1);
-        EXPECT_EQ(w.barStatus.SimpleText, "Processing '" + name + "' ... cancelled");
+        const desktop::RepeatMet met = desktop::RepeatAfter(
+            w, archive, c.put, std::string(BIN_DIR) + "/quenwick-run-box-" + c.name + ".ppm");
+        EXPECT_TRUE(desktop::ShowsWrapped(
+            met.box, "Cannot open '" + archive + "': " + std::string(c.reason)));
+        EXPECT_EQ(met.beeps, 1);
+        EXPECT_EQ(w.barStatus.SimpleText,
+                  "Processing '" + ExtractFileName(archive) + "' ... cancelled");
         EXPECT_TRUE(Logged(w, "Ooops :( Cannot open '" + archive + "': " + c.reason + " :("));
         EXPECT_FALSE(DirectoryExists(dir + "tmp-nvg-7z"));
         desktop::SavePicture(FltkWindow(w),

@@ -1197,22 +1197,13 @@ TEST_F(TalvoraDesktop, RunThatCannotOpenItsArchiveSaysWhyInABox) {
     for (const PutInItsPlace& c : kPutInItsPlace) {
         SCOPED_TRACE(c.what);
         const std::string archive = MissionArchive(std::string(c.name) + ".miz");
-        const std::string name = ExtractFileName(archive);
-        m.UserDropFiles({archive});
-        ASSERT_TRUE(desktop::PumpUntil(
-            [&] { return m.barStatus.SimpleText == "Processing '" + name + "' ... done"; }));
-        c.put(archive);
-        CapturedDialogs beeps;
-        Dialogs().messageBox = beeps.saved.messageBox;  // the box shows
-        const std::string box =
-            desktop::DialogTextAfter([&] { m.btnRepeat.UserClick(); }, "Cannot",
-                                     std::string(BIN_DIR) + "/talvora-run-box-" + c.name + ".ppm");
-        ASSERT_TRUE(desktop::PumpUntil([&] { return !m.RunUnderWay(); }));
-        Pump();
-        EXPECT_TRUE(
-            desktop::ShowsWrapped(box, "Cannot open '" + archive + "': " + std::string(c.reason)));
-        EXPECT_EQ(beeps.beeps, 1);
-        EXPECT_EQ(m.barStatus.SimpleText, "Processing '" + name + "' ... cancelled");
+        const desktop::RepeatMet met = desktop::RepeatAfter(
+            m, archive, c.put, std::string(BIN_DIR) + "/talvora-run-box-" + c.name + ".ppm");
+        EXPECT_TRUE(desktop::ShowsWrapped(
+            met.box, "Cannot open '" + archive + "': " + std::string(c.reason)));
+        EXPECT_EQ(met.beeps, 1);
+        EXPECT_EQ(m.barStatus.SimpleText,
+                  "Processing '" + ExtractFileName(archive) + "' ... cancelled");
         EXPECT_NE(ShownLog(m).find(c.reason), std::string::npos) << ShownLog(m);
         EXPECT_FALSE(DirectoryExists(folder.path() + "tmp-overview-7z"));
         desktop::SavePicture(FltkWindow(m),

@@ -5,8 +5,10 @@
 #   scripts/fuzz.sh [seconds per target] [largest seed in bytes]
 # FUZZ_FLAGS adds libFuzzer options to every run (e.g. -use_value_profile=1).
 set -euo pipefail
+. "$(dirname "$0")/build-path.sh"
+. "$(dirname "$0")/temp-folder.sh"
+use_private_tmpdir fuzz.sh
 cd "$(dirname "$0")/.."
-. scripts/build-path.sh
 check_build_paths fuzz.sh FUZZ_BUILD_DIR
 seconds=${1:-20}
 max_seed=${2:-700000}

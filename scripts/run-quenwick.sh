@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and starts Quenwick on the desktop.
 set -euo pipefail
+. "$(dirname "$0")/build-path.sh"
+. "$(dirname "$0")/temp-folder.sh"
+use_private_tmpdir run-quenwick.sh
 cd "$(dirname "$0")/.."
-. scripts/build-path.sh
 check_build_paths run-quenwick.sh
 ./scripts/setup.sh
 cmake_configure -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo

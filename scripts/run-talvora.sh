@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds and starts Talvora on the desktop.
 set -euo pipefail
+. "$(dirname "$0")/build-path.sh"
+. "$(dirname "$0")/temp-folder.sh"
+use_private_tmpdir run-talvora.sh
 cd "$(dirname "$0")/.."
-. scripts/build-path.sh
 check_build_paths run-talvora.sh
 ./scripts/setup.sh
 cmake_configure -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo

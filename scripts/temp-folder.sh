@@ -1,8 +1,9 @@
-# Sourced by test.sh, after build-path.sh: the compiler and the tests write into TMPDIR, so it
-# is taken only where no other user can replace what they wrote. Every folder on its way and
-# the folder itself must be the user's or root's, none of them open to writes by others unless
-# it has the sticky bit (as /tmp has), and every link on the way the user's or root's: whoever
-# may rename an entry on the way, or owns a link, can swap the folder for one of her own.
+# Sourced by the scripts that build, after build-path.sh: the compiler, the tests and the fuzz
+# targets write into TMPDIR, so it is taken only where no other user can replace what they
+# wrote. Every folder on its way and the folder itself must be the user's or root's, none of
+# them open to writes by others unless it has the sticky bit (as /tmp has), and every link on
+# the way the user's or root's: whoever may rename an entry on the way, or owns a link, can
+# swap the folder for one of her own.
 
 # Who owns a file, for a message: the name and the number.
 owner_named() {
@@ -33,9 +34,12 @@ temp_folder_fault() {
 # private_temp_folder SCRIPT PATH: stops SCRIPT with one line naming PATH (absolute) and why,
 # unless it is a folder as above. What is missing of it is made one folder at a time with
 # mode 0700, each in a folder already found safe; one that someone else makes first makes
-# mkdir fail and is then looked at like any other.
+# mkdir fail and is then looked at like any other. Before it refuses, it removes the folders it
+# made, innermost first, by the names it made them under (rmdir: never what holds a file), and
+# names in the line any it could not remove. The names are built by hand, not with $(...),
+# which would drop line breaks at their end that the build keeps.
 private_temp_folder() {
-  local script=$1 path=$2 cur=/ rest next part fault meta target hops=0 made=
+  local script=$1 path=$2 cur=/ rest next part fault meta target again hops=0 made=() left='' i
   rest=${path#/}
   fault=$(temp_folder_fault /)
   while [ -z "$fault" ] && [ -n "$rest" ]; do
@@ -43,12 +47,16 @@ private_temp_folder() {
     if [[ $rest == */* ]]; then rest=${rest#*/}; else rest=; fi
     case $part in
       '' | .) continue ;;
-      ..) cur=$(dirname -- "$cur") && continue ;;
+      ..)
+        cur=${cur%/*}
+        cur=${cur:-/}
+        continue
+        ;;
     esac
     next=${cur%/}/$part
     if [ ! -e "$next" ] && [ ! -L "$next" ]; then
       if meta=$(mkdir -m 0700 -- "$next" 2>&1); then
-        made=1
+        made+=("$next")
       elif [ ! -e "$next" ] && [ ! -L "$next" ]; then
         fault="cannot make $(one_line_path "$next"): ${meta##*: }"
         break
@@ -62,7 +70,17 @@ private_temp_folder() {
       elif ((++hops > 40)); then
         fault="too many links on the way to $(one_line_path "$next")"
       else
-        target=$(readlink -- "$next")
+        # Read twice: a link such as /proc/self leads each program that follows it elsewhere.
+        target=$(readlink -- "$next" && echo .) && target=${target%$'\n.'}
+        again=$(readlink -- "$next" && echo .) && again=${again%$'\n.'}
+        if [ -z "$target" ]; then
+          fault="cannot read the link $(one_line_path "$next")"
+          break
+        elif [ "$target" != "$again" ]; then
+          fault="it is reached through the link $(one_line_path "$next"),"
+          fault+=" which leads each program that follows it somewhere else"
+          break
+        fi
         [[ $target != /* ]] || cur=/
         rest=$target${rest:+/$rest}
       fi
@@ -72,9 +90,24 @@ private_temp_folder() {
     cur=$next
   done
   if [ -n "$fault" ]; then
+    for ((i = ${#made[@]} - 1; i >= 0; i--)); do
+      rmdir -- "${made[i]}" 2>/dev/null || left+="${left:+, }$(one_line_path "${made[i]}")"
+    done
+    [ -z "$left" ] || fault+="; it made and could not remove $left"
     echo "$script: refusing TMPDIR $(one_line_path "$path"): $fault;" \
       "name a folder of your own, or leave TMPDIR unset" >&2
     exit 1
   fi
-  [ -z "$made" ] || echo "$script: made TMPDIR $(one_line_path "$path")"
+  ((${#made[@]} == 0)) || echo "$script: made TMPDIR $(one_line_path "$path")"
+}
+
+# use_private_tmpdir SCRIPT: a TMPDIR that is set is taken as the caller named it (relative to
+# the caller's folder, so before SCRIPT leaves it), made when missing and exported, or refused
+# as above. Called before set-up and any build; a second call on the same TMPDIR, as when
+# test.sh runs fuzz.sh, finds it made and says nothing.
+use_private_tmpdir() {
+  [ -n "${TMPDIR-}" ] || return 0
+  [[ $TMPDIR == /* ]] || TMPDIR=$PWD/$TMPDIR
+  private_temp_folder "$1" "$TMPDIR"
+  export TMPDIR
 }

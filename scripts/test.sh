@@ -6,14 +6,7 @@
 set -euo pipefail
 . "$(dirname "$0")/build-path.sh"
 . "$(dirname "$0")/temp-folder.sh"
-# A TMPDIR named on the command line may not exist yet: it is made, as the caller named it
-# (relative to the caller's folder), before anything needs it; one that another user could
-# change under the build is refused.
-if [ -n "${TMPDIR-}" ]; then
-  [[ $TMPDIR == /* ]] || TMPDIR=$PWD/$TMPDIR
-  private_temp_folder test.sh "$TMPDIR"
-  export TMPDIR
-fi
+use_private_tmpdir test.sh
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build_dirs=(BUILD_DIR)

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -225,12 +226,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "descr_idle_bench: Xvfb does not start\n");
         return 1;
     }
-    char folder[] = "/tmp/descr-bench-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
-    const std::string ini = std::string(folder) + "/talvora.ini";
+    // A new folder of its own, in TMPDIR, else /tmp.
+    std::string folder = (std::filesystem::temp_directory_path() / "descr-bench-XXXXXX").string();
+    if (!mkdtemp(folder.data())) return 1;
+    const std::string ini = folder + "/talvora.ini";
     SetTalvoraIniPath(ini);
     // Apart from a Talvora the user runs: its single-instance lock lives in the same folder.
-    setenv("MISSION_TOOLS_LOCK_FOLDER", folder, 1);
+    setenv("MISSION_TOOLS_LOCK_FOLDER", folder.c_str(), 1);
 
     UseFltkBackend();
     CreateTalvoraForms();

@@ -63,9 +63,10 @@ int main(int argc, char** argv) {
     // 7-Zip runs in a folder of its own, and the programs take the archive by its full path.
     archive = std::filesystem::absolute(archive).string();
 
-    char pattern[] = "/tmp/nvg_bench_XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    const std::string dir = std::string(pattern) + "/";
+    // A new folder of its own, in TMPDIR, else /tmp.
+    std::string pattern = (std::filesystem::temp_directory_path() / "nvg_bench_XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return 1;
+    const std::string dir = pattern + "/";
     Dialogs().beep = [] {};
     Dialogs().messageBox = [](const std::string& text, TMsgDlgType, int) {
         std::fprintf(stderr, "message: %s\n", text.c_str());

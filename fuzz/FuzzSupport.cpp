@@ -1,41 +1,103 @@
 #include "FuzzSupport.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
-std::string MakeWorkFolder() {
+// The work folder: made new by mkdtemp (mode 0700), so no other user can have made it first
+// or put anything in it, and held open from then on.
+struct WorkFolder {
+    std::string path;  // ending in '/'
+    int fd = -1;
+};
+
+// Empties the open folder at, never following a link: a link is removed as a name, and a
+// folder is entered only through openat with O_NOFOLLOW.
+void EmptyFolder(int at) {
+    const int listing = dup(at);
+    if (listing < 0) return;
+    DIR* dir = fdopendir(listing);
+    if (!dir) {
+        close(listing);
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (unlinkat(at, name.c_str(), 0) == 0 || (errno != EISDIR && errno != EPERM)) continue;
+        const int sub = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0) continue;
+        EmptyFolder(sub);
+        close(sub);
+        unlinkat(at, name.c_str(), AT_REMOVEDIR);
+    }
+    closedir(dir);
+}
+
+const WorkFolder& TheWorkFolder();
+
+// Removes the work folder by its own name: what is in it through the folder held open, then
+// the name itself, which rmdir never follows.
+void RemoveWorkFolder() {
+    const WorkFolder& work = TheWorkFolder();
+    EmptyFolder(work.fd);
+    close(work.fd);
+    rmdir(work.path.substr(0, work.path.size() - 1).c_str());
+}
+
+WorkFolder MakeWorkFolder() {
     const char* tmp = std::getenv("TMPDIR");
     std::string base = tmp && *tmp ? tmp : "/tmp";
-    std::string folder = base + "/fuzz-work-" + std::to_string(getpid()) + "/";
-    std::filesystem::create_directories(folder);
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(FuzzWorkFolder(), ec);
-    });
-    return folder;
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    std::string folder = (base == "/" ? "" : base) + "/fuzz-work-XXXXXX";
+    FuzzCheck(mkdtemp(folder.data()) != nullptr, "cannot make the fuzz work folder");
+    WorkFolder work{folder + "/",
+                    open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    FuzzCheck(work.fd >= 0, "cannot open the fuzz work folder");
+    return work;
+}
+
+const WorkFolder& TheWorkFolder() {
+    // Never destroyed: the exit handler that removes the folder runs after static objects
+    // are gone.
+    static const WorkFolder* work = [] {
+        auto* made = new WorkFolder(MakeWorkFolder());
+        std::atexit(RemoveWorkFolder);
+        return made;
+    }();
+    return *work;
 }
 
 }  // namespace
 
 const std::string& FuzzWorkFolder() {
-    // Never destroyed: the exit handler that removes the folder runs after static objects
-    // are gone.
-    static const std::string* folder = new std::string(MakeWorkFolder());
-    return *folder;
+    return TheWorkFolder().path;
 }
 
 std::string WriteWorkFile(const std::string& name, std::string_view bytes) {
-    std::string path = FuzzWorkFolder() + name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    FuzzCheck(static_cast<bool>(out), "cannot write the fuzz input file");
-    return path;
+    const WorkFolder& work = TheWorkFolder();
+    // A new file in the folder held open: whatever stood at the name before goes first.
+    unlinkat(work.fd, name.c_str(), 0);
+    const int fd =
+        openat(work.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    FuzzCheck(fd >= 0, "cannot make the fuzz input file");
+    bool written = true;
+    while (written && !bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    FuzzCheck(close(fd) == 0 && written, "cannot write the fuzz input file");
+    return work.path + name;
 }
 
 uint8_t TakeByte(std::string_view& text) {

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
-// This process's work folder, ending in '/'; made on first use (in TMPDIR, else /tmp) and
-// removed with everything in it when the process ends.
+// This process's work folder, ending in '/': made new on first use, of mode 0700 (mkdtemp in
+// TMPDIR, else /tmp), so that no other user can have made it first or put anything in it, and
+// removed with everything in it when the process ends, never through a link.
 const std::string& FuzzWorkFolder();
-// Writes bytes to name inside the work folder and returns the file's path.
+// Writes bytes to a new file name inside the work folder, never through a link, and returns
+// the file's path.
 std::string WriteWorkFile(const std::string& name, std::string_view bytes);
 // The input as text.
 inline std::string_view InputText(const uint8_t* data, size_t size) {

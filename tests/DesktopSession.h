@@ -100,7 +100,7 @@ struct Xvfb {
 // A lock folder of its own keeps the named mutexes of parallel test programs apart.
 inline Xvfb* Server() {
     static Xvfb server;
-    static TempDir runtime("/tmp/ui-desktop-run-");
+    static TempDir runtime((std::filesystem::temp_directory_path() / "ui-desktop-run-").string());
     static bool pointed = setenv("MISSION_TOOLS_LOCK_FOLDER", runtime.path.c_str(), 1) == 0;
     (void)pointed;
     static bool started = server.Start();

@@ -2,6 +2,7 @@
 // local time, a program run without a shell and a fixed decimal separator.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -25,6 +26,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -66,19 +68,49 @@ inline std::string MakeTempFolder(const std::string& pathPrefix) {
     return path + "/";
 }
 
-// Removes a folder with everything in it, read-only folders too; links are removed, never
-// followed. Errors are ignored: this is clean-up.
-inline void RemoveTempFolder(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
+// Removes the entry name of the open folder at with everything in it, read-only folders too; a
+// link is removed as a name, never followed, and a folder is entered only through openat with
+// O_NOFOLLOW, so that nothing a link leads to goes with it.
+inline void RemoveEntryAt(int at, const std::string& name) {
+    if (unlinkat(at, name.c_str(), 0) == 0 || (errno != EISDIR && errno != EPERM)) return;
+    const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = openat(at, name.c_str(), flags);
     // A folder its owner may not read is opened only once it may.
-    if (fs::is_directory(fs::symlink_status(path, ec)))
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (auto it = fs::recursive_directory_iterator(path, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-        if (!it->is_symlink())
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path, ec);
+    if (fd < 0 && errno == EACCES && fchmodat(at, name.c_str(), S_IRWXU, AT_SYMLINK_NOFOLLOW) == 0)
+        fd = openat(at, name.c_str(), flags);
+    if (fd < 0) return;
+    struct stat st;
+    if (fstat(fd, &st) == 0) fchmod(fd, (st.st_mode & 07777) | S_IRWXU);
+    std::vector<std::string> names;
+    if (DIR* dir = fdopendir(dup(fd))) {
+        while (const dirent* entry = readdir(dir))
+            if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
+                names.emplace_back(entry->d_name);
+        closedir(dir);
+    }
+    for (const std::string& inside : names)
+        RemoveEntryAt(fd, inside);
+    close(fd);
+    unlinkat(at, name.c_str(), AT_REMOVEDIR);
+}
+
+// Removes a folder with everything in it, as RemoveEntryAt does: by its own name, whether or
+// not the path ends in "/", so that a link in its place is removed and never followed. Errors
+// are ignored: this is clean-up.
+inline void RemoveTempFolder(const std::string& path) {
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const size_t slash = folder.rfind('/');
+    const std::string parent = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : folder.substr(0, slash);
+    const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return;
+    const int at = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0) return;
+    RemoveEntryAt(at, name);
+    close(at);
 }
 
 // A fresh folder for one test, removed with its content at the end of the scope.

@@ -52,7 +52,10 @@ TEST(Find7ZipExe, LogsEachRegistryOutcome) {
         std::string result;
         std::vector<std::string> lines;  // after the first, "Searching ..."
     };
-    const Case cases[] = {
+    // A vector, not an array: at -O3 GCC 12 loses track of which elements of a local array
+    // of these are built on the clean-up path of an exception and warns that one may be used
+    // unset (-Wmaybe-uninitialized).
+    const std::vector<Case> cases = {
         {"no key",
          {SevenZipRegistryAnswer::KeyMissing, ""},
          "",

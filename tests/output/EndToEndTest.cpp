@@ -1,10 +1,9 @@
 // Every mission of the corpus, unpacked with the real 7z and analysed by the whole scan,
 // gives an overview CSV whose rows all have 26 fields, one row per plane, helicopter and
 // ship unit, per FARP and per TACAN beacon among the vehicles, numbered without gaps.
-#include <unistd.h>
-
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 
 #include "Dialogs.h"
@@ -29,15 +28,13 @@ struct Analysis {
 
 class EndToEndTest : public WholeScanTest {
   protected:
+    std::optional<TempDir> workFolder;  // new for each archive
     fs::path work;
 
-    void SetUp() override {
-        WholeScanTest::SetUp();
-        work = fs::temp_directory_path() / ("output-e2e-" + std::to_string(getpid()));
-    }
-    void TearDown() override {
-        fs::remove_all(work);
-        WholeScanTest::TearDown();
+    // A new, empty work folder in place of the last one.
+    void FreshWorkFolder() {
+        workFolder.emplace((fs::temp_directory_path() / "output-e2e-").string());
+        work = workFolder->path;
     }
 
     Analysis Analyse(const fs::path& archive, bool all) {
@@ -93,8 +90,7 @@ TEST_F(EndToEndTest, EveryCorpusMissionGivesAWellFormedCsv) {
 
     for (const fs::path& archive : archives) {
         SCOPED_TRACE(archive.filename().string());
-        fs::remove_all(work);
-        fs::create_directories(work);
+        FreshWorkFolder();
         ASSERT_EQ(Extract(archive, work), 0);
         ASSERT_TRUE(fs::exists(work / "mission"));
 

@@ -48,6 +48,7 @@ struct FakeWindows {
 };
 
 std::string identification;  // set per test before the form is created
+std::string settingsFile;    // in a folder of the test's own, set with it
 
 class TfrmGuarded : public TForm {
   public:
@@ -59,16 +60,16 @@ class TfrmGuarded : public TForm {
         };
     }
     TSingleton sglOnlyOne{this};
-    static std::string SettingsFile() {
-        return "/tmp/singleton-test-" + IntToStr(getpid()) + ".ini";
-    }
+    static std::string SettingsFile() { return settingsFile; }
 };
 
 struct SingletonTest : ::testing::Test {
     TempDir locks;  // the user's own lock folder stays untouched
+    TempDir settings;
     EnvironmentVariable lockFolder{"MISSION_TOOLS_LOCK_FOLDER", nullptr};
     void SetUp() override {
         lockFolder.Set(locks.path.c_str());
+        settingsFile = settings / "settings.ini";
         Application->ResetForTests();
         static int n = 0;
         identification = "Talvora-155-test-" + IntToStr(getpid()) + "-" + IntToStr(++n);

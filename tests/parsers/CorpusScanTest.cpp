@@ -56,7 +56,7 @@ int CountUnits(const TStringList& lines) {
 
 class CorpusScanTest : public ::testing::Test {
   protected:
-    TempDir temp{"/tmp/parsers-corpus-"};
+    TempDir temp{(fs::temp_directory_path() / "parsers-corpus-").string()};
     fs::path work{temp.path};
 
     // Unpacks the archive into a folder of its own and loads its mission and dictionary.

@@ -124,8 +124,12 @@ TEST(NamedMutex, TakenTmpFolderIsNotUsed) {
     if (entry && entry->pw_dir && std::filesystem::exists(entry->pw_dir))
         GTEST_SKIP() << "user " << user << " has a home";
     const std::string folder = "/tmp/mission-tools-" + IntToStr(user);
-    const std::string elsewhere = "/tmp/mission-tools-elsewhere-" + IntToStr(getpid());
     if (std::filesystem::exists(folder)) GTEST_SKIP() << folder << " is in use";
+    // Another user's folder is made in a new one of the test's under /tmp, so that it can be
+    // renamed to the folder's name; the user may reach it there but make no name beside it.
+    TempDir others("/tmp/mission-tools-elsewhere-");
+    ASSERT_EQ(chmod(others.path.c_str(), 0711), 0);
+    const std::string elsewhere = others / "theirs";
     const std::string name = "Taken-" + IntToStr(getpid());
     enum Kind { OthersFolder, LinkToOthersFolder, OthersFile, OwnFolderOthersMayEnter, OwnFolder };
     const struct Case {
@@ -143,12 +147,13 @@ TEST(NamedMutex, TakenTmpFolderIsNotUsed) {
         SCOPED_TRACE(c.what);
         int held = -1;  // a lock another user holds where the name leads
         if (c.kind == OthersFolder || c.kind == LinkToOthersFolder) {
-            ASSERT_EQ(mkdir(elsewhere.c_str(), 0777), 0);
-            chmod(elsewhere.c_str(), 0777);
-            held = open((elsewhere + "/" + name + ".lock").c_str(), O_RDWR | O_CREAT, 0666);
+            ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
+            held = open((elsewhere + "/" + name + ".lock").c_str(),
+                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             ASSERT_GE(held, 0);
             fchmod(held, 0666);
             ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+            ASSERT_EQ(chmod(elsewhere.c_str(), 0777), 0);  // open to all once its lock is in
             if (c.kind == LinkToOthersFolder)
                 ASSERT_EQ(symlink(elsewhere.c_str(), folder.c_str()), 0);
             else
@@ -167,8 +172,8 @@ TEST(NamedMutex, TakenTmpFolderIsNotUsed) {
                           : !m.Held() && !m.AlreadyExists() && UserLockFolder().empty();
         }));
         if (held >= 0) close(held);
-        std::filesystem::remove_all(folder);
-        std::filesystem::remove_all(elsewhere);
+        RemoveTempFolder(folder);
+        RemoveTempFolder(elsewhere);
     }
 }
 
@@ -196,7 +201,7 @@ TEST(NamedMutex, HomeTheUserCannotWriteLeavesTheLockUnderTmp) {
     }
     int status = 0;
     waitpid(child, &status, 0);
-    std::filesystem::remove_all(folder);
+    RemoveTempFolder(folder);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "daemon may write " << home;
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -12,22 +12,9 @@
 #include "AppVerInfo.h"
 #include "FileUtils.h"
 #include "IniFiles.h"
+#include "TestSupport.h"
 
 namespace {
-
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char tmpl[] = "/tmp/readers-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { DeleteDirectoryTree(path); }
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        std::string file = path + "/" + name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
-};
 
 template <typename T>
 void Put(std::string& data, size_t offset, T value) {

@@ -173,7 +173,7 @@ TEST_F(ExtractWithRealSevenZip, LinkEntryIsNotTakenAsMission) {
 }
 
 TEST_F(ExtractWithRealSevenZip, EntriesThatClimbOutGoNowhere) {
-    const std::string outside = t.path() + "outside-" + std::to_string(getpid());
+    const std::string outside = t.path() + "outside";  // in the test's own folder
     struct Case {
         const char* what;
         std::vector<std::pair<std::string, std::string>> entries;

@@ -16,6 +16,7 @@
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
+#include <FL/fl_utf8.h>
 #undef Screen
 
 #include <cstdlib>
@@ -608,12 +609,11 @@ TEST_F(DesktopDrawing, MemoIsLaidOutAgainOnlyWhenItsTextFontWrapOrWidthChanges) 
 
 // A name typed into the open dialog goes back to the caller whether the file exists or not.
 TEST_F(DesktopDrawing, OpenDialogPassesOnATypedNameThatDoesNotExist) {
-    char tmpl[] = "/tmp/ui-open-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
-    std::string missing = dir + "/not-there.miz";
+    TempDir dir((std::filesystem::temp_directory_path() / "ui-open-").string());
+    std::string missing = dir / "not-there.miz";
     TOpenDialog dialog;
     dialog.Filter = "DCSW mission file|*.miz";
-    dialog.InitialDir = dir;
+    dialog.InitialDir = dir.path;
     bool typed = false, refused = false;
     desktop::OnNextDialog inspect([&](Fl_Window* chooser) {
         auto* input = static_cast<Fl_Input*>(desktop::FindWidget(
@@ -635,7 +635,6 @@ TEST_F(DesktopDrawing, OpenDialogPassesOnATypedNameThatDoesNotExist) {
     EXPECT_FALSE(refused);
     EXPECT_TRUE(chosen);
     EXPECT_EQ(dialog.FileName, missing);
-    DeleteDirectoryTree(dir);
 }
 
 // A speed button with a glyph and a caption shows the glyph whole, left of its text, both
@@ -722,7 +721,7 @@ TEST_F(DesktopDrawing, SpeedButtonGlyphStandsLeftOfItsCaption) {
 // a name in that folder, not in the program's working folder; a whole path typed there goes
 // through the root folder, which the chooser names "", and stays whole.
 TEST_F(DesktopDrawing, OpenDialogTakesATypedNameInItsFolder) {
-    TempDir dir("/tmp/ui-open-");
+    TempDir dir((std::filesystem::temp_directory_path() / "ui-open-").string());
     for (bool wholePath : {false, true}) {
         SCOPED_TRACE(wholePath ? "whole path" : "name");
         const std::string typed = wholePath ? dir / "raid.miz" : "raid.miz";
@@ -748,8 +747,15 @@ TEST_F(DesktopDrawing, OpenDialogTakesATypedNameInItsFolder) {
                 Fl::handle(FL_KEYBOARD, chooser);
                 Fl::check();
             };
-            for (char c : typed)
-                key(c, std::string(1, c));
+            // One key per character, its UTF-8 bytes whole (TMPDIR may hold "ä" or "–"), with
+            // the key symbol the server gives it (Unicode past Latin-1 marked 0x1000000).
+            for (size_t at = 0; at < typed.size();) {
+                int length = 1;
+                const unsigned code =
+                    fl_utf8decode(typed.data() + at, typed.data() + typed.size(), &length);
+                key(int(code < 0x100 ? code : 0x1000000 | code), typed.substr(at, size_t(length)));
+                at += size_t(length);
+            }
             Pump();
             if (!wholePath)
                 desktop::SavePicture(chooser, std::string(BIN_DIR) + "/open-typed-name.ppm");

@@ -259,8 +259,8 @@ TEST_F(UiSmoke, SecondInstanceFindsTheFirstWindow) {
 
 // The folder-browse component on the desktop's folder dialog.
 TEST_F(UiSmoke, FolderDialog) {
-    char tmpl[] = "/tmp/ui-folder-XXXXXX";
-    std::string root = mkdtemp(tmpl);
+    TempDir folder((std::filesystem::temp_directory_path() / "ui-folder-").string());
+    const std::string root = folder.path;
     ASSERT_TRUE(ForceDirectories(root + "/chosen"));
 
     TBrowseForBinder browse;
@@ -290,5 +290,4 @@ TEST_F(UiSmoke, FolderDialog) {
     browse.Path = root + "/chosen/";
     EXPECT_TRUE(browse.Execute());
     EXPECT_EQ(browse.Path, root + "/chosen");
-    DeleteDirectoryTree(root);
 }

@@ -137,7 +137,8 @@ std::string ExtractArchive(TfrmMainNVG& w, const ArchivePlace& place) {
     // the process's current folder is never changed.
     const std::string path = place.NamedNow(AbsolutePath(place.path));
     // One the system cannot open (missing, a link it cannot follow or one put in its place, a
-    // folder) is named with its reason, in a box too where the line may cut it short.
+    // folder, a pipe, a socket, a device) is named with its reason, in a box too where the line
+    // may cut it short.
     const ArchiveFileCheck check = CheckArchive(place);
     if (ArchiveUnopenable(check)) {
         AddLog(w, "Ooops :( " + ArchiveCheckProblem(path, check) + " :(");

@@ -144,8 +144,8 @@ void ProcessArchive(TalvoraApp& app, const ArchivePlace& place) {
         s.archiveDateTime = check.date;
     } else {
         // What the system cannot open (missing, a link it cannot follow or one put in its
-        // place, a folder) is named with its reason; anything else is taken as held by another
-        // program.
+        // place, a folder, a pipe, a socket, a device) is named with its reason; anything else
+        // is taken as held by another program.
         const bool held = !ArchiveUnopenable(check);
         Log(app, "");
         Log(app, "*** Outch :( ***");

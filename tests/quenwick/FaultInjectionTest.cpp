@@ -915,7 +915,11 @@ TEST_F(NvgFaults, ArchiveThatIsAPipeIsRefusedWithoutWaiting) {
     const std::string pipe = dir / "raid.miz";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     WMDropFiles(w, {pipe});
-    EXPECT_EQ(Log(), Then({":( Unsolicited error during processing :("}, kCancelled));
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"Uhm... No, a DCS World .miz file please!\nCannot open '" +
+                                       pipe + "': Is a named pipe"});
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_TRUE(Log().empty());
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_TRUE(w.grpApply.Enabled());
     // Nor is it taken as the source of a backup or a replacement.

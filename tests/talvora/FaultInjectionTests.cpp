@@ -244,7 +244,7 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
     app.scanMission = [this](TalvoraApp& a) {
         ++scans;
         struct stat st {};
-        EXPECT_EQ(lstat((a.workFolder + "mission").c_str(), &st), 0);
+        EXPECT_EQ(lstat((a.workHold.Inside() + "mission").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0600, 0600u);
         EXPECT_EQ(a.scan.missionLines.Text(), "mission = \r\n{\r\n}\r\n");
         a.scan.AddLog("scanned");

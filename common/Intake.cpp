@@ -1,5 +1,7 @@
 #include "Intake.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 
@@ -60,7 +62,8 @@ std::string AbsolutePath(const std::string& path) {
 
 bool ArchiveUnopenable(const ArchiveFileCheck& check) {
     return check.kind == ArchiveFileCheck::CannotOpen ||
-           check.kind == ArchiveFileCheck::LinkInItsPlace;
+           check.kind == ArchiveFileCheck::LinkInItsPlace ||
+           check.kind == ArchiveFileCheck::NotAFile;
 }
 
 std::string UnopenableBox(const std::string& path, const ArchiveFileCheck& check) {
@@ -72,6 +75,23 @@ bool ArchiveMissing(const ArchiveFileCheck& check) {
     return check.kind == ArchiveFileCheck::CannotOpen &&
            (check.error == ENOENT || check.error == ENOTDIR);
 }
+
+namespace {
+
+std::string NotAFileReason(mode_t type) {
+    switch (type) {
+        case S_IFIFO:
+            return "Is a named pipe";
+        case S_IFSOCK:
+            return "Is a socket";
+        case S_IFCHR:
+        case S_IFBLK:
+            return "Is a device";
+    }
+    return "Is not a regular file";
+}
+
+}  // namespace
 
 std::string ArchiveCheckProblem(const std::string& path, const ArchiveFileCheck& check) {
     return ArchiveCheckProblemQuoted("'" + path + "'", check);
@@ -93,7 +113,8 @@ std::string ArchiveCheckProblemQuoted(const std::string& quoted, const ArchiveFi
         case ArchiveFileCheck::Held:
             return quoted + " is held open by another program";
         case ArchiveFileCheck::NotAFile:
-            return quoted + " is not a file";
+            // Worded as the system words a folder: "Is a directory".
+            return "Cannot open " + quoted + ": " + NotAFileReason(check.type);
         case ArchiveFileCheck::DateOutOfRange:
             return "The date of " + quoted + " is out of range (1980 to 2107)" +
                    (check.error ? ": " + SysErrorMessage(check.error) : std::string());

@@ -30,9 +30,9 @@ struct DroppedFile {
 DroppedFile TakeDroppedFile(const std::vector<std::string>& files);
 
 // The place of a single drop's archive, taken now, when the drop starts a run: its name is
-// usable, accepted(its extension) holds and the system can open what is there by that name
-// (held by another program or not). Otherwise nothing, and problem says what the box adds to
-// the refusal ("" when the name alone is wrong). A refused drop is taken nowhere: the archive
+// usable, accepted(its extension) holds and what is there by that name is a file the system
+// can open (held by another program or not). Otherwise nothing, and problem says what the box adds
+// to the refusal ("" when the name alone is wrong). A refused drop is taken nowhere: the archive
 // Save and Repeat use stays the last one that started a run.
 std::optional<ArchivePlace> DroppedArchive(const DroppedFile& drop,
                                            const std::function<bool(const std::string&)>& accepted,
@@ -50,7 +50,7 @@ void RepeatArchive(const ArchivePlace& place,
 std::string AbsolutePath(const std::string& path);
 
 // The system cannot open the archive: it is not there, its name is a link that cannot be
-// followed, a link was put in its place, or it is a folder.
+// followed, a link was put in its place, or it is a folder, a named pipe, a socket or a device.
 bool ArchiveUnopenable(const ArchiveFileCheck& check);
 // The archive named is not there (deleted, or a name that was never a file): not to be
 // reported as one another program holds open.

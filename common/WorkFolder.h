@@ -34,7 +34,6 @@ class WorkFolderHold {
 
     bool Held() const { return locked_.Held(); }
     int Fd() const { return locked_.Fd(); }
-    const std::string& Folder() const { return folder_; }  // without a trailing "/"
     // The held folder as it is named now (see FolderHold::PathNow), without a trailing "/".
     std::string FolderNow() const;
     // The held folder itself, as a prefix for the names in it ("/proc/self/fd/N/"): it leads

@@ -144,7 +144,17 @@ bool FileDateTime(const std::string& path, TDateTime& value) {
 
 ArchiveFileCheck CheckArchiveFile(const FileAt& file) {
     ArchiveFileCheck check;
-    // A named pipe is refused below instead of holding the open for ever.
+    // Anything but a file or a folder is refused unopened: a socket cannot be opened at all, and
+    // opening a device may do more than read it.
+    struct stat st;
+    const int follow = file.InHeldFolder() ? AT_SYMLINK_NOFOLLOW : 0;  // as the open below
+    if (fstatat(file.dir, file.name.c_str(), &st, follow) == 0 && !S_ISREG(st.st_mode) &&
+        !S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        check.kind = ArchiveFileCheck::NotAFile;
+        check.type = st.st_mode & S_IFMT;
+        return check;
+    }
+    // One put in the file's place meanwhile is refused below, without waiting on a pipe.
     int fd = OpenForReading(file);
     if (fd < 0) {
         check.error = errno;
@@ -153,10 +163,10 @@ ArchiveFileCheck CheckArchiveFile(const FileAt& file) {
             check.kind = ArchiveFileCheck::LinkInItsPlace;
         return check;
     }
-    struct stat st;
     const bool stated = fstat(fd, &st) == 0;
     check.kind =
         stated && S_ISREG(st.st_mode) ? ArchiveFileCheck::Ready : ArchiveFileCheck::NotAFile;
+    if (stated && check.kind == ArchiveFileCheck::NotAFile) check.type = st.st_mode & S_IFMT;
     // A folder opens for reading, but reading it fails for the system's reason.
     if (stated && S_ISDIR(st.st_mode)) {
         check.kind = ArchiveFileCheck::CannotOpen;

@@ -67,8 +67,10 @@ bool FileDateTime(const std::string& path, TDateTime& value);
 // time cut to two seconds (the packed DOS form, years 1980 to 2107). Ready only when it is a
 // file no other program holds a lock on (flock or fcntl; Linux has no sharing modes) and the
 // date fits; otherwise what stands in the way, so a missing file is not reported as a held one;
-// a folder cannot be opened as a file, "Is a directory". In a held folder, where the open follows
-// no link, a link in the file's place is told apart from a name the system could not follow.
+// a folder cannot be opened as a file, "Is a directory". A named pipe, a socket or a device is
+// NotAFile, told by its type before any open (which could wait or act on a device) and again
+// on the file opened. In a held folder, where the open follows no link, a link in the file's
+// place is told apart from a name the system could not follow.
 struct ArchiveFileCheck {
     enum Kind {
         Ready,
@@ -79,6 +81,7 @@ struct ArchiveFileCheck {
         DateOutOfRange
     } kind = CannotOpen;
     int error = 0;       // the system's reason when it cannot be opened
+    mode_t type = 0;     // NotAFile: what is there (S_IFIFO, S_IFSOCK, S_IFCHR, S_IFBLK)
     TDateTime date = 0;  // the local last-write time to two seconds; set for DateOutOfRange too
 };
 ArchiveFileCheck CheckArchiveFile(const FileAt& file);

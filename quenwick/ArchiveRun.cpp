@@ -137,7 +137,8 @@ std::string ExtractArchive(TfrmMainNVG& w, const ArchivePlace& place) {
     // the process's current folder is never changed.
     const std::string path = place.NamedNow(AbsolutePath(place.path));
     // One the system cannot open (missing, a link it cannot follow or one put in its place, a
-    // folder) is named with its reason, in a box too where the line may cut it short.
+    // folder, a pipe, a socket, a device) is named with its reason, in a box too where the line
+    // may cut it short.
     const ArchiveFileCheck check = CheckArchive(place);
     if (ArchiveUnopenable(check)) {
         AddLog(w, "Ooops :( " + ArchiveCheckProblem(path, check) + " :(");
@@ -148,19 +149,20 @@ std::string ExtractArchive(TfrmMainNVG& w, const ArchivePlace& place) {
         }
         return result;
     }
-    w.workFolder = FolderOf(path) + kNvgWorkFolderName + "/";
+    // Named as the archive's folder is now until taken; the hold names it from then on.
+    const std::string taken = FolderOf(path) + kNvgWorkFolderName + "/";
     std::vector<std::string> leftovers;
-    if (!TakeWorkFolderLogged(place.folder.File(kNvgWorkFolderName, w.workFolder), w.workHold,
-                              LogTo(w), "*** Error: Working directory creation failure",
-                              &leftovers))
+    if (!TakeWorkFolderLogged(place.folder.File(kNvgWorkFolderName, taken), w.workHold, LogTo(w),
+                              "*** Error: Working directory creation failure", &leftovers))
         return result;
+    const std::string workFolder = w.workHold.FolderNow() + "/";
     const auto kept = std::find(leftovers.begin(), leftovers.end(), "mission");
     if (kept != leftovers.end()) {
         AddLog(w,
-               " - the changed 'mission' an earlier run kept in '" + w.workFolder + "' is removed");
+               " - the changed 'mission' an earlier run kept in '" + workFolder + "' is removed");
         leftovers.erase(kept);
     }
-    LogLeftoversRemoved(LogTo(w), w.workFolder, std::move(leftovers));
+    LogLeftoversRemoved(LogTo(w), workFolder, std::move(leftovers));
     try {
         // The archive file (a link the user chose resolved at intake) is read now and replaced
         // at the end, and only while it is still in the state recorded here.
@@ -169,7 +171,7 @@ std::string ExtractArchive(TfrmMainNVG& w, const ArchivePlace& place) {
         // make lead elsewhere meanwhile. A copy whose full path the system cannot take, 7-Zip
         // could not open.
         if (!w.workHold.Takes(name))
-            throw EInOutError("File name too long: '" + w.workFolder + name + "'");
+            throw EInOutError("File name too long: '" + w.workHold.File(name).shown + "'");
         const FileAt copy = w.workHold.File(name);
         CopyFile(place.Archive(), copy, false, false, false);  // scratch: no flush to disk
         // The copy is ours to update, whatever protection the archive has.

@@ -77,7 +77,6 @@ class TfrmMainNVG : public TForm {
     std::string archivePath;  // the last archive dropped or opened
     std::string backupFile;
     std::string missionFile;  // "mission", "failure" or "invalid"
-    std::string workFolder;   // the archive's folder + "tmp-nvg-7z/"
     std::string sevenZipExe;  // the 7-Zip program, "" when none was found
     std::string archiveName;
     std::vector<std::string> sevenZipArgs;

@@ -74,23 +74,23 @@ std::string ExtractArchive(TalvoraApp& app, const ArchivePlace& place) {
     std::string result = "invalid";
     if (!TakesArchiveExtension(app, ArchiveExtension(place.path))) return result;
 
-    // The archive's folder as it was taken in, whatever its name leads to meanwhile, and
-    // named as it is now.
-    app.workFolder = place.NamedNow(FolderOf(place.path) + kWorkFolderName) + "/";
+    // In the archive's folder as it was taken in, whatever its name leads to meanwhile, and
+    // named as it is now; once taken, the hold names it.
+    const std::string taken = place.NamedNow(FolderOf(place.path) + kWorkFolderName) + "/";
     std::vector<std::string> leftovers;
-    if (!TakeWorkFolderLogged(place.folder.File(kWorkFolderName, app.workFolder), app.workHold,
-                              LogTo(app), "Error: Working directory creation failure", &leftovers))
+    if (!TakeWorkFolderLogged(place.folder.File(kWorkFolderName, taken), app.workHold, LogTo(app),
+                              "Error: Working directory creation failure", &leftovers))
         return result;
-    LogLeftoversRemoved(LogTo(app), app.workFolder, std::move(leftovers));
+    LogLeftoversRemoved(LogTo(app), app.workHold.FolderNow() + "/", std::move(leftovers));
     try {
         // Everything in the folder the run holds, never by its name, which another user may
         // make lead elsewhere meanwhile. A scratch copy: not worth a flush to disk. A copy
         // whose full path the system cannot take, 7-Zip could not open.
         if (!app.workHold.Takes(name))
-            throw EInOutError("File name too long: '" + app.workFolder + name + "'");
+            throw EInOutError("File name too long: '" + app.workHold.File(name).shown + "'");
         CopyFile(place.Archive(), app.workHold.File(name), false, false, false);
         if (fchdir(app.workHold.Fd()) != 0)
-            throw EInOutError("Cannot change to folder '" + app.workFolder + "'");
+            throw EInOutError("Cannot change to folder '" + app.workHold.FolderNow() + "/'");
         app.archiveName = name;
         // Only the archive's own mission and dictionary are taken, by their full paths; an
         // archive in which such a path names more than one file is refused.
@@ -144,8 +144,8 @@ void ProcessArchive(TalvoraApp& app, const ArchivePlace& place) {
         s.archiveDateTime = check.date;
     } else {
         // What the system cannot open (missing, a link it cannot follow or one put in its
-        // place, a folder) is named with its reason; anything else is taken as held by another
-        // program.
+        // place, a folder, a pipe, a socket, a device) is named with its reason; anything else
+        // is taken as held by another program.
         const bool held = !ArchiveUnopenable(check);
         Log(app, "");
         Log(app, "*** Outch :( ***");

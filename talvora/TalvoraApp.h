@@ -23,7 +23,6 @@ struct TalvoraApp {
     ArchivePlace place;
     bool acceptTrk = false;   // Shift+Alt+V: ".trk" archives go in like ".miz"
     std::string sevenZipExe;  // the 7-Zip program, "" when none was found
-    std::string workFolder;   // the archive's folder as a run names it + "tmp-overview-7z/"
     WorkFolderHold workHold;  // the run's own work folder, from its extraction to its end
     bool running = false;     // a run is under way, its message boxes included
     std::string missionFile;  // "mission", "" or "invalid"

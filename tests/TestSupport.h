@@ -363,11 +363,12 @@ inline std::vector<std::string> FolderListing(const std::string& folder) {
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(folder, ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        std::ifstream in(it->path(), std::ios::binary);
         std::ostringstream bytes;
-        // A link that leads nowhere (a loop, say) lists with no bytes.
+        // A link that leads nowhere (a loop, say) lists with no bytes; a pipe is never opened,
+        // which would wait for a writer.
         std::error_code nowhere;
-        if (it->is_regular_file(nowhere)) bytes << in.rdbuf();
+        if (it->is_regular_file(nowhere))
+            bytes << std::ifstream(it->path(), std::ios::binary).rdbuf();
         listed.push_back(it->path().filename().string() + "=" +
                          (it->is_directory(nowhere) ? "folder" : bytes.str()));
     }
@@ -475,7 +476,7 @@ inline std::string Fingerprint(const std::string& path) {
     if (std::filesystem::is_directory(path, ec)) {
         for (const std::string& entry : FolderListing(path))
             out << entry << '\n';
-    } else {
+    } else if (std::filesystem::is_regular_file(path, ec)) {  // reading a pipe would wait
         std::ifstream in(path, std::ios::binary);
         out << in.rdbuf();
     }

@@ -3,9 +3,17 @@
 // must name the system's reason.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 struct UnopenableArchive {
@@ -25,6 +33,29 @@ inline std::string LinkChain(const std::string& folder, int count) {
                            folder + name);
     }
     return folder + "a.miz";
+}
+
+// A named pipe at path, as mkfifo makes it.
+inline void MakePipe(const std::string& path) {
+    if (mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("mkfifo " + path);
+}
+
+// A socket's name at path, left behind by a socket bound there and closed. It is bound through
+// its open folder: a socket's path may be no longer than 107 bytes, a test folder's may.
+inline void MakeSocket(const std::string& path) {
+    const std::filesystem::path p(path);
+    const int folder = open(p.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    const std::string name =
+        "/proc/self/fd/" + std::to_string(folder) + "/" + p.filename().string();
+    std::strncpy(at.sun_path, name.c_str(), sizeof at.sun_path - 1);
+    const bool bound = folder >= 0 && s >= 0 && name.size() < sizeof at.sun_path &&
+                       bind(s, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0;
+    if (s >= 0) close(s);
+    if (folder >= 0) close(folder);
+    if (!bound) throw std::runtime_error("bind " + path);
 }
 
 inline const UnopenableArchive kUnopenableArchives[] = {
@@ -50,6 +81,25 @@ inline const UnopenableArchive kUnopenableArchives[] = {
          return f + "a.miz";
      },
      "Is a directory", "folder"},
+    // Opening a pipe for reading waits for a writer; the check must not.
+    {"a named pipe",
+     [](const std::string& f) {
+         MakePipe(f + "a.miz");
+         return f + "a.miz";
+     },
+     "Is a named pipe", "pipe"},
+    {"a socket",
+     [](const std::string& f) {
+         MakeSocket(f + "a.miz");
+         return f + "a.miz";
+     },
+     "Is a socket", "socket"},
+    {"a link to a device",
+     [](const std::string& f) {
+         std::filesystem::create_symlink("/dev/null", f + "a.miz");
+         return f + "a.miz";
+     },
+     "Is a device", "link-to-device"},
 };
 
 // What may be put in an archive's place once it was taken in, and what a run then says of it
@@ -74,4 +124,16 @@ inline const PutInItsPlace kPutInItsPlace[] = {
          std::filesystem::create_directory(archive);
      },
      "Is a directory"},
+    {"a named pipe", "pipe-put",
+     [](const std::string& archive) {
+         std::filesystem::remove(archive);
+         MakePipe(archive);
+     },
+     "Is a named pipe"},
+    {"a socket", "socket-put",
+     [](const std::string& archive) {
+         std::filesystem::remove(archive);
+         MakeSocket(archive);
+     },
+     "Is a socket"},
 };

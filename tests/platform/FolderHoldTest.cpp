@@ -17,6 +17,7 @@
 #include "FileOperations.h"
 #include "SafeFileWriter.h"
 #include "TestSupport.h"
+#include "UnopenableArchives.h"
 
 namespace fs = std::filesystem;
 
@@ -120,6 +121,44 @@ TEST(FolderHold, AFileInTheHeldFolderIsNeverReadThroughALink) {
     const ArchiveFileCheck loop = CheckArchiveFile(folder + "/loop.miz");
     EXPECT_EQ(loop.kind, ArchiveFileCheck::CannotOpen);
     EXPECT_EQ(loop.error, ELOOP) << std::strerror(loop.error);
+}
+
+// A pipe, a socket or a device is no archive, by its path and in a held folder alike: the check
+// tells it by its type before any open (a socket's name cannot be opened at all) and says what
+// is there, and neither the check nor a copy waits on a pipe for a writer.
+TEST(FolderHold, APipeASocketOrADeviceIsNoArchive) {
+    TempDir tmp;
+    const struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        mode_t type;
+        bool link;  // in the held folder, where no link is followed, a link in the file's place
+    } cases[] = {
+        {"a named pipe", MakePipe, S_IFIFO, false},
+        {"a socket", MakeSocket, S_IFSOCK, false},
+        {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/null", p); },
+         S_IFCHR, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = tmp / c.what;
+        fs::create_directory(folder);
+        c.make(folder + "/a.miz");
+        const ArchiveFileCheck named = CheckArchiveFile(folder + "/a.miz");
+        EXPECT_EQ(named.kind, ArchiveFileCheck::NotAFile);
+        EXPECT_EQ(named.type, c.type);
+        FolderHold hold;
+        ASSERT_TRUE(hold.Open(folder));
+        const FileAt held = hold.File("a.miz", folder + "/a.miz");
+        const ArchiveFileCheck inHeld = CheckArchiveFile(held);
+        EXPECT_EQ(inHeld.kind,
+                  c.link ? ArchiveFileCheck::LinkInItsPlace : ArchiveFileCheck::NotAFile);
+        EXPECT_EQ(inHeld.type, c.link ? 0 : c.type);
+        for (const FileAt& from : {FileAt(folder + "/a.miz"), held})
+            EXPECT_THROW(CopyFile(from, hold.File("copy.miz", folder + "/copy.miz"), false),
+                         EInOutError);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder + "/copy.miz")));
+    }
 }
 
 namespace {

@@ -361,7 +361,7 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
          [](NvgFaults& f) {
              // While the pass runs, after the extraction.
              Application->Backend.processMessages = [&f] {
-                 fs::remove(f.w.workFolder + "raid.miz");
+                 fs::remove(f.w.workHold.Inside() + "raid.miz");
              };
              return f.Archive(2500);
          },
@@ -371,7 +371,7 @@ TEST_F(NvgFaults, EachStepOfTheRunFailsInTurn) {
         {"work copy replaced before packing",
          [](NvgFaults& f) {
              Application->Backend.processMessages = [&f] {
-                 const std::string copy = f.w.workFolder + "raid.miz";
+                 const std::string copy = f.w.workHold.Inside() + "raid.miz";
                  if (fs::exists(copy + ".new")) return;
                  fs::copy_file(copy, copy + ".new");
                  fs::rename(copy + ".new", copy);
@@ -697,6 +697,7 @@ TEST_F(NvgFaults, ArchiveSavedByAnotherProgramMeanwhileIsLeftAsItIs) {
         "cp -p ../raid.miz ../raid.ref && printf 'saved by another program' | "
         "dd of=../raid.miz conv=notrunc status=none && touch -r ../raid.ref ../raid.miz && "
         "rm ../raid.ref";
+    const std::string work = dir / "tmp-nvg-7z/";  // where the run keeps its work
     struct Case {
         const char* what;
         std::string onExtract, onUpdate;
@@ -716,18 +717,16 @@ TEST_F(NvgFaults, ArchiveSavedByAnotherProgramMeanwhileIsLeftAsItIs) {
         w.sevenZipExe = Fake(c.onExtract, c.onUpdate);
         const std::string archive = Archive();
         WMDropFiles(w, {archive});
-        EXPECT_TRUE(
-            Logged({":( 'raid.miz' was changed by another program meanwhile; it is left "
-                    "as it is :(",
-                    " - the changed 'mission' stays in '" + w.workFolder + "'",
-                    "Archive update failed :("}))
+        EXPECT_TRUE(Logged(
+            {":( 'raid.miz' was changed by another program meanwhile; it is left "
+             "as it is :(",
+             " - the changed 'mission' stays in '" + work + "'", "Archive update failed :("}))
             << ::testing::PrintToString(Log());
         EXPECT_TRUE(ReadFileBytes(archive).starts_with("saved by another program"));
         EXPECT_FALSE(fs::exists(dir / "raid.20240203_090506"));  // no backup of either
         // The work stays: the rewritten mission and the archive copy it was packed into.
-        EXPECT_NE(ReadFileBytes(w.workFolder + "mission").find("[\"MountNVG\"] = true"),
-                  std::string::npos);
-        EXPECT_TRUE(fs::exists(w.workFolder + "raid.miz"));
+        EXPECT_NE(ReadFileBytes(work + "mission").find("[\"MountNVG\"] = true"), std::string::npos);
+        EXPECT_TRUE(fs::exists(work + "raid.miz"));
         EXPECT_EQ(Screen->Cursor(), TCursor::crDefault);
         RemoveTempFolder(dir.path);
         fs::create_directory(dir.path);
@@ -763,7 +762,7 @@ TEST_F(NvgFaults, ArchiveSavedWhileItsBackupOrReplacementIsWrittenIsLeftAsItIs) 
         };
         WMDropFiles(w, {archive});
         CopyCompleteHook() = nullptr;
-        EXPECT_TRUE(Logged({saved, " - the changed 'mission' stays in '" + w.workFolder + "'",
+        EXPECT_TRUE(Logged({saved, " - the changed 'mission' stays in '" + dir / "tmp-nvg-7z/'",
                             "Archive update failed :("}))
             << ::testing::PrintToString(Log());
         EXPECT_EQ(ReadFileBytes(archive), after);
@@ -915,7 +914,11 @@ TEST_F(NvgFaults, ArchiveThatIsAPipeIsRefusedWithoutWaiting) {
     const std::string pipe = dir / "raid.miz";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     WMDropFiles(w, {pipe});
-    EXPECT_EQ(Log(), Then({":( Unsolicited error during processing :("}, kCancelled));
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"Uhm... No, a DCS World .miz file please!\nCannot open '" +
+                                       pipe + "': Is a named pipe"});
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_TRUE(Log().empty());
     EXPECT_TRUE(fs::is_fifo(pipe));
     EXPECT_TRUE(w.grpApply.Enabled());
     // Nor is it taken as the source of a backup or a replacement.
@@ -1091,8 +1094,8 @@ TEST_F(NvgFaults, AKeptMissionRemovedByTheNextRunIsLogged) {
     WMDropFiles(w, {archive});
     ASSERT_TRUE(Logged(kMissionKept)) << ::testing::PrintToString(Log());
     const std::vector<std::string> removed = {
-        " - the changed 'mission' an earlier run kept in '" + w.workFolder + "' is removed",
-        " - what an earlier run left in '" + w.workFolder + "' is removed: 'raid.miz'"};
+        " - the changed 'mission' an earlier run kept in '" + dir / "tmp-nvg-7z/' is removed",
+        " - what an earlier run left in '" + dir / "tmp-nvg-7z/' is removed: 'raid.miz'"};
     EXPECT_FALSE(Logged({removed[0]}));
     w.sevenZipExe = kSevenZip;
     WMDropFiles(w, {archive});

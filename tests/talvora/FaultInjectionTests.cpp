@@ -244,7 +244,7 @@ TEST_F(Faults, EachStepOfTheRunFailsInTurn) {
     app.scanMission = [this](TalvoraApp& a) {
         ++scans;
         struct stat st {};
-        EXPECT_EQ(lstat((a.workFolder + "mission").c_str(), &st), 0);
+        EXPECT_EQ(lstat((a.workHold.Inside() + "mission").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0600, 0600u);
         EXPECT_EQ(a.scan.missionLines.Text(), "mission = \r\n{\r\n}\r\n");
         a.scan.AddLog("scanned");
@@ -468,15 +468,16 @@ TEST_F(Faults, ArchiveThatIsAPipeIsRefusedWithoutWaiting) {
     const std::string pipe = t.path() + "m.miz";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     DropFiles(app, {pipe});
-    EXPECT_EQ(ui.Log(),
-              (std::vector<std::string>{"", "*** Outch :( ***", "", "<" + pipe + "> is open ???",
-                                        "", "-> Close archive and try again!", "",
-                                        ":( Processing cancelled :(", ""}));
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{
+                                    "Uhm... No, please drop a DCS World .miz file!\nCannot open '" +
+                                    pipe + "': Is a named pipe"});
+    EXPECT_EQ(dialogs.beeps, 1);
+    EXPECT_TRUE(ui.Log().empty());
     EXPECT_EQ(scans, 0);
     EXPECT_FALSE(ui.busy);
     EXPECT_TRUE(fs::is_fifo(pipe));
 
-    // Past the lock check, the copy refuses it too.
+    // Put in the archive's place after the lock check, the copy refuses it too.
     ui.lstAnalysis.Items().Clear();
     EXPECT_EQ(ExtractArchive(app, Placed(pipe)), "invalid");
     EXPECT_EQ(ui.Log(), (std::vector<std::string>{":( Unsolicited error during processing :("}));

@@ -61,9 +61,9 @@ TEST_F(ExtractWithFake, OutcomeTable) {
         Fake(c.body);
         EXPECT_EQ(ExtractArchive(app, Placed(archive)), c.result);
         EXPECT_EQ(ui.Log(), c.log);
-        EXPECT_EQ(app.workFolder, t.path() + "tmp-overview-7z/");
-        EXPECT_EQ(fs::current_path().string() + "/", RealFolder(app.workFolder));
-        EXPECT_TRUE(fs::exists(app.workFolder + "m.miz"));
+        EXPECT_EQ(app.workHold.FolderNow(), t.path() + "tmp-overview-7z");
+        EXPECT_EQ(fs::current_path().string() + "/", RealFolder(t.path() + "tmp-overview-7z/"));
+        EXPECT_TRUE(fs::exists(app.workHold.Inside() + "m.miz"));
         // As the run does at its end: what this 7-Zip left is no folder the next run takes.
         fs::current_path(t.path());
         RemoveWorkFolder(app.workHold);
@@ -83,9 +83,8 @@ TEST_F(ExtractWithFake, RefusalsBeforeAnythingIsTouched) {
     Fake("exit 0");
     for (const char* name : {"x.zip", "x.trk", "x", "runs.miz/mission", "a.miz.bak"}) {
         SCOPED_TRACE(name);
-        app.workFolder = "before";
         EXPECT_EQ(ExtractArchive(app, Placed(t.path() + name)), "invalid");
-        EXPECT_EQ(app.workFolder, "before");
+        EXPECT_FALSE(app.workHold.Held());
         EXPECT_TRUE(ui.Log().empty());
     }
     EXPECT_FALSE(fs::exists(t.path() + "tmp-overview-7z"));
@@ -133,8 +132,8 @@ TEST_F(ExtractWithRealSevenZip, GoodCorruptMissionlessAndEncrypted) {
     };
     MakeArchive(t.path() + "good.miz", {{"mission", kMission}, {"l10n/DEFAULT/dictionary", "d"}});
     EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "good.miz")), "mission");
-    EXPECT_EQ(ReadFile(app.workFolder + "mission"), kMission);
-    EXPECT_EQ(ReadFile(app.workFolder + "dictionary"), "d");
+    EXPECT_EQ(ReadFile(app.workHold.Inside() + "mission"), kMission);
+    EXPECT_EQ(ReadFile(app.workHold.Inside() + "dictionary"), "d");
     EXPECT_TRUE(ui.Log().empty());
 
     MakeArchive(t.path() + "nomission.miz", {{"options", "x"}});
@@ -190,9 +189,9 @@ TEST_F(ExtractWithRealSevenZip, EntriesThatClimbOutGoNowhere) {
         MakeZip(t.path() + "climb.miz", c.entries);
         EXPECT_EQ(ExtractArchive(app, Placed(t.path() + "climb.miz")), c.result);
         if (!c.result.empty()) {
-            EXPECT_EQ(ReadFile(app.workFolder + "mission"), kMission);
+            EXPECT_EQ(ReadFile(app.workHold.Inside() + "mission"), kMission);
         }
-        EXPECT_FALSE(fs::exists(app.workFolder + "dictionary"));
+        EXPECT_FALSE(fs::exists(app.workHold.Inside() + "dictionary"));
         EXPECT_FALSE(fs::exists(t.path() + "mission"));
         EXPECT_FALSE(fs::exists(t.path() + "dictionary"));
         EXPECT_FALSE(fs::exists(outside));

@@ -38,6 +38,7 @@
 #include "CapturedDialogs.h"
 #include "Dialogs.h"
 #include "DragSource.h"
+#include "FltkBackend.h"
 #include "ServerInput.h"
 #include "TListBox.h"
 #include "TestSupport.h"
@@ -124,10 +125,32 @@ inline std::string NoFltkServer() {
     return "Xvfb does not start";
 }
 
-// Lets FLTK handle what is pending and draw.
+// Lets FLTK handle all that the server has to say about what was asked of it so far, and draw:
+// returns once the server has answered every request (a resize or a new window is answered with
+// its configure and expose events, which come in before the reply to XSync) and a last drawing
+// has brought no more. What a test measures or pictures after it no longer depends on how busy
+// the machine is.
+inline void Settle() {
+    if (!fl_display) return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        Fl::flush();
+        XSync(fl_display, False);
+        if (XPending(fl_display) == 0) return;
+        if (std::chrono::steady_clock::now() > end) {
+            ADD_FAILURE() << "the X server kept sending events for a minute";
+            return;
+        }
+        Fl::check();
+    }
+}
+
+// Brings the windows up to date with their forms, as the program's timer does, and waits until
+// the server has answered and all is drawn.
 inline void Pump() {
-    for (int i = 0; i < 20; ++i)
-        Fl::wait(0.02);
+    Fl::check();
+    SyncAllForms();
+    Settle();
 }
 
 // The first widget under root (root included) for which match holds.
@@ -165,7 +188,7 @@ class OnNextDialog {
                 old = old || b == w;
             if (!old && w->shown() && w->visible()) {
                 self->seen_ = true;
-                Fl::flush();
+                Settle();  // drawn only once the server has shown it
                 self->inspect_(w);
                 return;
             }
@@ -179,7 +202,7 @@ class OnNextDialog {
 
 // The pixels (0xRRGGBB) of a rectangle of a shown window, as the screen has them now.
 inline std::vector<std::uint32_t> Grab(Fl_Window* window, int x, int y, int w, int h) {
-    Fl::flush();
+    Settle();
     window->make_current();
     unsigned char* rgb = fl_read_image(nullptr, x, y, w, h);
     std::vector<std::uint32_t> pixels;

@@ -4,6 +4,7 @@
 // fit their controls, wrapped message boxes, the file chooser's typed names, a list that grows
 // after it was scrolled to its end, and memos laid out again only when what they show changes.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #define Screen X11Screen
 #include <FL/Fl_Browser.H>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Buttons.h"
@@ -604,6 +606,58 @@ TEST_F(DesktopDrawing, MemoIsLaidOutAgainOnlyWhenItsTextFontWrapOrWidthChanges) 
         EXPECT_EQ(WidgetRows(*t), shown()) << c.change;
     }
     EXPECT_GT(shown().size(), 3u);  // the text wraps
+}
+
+// What a test counts or pictures after Pump, or in a box as soon as it is up, is what the server
+// has answered, however late it answers: here it is stopped, as on a busy machine, for longer
+// than any fixed pump lasts, while a window is widened and while a box opens. Nothing of either
+// is left to be drawn later.
+TEST_F(DesktopDrawing, PumpAndPicturesWaitForTheServersAnswer) {
+    TForm form;
+    form.SetClientWidth(300);
+    form.SetClientHeight(200);
+    TMemo memo(&form);
+    memo.SetBounds(8, 8, 284, 184);
+    memo.Anchors = akLeft | akTop | akRight | akBottom;
+    for (int i = 0; i < 30; ++i)
+        memo.Lines().Add("line " + std::to_string(i) + " of a memo that wraps its words");
+    form.Show();
+    Pump();
+    const pid_t server = desktop::Server()->pid;
+    auto stopServer = [server] {
+        kill(server, SIGSTOP);
+        return std::thread([server] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            kill(server, SIGCONT);
+        });
+    };
+
+    std::thread resume = stopServer();
+    FltkWindow(form)->size(500, 200);
+    Pump();
+    const unsigned long measured = TextsMeasured();
+    desktop::Settle();
+    resume.join();
+    EXPECT_EQ(TextsMeasured(), measured) << "drawn after Pump returned";
+
+    std::vector<std::uint32_t> first, later;
+    desktop::OnNextDialog inspect([&](Fl_Window* box) {
+        Fl_Widget* message = desktop::FindWidget(box, [](Fl_Widget* w) {
+            return w->label() && std::string(w->label()) == "Drawn before it is pictured";
+        });
+        if (message) {
+            first = desktop::Grab(box, message->x(), message->y(), message->w(), message->h());
+            Pump();
+            later = desktop::Grab(box, message->x(), message->y(), message->w(), message->h());
+        }
+        box->hide();
+    });
+    resume = stopServer();
+    ShowMessage("Drawn before it is pictured");
+    resume.join();
+    ASSERT_TRUE(inspect.Seen());
+    EXPECT_GT(desktop::DarkPixels(first), 20);
+    EXPECT_TRUE(first == later) << "the box was pictured before it was drawn";
 }
 
 // A name typed into the open dialog goes back to the caller whether the file exists or not.

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,19 +215,43 @@ inline std::vector<std::uint32_t> Grab(Fl_Window* window, int x, int y, int w, i
     return pixels;
 }
 
+// A new empty file of this process's own beside path, named path and six characters more, for
+// a file that is written whole and then renamed to path; "" when none can be made.
+inline std::string NewFileBeside(const std::string& path) {
+    std::string name = path + ".XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return "";
+    fchmod(fd, 0644);
+    close(fd);
+    return name;
+}
+
+// Keeps bytes as the file at path, for people to look at. Copies of a test program run at once
+// keep theirs at the same names: each is written whole beside its name and renamed into place,
+// so none is ever seen torn, and a link at the name is replaced, never written through.
+inline void KeepFile(const std::string& path, const std::string& bytes) {
+    const std::string temp = NewFileBeside(path);
+    if (temp.empty()) return;
+    bool written = false;
+    if (FILE* f = fopen(temp.c_str(), "wb")) {
+        written = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        written = fclose(f) == 0 && written;
+    }
+    if (!written || rename(temp.c_str(), path.c_str()) != 0) unlink(temp.c_str());
+}
+
 // Keeps a picture of a shown window as a PPM file, for people to look at.
 inline void SavePicture(Fl_Window* window, const std::string& path) {
     std::vector<std::uint32_t> pixels = Grab(window, 0, 0, window->w(), window->h());
     if (pixels.empty()) return;
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return;
-    fprintf(f, "P6\n%d %d\n255\n", window->w(), window->h());
+    std::string ppm =
+        "P6\n" + std::to_string(window->w()) + " " + std::to_string(window->h()) + "\n255\n";
     for (std::uint32_t p : pixels) {
-        unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
-                                static_cast<unsigned char>(p >> 8), static_cast<unsigned char>(p)};
-        fwrite(rgb, 1, 3, f);
+        ppm += char(p >> 16);
+        ppm += char(p >> 8);
+        ppm += char(p);
     }
-    fclose(f);
+    KeepFile(path, ppm);
 }
 
 // How many pixels of a grab are dark (text, lines) rather than background.

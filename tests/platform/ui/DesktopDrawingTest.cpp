@@ -5,6 +5,8 @@
 // after it was scrolled to its end, and memos laid out again only when what they show changes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #define Screen X11Screen
 #include <FL/Fl_Browser.H>
@@ -21,6 +23,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -658,6 +661,29 @@ TEST_F(DesktopDrawing, PumpAndPicturesWaitForTheServersAnswer) {
     ASSERT_TRUE(inspect.Seen());
     EXPECT_GT(desktop::DarkPixels(first), 20);
     EXPECT_TRUE(first == later) << "the box was pictured before it was drawn";
+}
+
+// A picture kept for people replaces what stands at its name whole: copies of a test program run
+// at once keep theirs in the same folder, and a link there is never written through.
+TEST_F(DesktopDrawing, PictureReplacesALinkAtItsNameWhole) {
+    TForm form;
+    form.SetClientWidth(120);
+    form.SetClientHeight(80);
+    form.Show();
+    Pump();
+    TempDir dir;
+    const std::string mine = dir.Write("mine.txt", "left as it was");
+    const std::string picture = dir / "window.ppm";
+    ASSERT_EQ(symlink(mine.c_str(), picture.c_str()), 0);
+    desktop::SavePicture(FltkWindow(form), picture);
+    EXPECT_TRUE(ReadFileBytes(mine) == "left as it was") << "written through the link";
+    struct stat st {};
+    ASSERT_EQ(lstat(picture.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(ReadFileBytes(picture).substr(0, 14), "P6\n120 80\n255\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                            std::filesystem::directory_iterator()),
+              2);  // nothing left beside them
 }
 
 // A name typed into the open dialog goes back to the caller whether the file exists or not.

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +39,7 @@
 #include "CapturedDialogs.h"
 #include "Dialogs.h"
 #include "DragSource.h"
+#include "FltkBackend.h"
 #include "ServerInput.h"
 #include "TListBox.h"
 #include "TestSupport.h"
@@ -124,10 +126,37 @@ inline std::string NoFltkServer() {
     return "Xvfb does not start";
 }
 
-// Lets FLTK handle what is pending and draw.
+// Lets FLTK handle all that the server has to say about what was asked of it so far, and draw:
+// returns once the server has answered every request (a resize or a new window is answered with
+// its configure and expose events, which come in before the reply to XSync) and a last drawing
+// has brought no more. What a test measures or pictures after it no longer depends on how busy
+// the machine is. No timer runs meanwhile: the program's own would bring the windows back to
+// their forms under a test that changed a widget to picture it.
+inline void Settle() {
+    if (!fl_display) return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        Fl::flush();
+        XSync(fl_display, False);
+        if (XPending(fl_display) == 0) return;
+        if (std::chrono::steady_clock::now() > end) {
+            ADD_FAILURE() << "the X server kept sending events for a minute";
+            return;
+        }
+        while (XPending(fl_display) > 0) {
+            XEvent event;
+            XNextEvent(fl_display, &event);
+            if (!XFilterEvent(&event, None)) fl_handle(event);
+        }
+    }
+}
+
+// Brings the windows up to date with their forms, as the program's timer does, and waits until
+// the server has answered and all is drawn.
 inline void Pump() {
-    for (int i = 0; i < 20; ++i)
-        Fl::wait(0.02);
+    Fl::check();
+    SyncAllForms();
+    Settle();
 }
 
 // The first widget under root (root included) for which match holds.
@@ -165,7 +194,7 @@ class OnNextDialog {
                 old = old || b == w;
             if (!old && w->shown() && w->visible()) {
                 self->seen_ = true;
-                Fl::flush();
+                Settle();  // drawn only once the server has shown it
                 self->inspect_(w);
                 return;
             }
@@ -179,7 +208,7 @@ class OnNextDialog {
 
 // The pixels (0xRRGGBB) of a rectangle of a shown window, as the screen has them now.
 inline std::vector<std::uint32_t> Grab(Fl_Window* window, int x, int y, int w, int h) {
-    Fl::flush();
+    Settle();
     window->make_current();
     unsigned char* rgb = fl_read_image(nullptr, x, y, w, h);
     std::vector<std::uint32_t> pixels;
@@ -191,19 +220,43 @@ inline std::vector<std::uint32_t> Grab(Fl_Window* window, int x, int y, int w, i
     return pixels;
 }
 
+// A new empty file of this process's own beside path, named path and six characters more, for
+// a file that is written whole and then renamed to path; "" when none can be made.
+inline std::string NewFileBeside(const std::string& path) {
+    std::string name = path + ".XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) return "";
+    fchmod(fd, 0644);
+    close(fd);
+    return name;
+}
+
+// Keeps bytes as the file at path, for people to look at. Copies of a test program run at once
+// keep theirs at the same names: each is written whole beside its name and renamed into place,
+// so none is ever seen torn, and a link at the name is replaced, never written through.
+inline void KeepFile(const std::string& path, const std::string& bytes) {
+    const std::string temp = NewFileBeside(path);
+    if (temp.empty()) return;
+    bool written = false;
+    if (FILE* f = fopen(temp.c_str(), "wb")) {
+        written = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        written = fclose(f) == 0 && written;
+    }
+    if (!written || rename(temp.c_str(), path.c_str()) != 0) unlink(temp.c_str());
+}
+
 // Keeps a picture of a shown window as a PPM file, for people to look at.
 inline void SavePicture(Fl_Window* window, const std::string& path) {
     std::vector<std::uint32_t> pixels = Grab(window, 0, 0, window->w(), window->h());
     if (pixels.empty()) return;
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return;
-    fprintf(f, "P6\n%d %d\n255\n", window->w(), window->h());
+    std::string ppm =
+        "P6\n" + std::to_string(window->w()) + " " + std::to_string(window->h()) + "\n255\n";
     for (std::uint32_t p : pixels) {
-        unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16),
-                                static_cast<unsigned char>(p >> 8), static_cast<unsigned char>(p)};
-        fwrite(rgb, 1, 3, f);
+        ppm += char(p >> 16);
+        ppm += char(p >> 8);
+        ppm += char(p);
     }
-    fclose(f);
+    KeepFile(path, ppm);
 }
 
 // How many pixels of a grab are dark (text, lines) rather than background.

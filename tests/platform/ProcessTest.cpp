@@ -43,6 +43,10 @@ TEST(Process, ExitCodesAndSignals) {
 
 TEST(Process, MissingProgramsAreReported) {
     TempDir tmp;
+    // A name looked up on PATH is missing only where every folder on PATH may be searched: a
+    // folder the user may not search there makes the start fail with EACCES instead.
+    fs::create_directory(tmp / "empty");
+    EnvironmentVariable path("PATH", tmp / "empty");
     std::string notExecutable = tmp.path + "/plain.txt";
     std::ofstream(notExecutable) << "echo hi\n";
     struct Case {

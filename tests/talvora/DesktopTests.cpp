@@ -139,7 +139,7 @@ bool XwdToPng(const std::string& xwd, const std::string& pngPath, int& width, in
           Be(std::uint32_t(width)) + Be(std::uint32_t(height)) + "\x08\x02" + std::string(3, '\0'));
     Chunk(png, "IDAT", z);
     Chunk(png, "IEND", "");
-    std::ofstream(pngPath, std::ios::binary) << png;
+    desktop::KeepFile(pngPath, png);
     return true;
 }
 

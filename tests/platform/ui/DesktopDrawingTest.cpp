@@ -4,6 +4,9 @@
 // fit their controls, wrapped message boxes, the file chooser's typed names, a list that grows
 // after it was scrolled to its end, and memos laid out again only when what they show changes.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #define Screen X11Screen
 #include <FL/Fl_Browser.H>
@@ -21,9 +24,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Buttons.h"
@@ -605,6 +610,81 @@ TEST_F(DesktopDrawing, MemoIsLaidOutAgainOnlyWhenItsTextFontWrapOrWidthChanges) 
         EXPECT_EQ(WidgetRows(*t), shown()) << c.change;
     }
     EXPECT_GT(shown().size(), 3u);  // the text wraps
+}
+
+// What a test counts or pictures after Pump, or in a box as soon as it is up, is what the server
+// has answered, however late it answers: here it is stopped, as on a busy machine, for longer
+// than any fixed pump lasts, while a window is widened and while a box opens. Nothing of either
+// is left to be drawn later.
+TEST_F(DesktopDrawing, PumpAndPicturesWaitForTheServersAnswer) {
+    TForm form;
+    form.SetClientWidth(300);
+    form.SetClientHeight(200);
+    TMemo memo(&form);
+    memo.SetBounds(8, 8, 284, 184);
+    memo.Anchors = akLeft | akTop | akRight | akBottom;
+    for (int i = 0; i < 30; ++i)
+        memo.Lines().Add("line " + std::to_string(i) + " of a memo that wraps its words");
+    form.Show();
+    Pump();
+    const pid_t server = desktop::Server()->pid;
+    auto stopServer = [server] {
+        kill(server, SIGSTOP);
+        return std::thread([server] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            kill(server, SIGCONT);
+        });
+    };
+
+    std::thread resume = stopServer();
+    FltkWindow(form)->size(500, 200);
+    Pump();
+    const unsigned long measured = TextsMeasured();
+    desktop::Settle();
+    resume.join();
+    EXPECT_EQ(TextsMeasured(), measured) << "drawn after Pump returned";
+
+    std::vector<std::uint32_t> first, later;
+    desktop::OnNextDialog inspect([&](Fl_Window* box) {
+        Fl_Widget* message = desktop::FindWidget(box, [](Fl_Widget* w) {
+            return w->label() && std::string(w->label()) == "Drawn before it is pictured";
+        });
+        if (message) {
+            first = desktop::Grab(box, message->x(), message->y(), message->w(), message->h());
+            Pump();
+            later = desktop::Grab(box, message->x(), message->y(), message->w(), message->h());
+        }
+        box->hide();
+    });
+    resume = stopServer();
+    ShowMessage("Drawn before it is pictured");
+    resume.join();
+    ASSERT_TRUE(inspect.Seen());
+    EXPECT_GT(desktop::DarkPixels(first), 20);
+    EXPECT_TRUE(first == later) << "the box was pictured before it was drawn";
+}
+
+// A picture kept for people replaces what stands at its name whole: copies of a test program run
+// at once keep theirs in the same folder, and a link there is never written through.
+TEST_F(DesktopDrawing, PictureReplacesALinkAtItsNameWhole) {
+    TForm form;
+    form.SetClientWidth(120);
+    form.SetClientHeight(80);
+    form.Show();
+    Pump();
+    TempDir dir;
+    const std::string mine = dir.Write("mine.txt", "left as it was");
+    const std::string picture = dir / "window.ppm";
+    ASSERT_EQ(symlink(mine.c_str(), picture.c_str()), 0);
+    desktop::SavePicture(FltkWindow(form), picture);
+    EXPECT_TRUE(ReadFileBytes(mine) == "left as it was") << "written through the link";
+    struct stat st {};
+    ASSERT_EQ(lstat(picture.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(ReadFileBytes(picture).substr(0, 14), "P6\n120 80\n255\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path),
+                            std::filesystem::directory_iterator()),
+              2);  // nothing left beside them
 }
 
 // A name typed into the open dialog goes back to the caller whether the file exists or not.

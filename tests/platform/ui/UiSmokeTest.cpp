@@ -182,14 +182,17 @@ TEST_F(UiSmoke, RealWindowShowsAndTakesInput) {
     EXPECT_FALSE(dialog.Visible());
 
     ForceDirectories(ARTEFACT_DIR);
-    std::string shot = std::string(ARTEFACT_DIR) + "/ui-smoke.xwd";
-    DeleteFile(shot);
+    // Taken into a file of its own, which copies of this program run at once do not share.
+    const std::string shot = std::string(ARTEFACT_DIR) + "/ui-smoke.xwd";
+    const std::string taken = desktop::NewFileBeside(shot);
+    ASSERT_NE(taken, "");
     ProcessResult xwd =
-        RunProcess({"xwd", "-silent", "-name", "Window Layer Sample", "-out", shot});
+        RunProcess({"xwd", "-silent", "-name", "Window Layer Sample", "-out", taken});
     EXPECT_TRUE(xwd.Succeeded()) << xwd.error;
-    struct stat st;
-    ASSERT_EQ(stat(shot.c_str(), &st), 0);
+    struct stat st {};
+    EXPECT_EQ(stat(taken.c_str(), &st), 0);
     EXPECT_GT(st.st_size, 520 * 420);
+    RenameFile(taken, shot);
 
     form->Close();
     EXPECT_TRUE(Application->Terminated());

@@ -8,6 +8,7 @@
 #include <FL/Fl_Double_Window.H>
 #undef Screen
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -78,7 +79,8 @@ TEST_F(DesktopLoop, ModelChangeFromATimeoutShowsAtOnce) {
 }
 
 // A loop that waits for events ends once a timeout has brought what it waits for, with no
-// event after it: a window still up twenty seconds later is closed, and counts against it.
+// event after it. Should it wait all the same, a second timeout ends its wait twenty seconds
+// later, which counts against it.
 TEST_F(DesktopLoop, LoopEndsWhenATimeoutBringsItsEnd) {
     struct Case {
         const char* end;
@@ -95,22 +97,19 @@ TEST_F(DesktopLoop, LoopEndsWhenATimeoutBringsItsEnd) {
          [&] { result = dialog.ShowModal(); }},
         {"the program's end", [] { Application->Terminate(); }, [] { Application->Run(); }},
     };
+    const auto nothing = [](void*) {};
     for (const Case& c : cases) {
-        ASSERT_TRUE(desktop::Settle()) << c.end;
-        std::function<void()> bring = c.bring;
+        // Once the loop has handled all that showing its windows brought.
+        std::function<void()> bring = [&] {
+            EXPECT_TRUE(desktop::Settle()) << c.end;
+            c.bring();
+        };
         FromATimeout(bring);
-        struct StillUp {
-            bool closed = false;
-            static void Close(void* data) {
-                static_cast<StillUp*>(data)->closed = true;
-                for (Fl_Window* w = Fl::first_window(); w; w = Fl::first_window())
-                    w->hide();
-            }
-        } stillUp;
-        Fl::add_timeout(20, StillUp::Close, &stillUp);
+        const auto rescue = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        Fl::add_timeout(20, nothing);
         c.run();
-        Fl::remove_timeout(StillUp::Close, &stillUp);
-        EXPECT_FALSE(stillUp.closed) << c.end;
+        Fl::remove_timeout(nothing);
+        EXPECT_LT(std::chrono::steady_clock::now(), rescue) << c.end;
     }
     EXPECT_EQ(result, mrOk);
 }

@@ -15,6 +15,7 @@
 #undef Screen
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <tuple>
 
@@ -330,6 +331,8 @@ class FormWindow : public Fl_Double_Window {
     std::vector<std::unique_ptr<Rec>> recs;
     std::string menuSignature;
     int lastLeft = 0, lastTop = 0;
+    // The size limits last given: FLTK sends them to the server at every call.
+    std::array<int, 4> sizeLimits{-1, -1, -1, -1};
     bool syncing = false;
 
   private:
@@ -442,6 +445,29 @@ int CaptionSize(TControl& c, Fl_Font font, const std::string& label, int w, int 
                 size, OwnCaptionSize(*sibling, ToFlFont(sibling->Font), LabelText(sibling->Caption),
                                      sibling->Width(), sibling->Height()));
     return size;
+}
+
+// A widget's look is set only where the model's changed, and drawn again then: setting it
+// unchanged would draw it again for nothing, sending the server the same pixels.
+void SetColor(Fl_Widget& w, Fl_Color color) {
+    if (w.color() == color) return;
+    w.color(color);
+    w.redraw();
+}
+void SetLabelColor(Fl_Widget& w, Fl_Color color) {
+    if (w.labelcolor() == color) return;
+    w.labelcolor(color);
+    w.redraw();
+}
+void SetBox(Fl_Widget& w, Fl_Boxtype box) {
+    if (w.box() == box) return;
+    w.box(box);
+    w.redraw();
+}
+void SetAlign(Fl_Widget& w, Fl_Align align) {
+    if (w.align() == align) return;
+    w.align(align);
+    w.redraw();
 }
 
 void FormWindow::Geometry(TControl& c, int& x, int& y, int& w, int& h) const {
@@ -620,17 +646,17 @@ void FormWindow::SyncRec(Rec& r) {
              : lbl->Alignment == TAlignment::taCenter     ? 0
                                                           : FL_ALIGN_LEFT;
         if (lbl->WordWrap) a |= FL_ALIGN_WRAP;
-        w->align(a);
-        w->labelcolor(ToFl(lbl->Font.Color));
+        SetAlign(*w, a);
+        SetLabelColor(*w, ToFl(lbl->Font.Color));
         if (lbl->Color != clNone && !lbl->Transparent) {
-            w->box(FL_FLAT_BOX);
-            w->color(ToFl(lbl->Color));
+            SetBox(*w, FL_FLAT_BOX);
+            SetColor(*w, ToFl(lbl->Color));
         }
     } else if (auto* cb = dynamic_cast<TCheckBox*>(&c)) {
         static_cast<Fl_Check_Button*>(w)->value(cb->Checked() ? 1 : 0);
-        w->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+        SetAlign(*w, FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
     } else if (auto* sb = dynamic_cast<TSpeedButton*>(&c)) {
-        w->box(sb->Down() ? FL_DOWN_BOX : sb->Flat ? FL_FLAT_BOX : FL_UP_BOX);
+        SetBox(*w, sb->Down() ? FL_DOWN_BOX : sb->Flat ? FL_FLAT_BOX : FL_UP_BOX);
         if (sb->Glyph.Pixels != r.glyph) {
             r.glyph = sb->Glyph.Pixels;
             int cell = sb->Glyph.Width / (sb->NumGlyphs > 0 ? sb->NumGlyphs : 1);
@@ -638,8 +664,13 @@ void FormWindow::SyncRec(Rec& r) {
             r.disabledImage = sb->NumGlyphs > 1 ? ImageOf(sb->Glyph, cell, cell) : nullptr;
             w->image(r.image.get());
             w->deimage(r.disabledImage.get());
+            w->redraw();
         }
-        w->redraw();
+        if (sb->Margin != r.margin || sb->Spacing != r.spacing) {
+            r.margin = sb->Margin;
+            r.spacing = sb->Spacing;
+            w->redraw();
+        }
     } else if (auto* lb = dynamic_cast<TListBox*>(&c)) {
         SyncListBox(r, *lb);
     } else if (auto* cl = dynamic_cast<TCheckListBox*>(&c)) {
@@ -667,7 +698,7 @@ void FormWindow::SyncRec(Rec& r) {
             w->redraw();
         }
     } else if (dynamic_cast<TGroupBox*>(&c) || dynamic_cast<TPanel*>(&c)) {
-        if (c.Color != clNone) w->color(ToFl(c.Color));
+        if (c.Color != clNone) SetColor(*w, ToFl(c.Color));
     }
 }
 
@@ -682,17 +713,19 @@ void FormWindow::Sync() {
         lastLeft = form.Left();
         lastTop = form.Top();
     }
-    bool fixed = form.BorderStyle != TFormBorderStyle::bsSizeable;
-    if (fixed) {
-        size_range(w(), h(), w(), h());
-    } else {
+    std::array<int, 4> limits{w(), h(), w(), h()};
+    if (form.BorderStyle == TFormBorderStyle::bsSizeable) {
         int minW =
             form.Constraints.MinWidth > 0 ? form.Constraints.MinWidth - TForm::FrameWidth : 50;
         int minH =
             form.Constraints.MinHeight > 0 ? form.Constraints.MinHeight - TForm::FrameHeight : 50;
-        size_range(minW > 10 ? minW : 10, minH > 10 ? minH : 10);
+        limits = {minW > 10 ? minW : 10, minH > 10 ? minH : 10, 0, 0};
     }
-    color(ToFl(form.Color));
+    if (limits != sizeLimits) {
+        size_range(limits[0], limits[1], limits[2], limits[3]);
+        sizeLimits = limits;
+    }
+    SetColor(*this, ToFl(form.Color));
     if (menu) menu->resize(0, 0, w(), TForm::MenuHeight);
     drop->resize(0, MenuHeight(form), w(), h() - MenuHeight(form));
     SyncMenu();
@@ -743,9 +776,27 @@ void ShowForm(TForm& form) {
     win.cursor(ToFlCursor(Screen->Cursor()));
 }
 
-void SyncTimer(void*) {
+// Whether the program's own loop runs (Application->Run), which ends once it is told to.
+bool running = false;
+
+// Whether the innermost loop of the backend that waits for events has what it waits for:
+// the program's end, or the result of the modal form it shows. Neither comes with an event
+// when a timeout brought it about.
+bool LoopHasItsEnd() {
+    if (Fl::grab()) return false;  // a menu's own loop
+    if (const TForm* modal = Application->ModalForm())
+        return modal->ModalResult != 0 && Fl::modal() && Fl::modal() == FltkWindow(*modal);
+    return running && !Fl::modal() && (Application->Terminated() || !Fl::first_window());
+}
+
+void Wake(void*) {}
+
+// Before FLTK draws and waits, after whatever woke it (an event, a timeout, a file
+// descriptor): the model changes only in what runs then, so the windows show it with no
+// timer of their own, and an idle program does not wake. A loop that may end does not wait.
+void SyncBeforeWaiting(void*) {
     SyncAllForms();
-    Fl::repeat_timeout(0.25, SyncTimer);
+    if (LoopHasItsEnd()) Fl::add_timeout(0, Wake);
 }
 
 // Whether the event may reach a handler of the model: after it the windows show the
@@ -849,14 +900,14 @@ void UseFltkBackend() {
     RegisterFonts();
     UseFontFallback();
     Fl::event_dispatch(Dispatch);
-    Fl::add_timeout(0.25, SyncTimer);
+    Fl::add_check(SyncBeforeWaiting);
 
     TBackend& b = Application->Backend;
     b.run = [] {
-        while (!Application->Terminated()) {
-            if (!Fl::first_window()) break;
-            Fl::wait(0.5);
-        }
+        running = true;
+        while (!Application->Terminated() && Fl::first_window())
+            Fl::wait();
+        running = false;
     };
     b.processMessages = [] {
         SyncAllForms();

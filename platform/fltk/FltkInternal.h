@@ -54,6 +54,7 @@ struct Rec {
     unsigned scrollRequests = 0;
     unsigned paintRequests = 0;
     std::vector<std::uint32_t> glyph;
+    int margin = 0, spacing = 0;  // where a speed button's glyph and caption were drawn
     std::vector<unsigned char> picture;
     std::unique_ptr<Fl_Image> image;
     std::unique_ptr<Fl_Image> disabledImage;

@@ -113,15 +113,18 @@ Fl_Browser* NewListWidget(int x, int y, int w, int h, const TListBox& list) {
 
 void SyncListBox(Rec& r, TListBox& lb) {
     auto* b = static_cast<Fl_Browser*>(r.widget);
-    b->textfont(ToFlFont(lb.Font));
-    b->textsize(lb.Font.PixelHeight());
+    const Fl_Font font = ToFlFont(lb.Font);
+    const int size = lb.Font.PixelHeight();
+    bool changed = b->textfont() != font || b->textsize() != size;
+    b->textfont(font);
+    b->textsize(size);
     const TStringList& items = lb.Items();
     const int n = items.Count();
     const int shown = b->size();
     int same = 0;
     while (same < n && same < shown && BrowserShows(b->text(same + 1), items[same]))
         ++same;
-    bool changed = same < shown || same < n;
+    changed = changed || same < shown || same < n;
     int keep = -1;
     if (same < shown) {
         // Lines that changed or went lose their selection.

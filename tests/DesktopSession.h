@@ -151,8 +151,8 @@ inline void Settle() {
     }
 }
 
-// Brings the windows up to date with their forms, as the program's timer does, and waits until
-// the server has answered and all is drawn.
+// Brings the windows up to date with their forms, as every click, key or timeout the loop handles
+// does, and waits until the server has answered and all is drawn.
 inline void Pump() {
     Fl::check();
     SyncAllForms();

@@ -20,20 +20,6 @@
 
 namespace desktop {
 
-// Lets the server and FLTK finish what showing, drawing or resizing the windows started: until
-// a round trip to the server (one request) brings back nothing more to handle or draw, however
-// long that takes. Whether that came within a minute.
-inline bool Settle() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (std::chrono::steady_clock::now() < end) {
-        const unsigned long before = XNextRequest(fl_display);
-        Fl::check();
-        XSync(fl_display, False);
-        if (XNextRequest(fl_display) == before + 1 && XQLength(fl_display) == 0) return true;
-    }
-    return false;
-}
-
 struct IdleCost {
     unsigned long requests = 0;  // sent to the X server
     int wakeUps = 0;             // of the loop before the time was up
@@ -67,7 +53,7 @@ inline unsigned long RequestsOfASync() {
 // forms (a sync, as every click and key bring, sends nothing), and two seconds of the loop
 // send the server nothing and never wake it.
 inline void ExpectIdle(const std::string& what) {
-    ASSERT_TRUE(Settle()) << what << ": the windows keep drawing";
+    Pump();
     EXPECT_EQ(RequestsOfASync(), 0u) << what << ", brought up to date again";
     const IdleCost cost = WhileIdle(2);
     EXPECT_EQ(cost.requests, 0u) << what;

@@ -130,8 +130,8 @@ inline std::string NoFltkServer() {
 // returns once the server has answered every request (a resize or a new window is answered with
 // its configure and expose events, which come in before the reply to XSync) and a last drawing
 // has brought no more. What a test measures or pictures after it no longer depends on how busy
-// the machine is. No timer runs meanwhile: the program's own would bring the windows back to
-// their forms under a test that changed a widget to picture it.
+// the machine is. It runs none of the loop's timeouts or checks: the loop's sync would bring the
+// windows back to their forms under a test that changed a widget to picture it.
 inline void Settle() {
     if (!fl_display) return;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -752,7 +752,7 @@ TEST_F(TalvoraDesktop, SavedDescriptionsBreakWhereTheMemoWraps) {
 
 // Open with a thousand distinct emoji (slow to measure, each a colour picture where the
 // machine has such a font) and nothing changing, the description window has the font layer
-// measure nothing over several of the timer's ticks, however often the windows are synced; a
+// measure nothing over a second of the loop, however often the windows are synced; a
 // new text, word wrap or a wider window still lays it out again, and it wraps where a new memo
 // of that size wraps.
 TEST_F(TalvoraDesktop, DescriptionsAreLaidOutOnlyWhenTheyChange) {
@@ -797,8 +797,8 @@ TEST_F(TalvoraDesktop, DescriptionsAreLaidOutOnlyWhenTheyChange) {
         }
         return starts;
     };
-    // What the font layer measures in a second: four of the timer's ticks, each syncing the
-    // windows, and syncs as every click and key make, with what they have drawn.
+    // What the font layer measures in a second of the loop, with the windows synced as every
+    // click, key and timeout sync them, and with what they have drawn.
     auto measuredWhileIdle = [] {
         const unsigned long before = TextsMeasured();
         for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);

@@ -37,6 +37,7 @@
 #include "DesktopSession.h"
 #include "FileUtils.h"
 #include "FltkBackend.h"
+#include "IdleWindows.h"
 #include "InstrNVG.h"
 #include "LocaleSupport.h"
 #include "MainNVG.h"
@@ -1050,4 +1051,39 @@ TEST_F(QuenwickDesktop, APressSentAloneDuringARunLeavesTheNextClickWhole) {
     Pump();
     EXPECT_FALSE(w.RunUnderWay());
     EXPECT_EQ(w.barStatus.SimpleText, "Processing 'first.miz' ... done");
+}
+
+// Each window the program shows, never touched, after a run and after a resize, sends the X
+// server nothing and never wakes the program while nothing in it changes.
+TEST_F(QuenwickDesktop, OpenWindowsSendTheServerNothingWhileNothingChanges) {
+    TfrmMainNVG& w = *frmMainNVG;
+    auto closeForm = [](TForm& form) { return [&form](Fl_Window*) { form.Close(); }; };
+    auto picture = [&](const std::string& when) {
+        desktop::SavePicture(FltkWindow(w),
+                             std::string(BIN_DIR) + "/quenwick-idle-" + when + ".ppm");
+    };
+    desktop::ExpectIdle("the main window, just shown");
+    picture("start");
+    desktop::ExpectIdleWhileUp(
+        "About", [&] { w.lblVarnom.UserClick(); }, closeForm(*frmAbout));
+    desktop::ExpectIdleWhileUp(
+        "the About message", [&] { w.mnuAbout.Click(); }, [](Fl_Window* box) { box->hide(); });
+    desktop::ExpectIdleWhileUp(
+        "the instructions", [&] { w.mnuInstructions.Click(); }, closeForm(*frmInstructions));
+
+    NightVisionForAll();
+    w.UserDropFiles({MakeArchiveOf("hornets.miz",
+                                   "mission = \n{\n"
+                                   "\t\t\t\t\t[\"HelmetMountedDevice\"] = 1,\n"
+                                   "\t\t\t\t[\"type\"] = \"FA-18C_hornet\",\n"
+                                   "} -- end of mission\n")});
+    ASSERT_FALSE(w.running);
+    ASSERT_GT(w.lstChanges.Items().Count(), 5);
+    desktop::ExpectIdle("after a run");
+    picture("run");
+
+    Fl_Double_Window* window = FltkWindow(w);
+    window->size(window->w() + 120, window->h() + 80);
+    desktop::ExpectIdle("after the window grew");
+    picture("resized");
 }

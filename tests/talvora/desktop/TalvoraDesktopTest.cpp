@@ -55,6 +55,7 @@
 #include "DesktopSession.h"
 #include "FltkBackend.h"
 #include "FontFallback.h"
+#include "IdleWindows.h"
 #include "UserCommands.h"
 
 using desktop::Pump;
@@ -1518,4 +1519,45 @@ TEST_F(TalvoraDesktop, APressSentAloneDuringARunLeavesTheNextClickWhole) {
     Pump();
     EXPECT_FALSE(m.RunUnderWay());
     EXPECT_EQ(m.barStatus.SimpleText, "Processing 'first.miz' ... done");
+}
+
+// Each window the program shows, never touched, after a run and after a resize, sends the X
+// server nothing and never wakes the program while nothing in it changes.
+TEST_F(TalvoraDesktop, OpenWindowsSendTheServerNothingWhileNothingChanges) {
+    TfrmMainMizCont& m = *frmMainMizCont;
+    auto closeForm = [](TForm& form) { return [&form](Fl_Window*) { form.Close(); }; };
+    auto closeBox = [](Fl_Window* box) { box->hide(); };
+    // A picture for people to look at; the descriptions window stands over the main one.
+    auto picture = [](TForm& form, const std::string& name) {
+        desktop::SavePicture(FltkWindow(form),
+                             std::string(BIN_DIR) + "/talvora-idle-" + name + ".ppm");
+    };
+    desktop::ExpectIdle("the main window, just shown");
+    picture(m, "start");
+    desktop::ExpectIdleWhileUp(
+        "About", [&] { m.lblVarnom.UserClick(); }, closeForm(*frmAbout));
+    desktop::ExpectIdleWhileUp(
+        "the About message", [&] { m.mnuAbout.Click(); }, closeBox);
+    desktop::ExpectIdleWhileUp(
+        "the instructions", [&] { m.mnuInstructions.Click(); }, closeForm(*frmInstructions));
+    m.btnShowDescr.UserClick();
+    ASSERT_TRUE(frmMizDescr->Visible());
+    desktop::ExpectIdle("the mission descriptions beside the main window");
+    picture(*frmMizDescr, "descr-start");
+
+    m.UserDropFiles({MissionArchive("good.miz")});
+    ASSERT_EQ(m.barStatus.SimpleText, "Processing 'good.miz' ... done");
+    desktop::ExpectIdle("after a run");
+    picture(*frmMizDescr, "descr-run");
+
+    for (Fl_Double_Window* window : {FltkWindow(m), FltkWindow(*frmMizDescr)})
+        window->size(window->w() + 120, window->h() + 80);
+    desktop::ExpectIdle("after both windows grew");
+    picture(*frmMizDescr, "descr-resized");
+    m.btnShowDescr.UserClick();
+    ASSERT_FALSE(frmMizDescr->Visible());
+    desktop::ExpectIdle("after the descriptions closed");
+    picture(m, "run-resized");
+    desktop::ExpectIdleWhileUp(
+        "About after a run", [&] { m.lblVarnom.UserClick(); }, closeForm(*frmAbout));
 }

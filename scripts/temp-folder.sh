@@ -104,9 +104,13 @@ private_temp_folder() {
 # use_private_tmpdir SCRIPT: a TMPDIR that is set is taken as the caller named it (relative to
 # the caller's folder, so before SCRIPT leaves it), made when missing and exported, or refused
 # as above. Called before set-up and any build; a second call on the same TMPDIR, as when
-# test.sh runs fuzz.sh, finds it made and says nothing.
+# test.sh runs fuzz.sh, finds it made and says nothing. An empty TMPDIR names no folder, as
+# for mktemp: it is unset, since the C++ library would take it for one named "" and fail.
 use_private_tmpdir() {
-  [ -n "${TMPDIR-}" ] || return 0
+  if [ -z "${TMPDIR-}" ]; then
+    unset TMPDIR
+    return 0
+  fi
   [[ $TMPDIR == /* ]] || TMPDIR=$PWD/$TMPDIR
   private_temp_folder "$1" "$TMPDIR"
   export TMPDIR

@@ -29,7 +29,7 @@ checkout=$tmp/checkout
 mkdir -p "$checkout/scripts" "$checkout/build-fuzz/bin" "$tmp/bin"
 cp "$src"/scripts/*.sh "$checkout/scripts/"
 printf '#!/bin/sh\necho "setup ran"\n' >"$checkout/scripts/setup.sh"
-printf '#!/bin/sh\necho "cmake sees TMPDIR=$TMPDIR"\n' >"$tmp/bin/cmake"
+printf '#!/bin/sh\necho "cmake sees TMPDIR=${TMPDIR-(unset)}"\n' >"$tmp/bin/cmake"
 printf '#!/bin/sh\necho "seeds made"\n' >"$tmp/bin/python3"
 chmod +x "$tmp/bin/cmake" "$tmp/bin/python3"
 for t in scan airbase lines nvg verinfo ini; do
@@ -146,6 +146,7 @@ open="others may write into $real/open (mode 0777) and it has no sticky bit"
 dave="$tmp/Dave's Pläne"
 every=(
   "relative folder" "$tmp" '' passes "$tmp/relative folder" "$tmp/relative folder"
+  '' "$tmp" '' passes '(unset)' ''
   "$tmp/open/new" "$tmp" '' fails "$open" "$tmp/open/new"
 )
 only=(

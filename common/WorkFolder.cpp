@@ -22,54 +22,6 @@ bool OwnPrivateFolder(const struct stat& st) {
     return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// Opens for reading the folder that the path descriptor at stands for, first giving its owner
-// every right on it when it lacks one (an earlier run's remains may have none). Both act on
-// that very folder, never on a name.
-int OpenOwnedFolder(int at) {
-    struct stat st;
-    if (fstat(at, &st) != 0) return -1;
-    if ((st.st_mode & S_IRWXU) != S_IRWXU) {
-        // A path descriptor takes no fchmod; its /proc name leads to the same folder.
-        const std::string self = "/proc/self/fd/" + std::to_string(at);
-        chmod(self.c_str(), (st.st_mode & 07777) | S_IRWXU);
-    }
-    return openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
-// Deletes everything inside the open folder dir, relative to it, so a folder renamed or
-// replaced meanwhile is never the one emptied. Links are removed, never followed; a folder is
-// opened without following a link and changed and emptied through that descriptor; what cannot
-// be removed stays; so does the entry named keep, when given.
-void EmptyFolderAt(int dir, const char* keep = nullptr) {
-    const int listFd = dup(dir);
-    if (listFd < 0) return;
-    DIR* d = fdopendir(listFd);
-    if (!d) {
-        close(listFd);
-        return;
-    }
-    rewinddir(d);
-    std::vector<std::string> names;
-    while (dirent* e = readdir(d))
-        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 &&
-            !(keep && std::strcmp(e->d_name, keep) == 0))
-            names.emplace_back(e->d_name);
-    closedir(d);
-    for (const std::string& name : names) {
-        if (unlinkat(dir, name.c_str(), 0) == 0 || errno != EISDIR) continue;
-        const int at = openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
-        if (at < 0) continue;
-        if (WorkFolderEntryHook()) WorkFolderEntryHook()(name);
-        const int sub = OpenOwnedFolder(at);
-        close(at);
-        if (sub >= 0) {
-            EmptyFolderAt(sub);
-            close(sub);
-        }
-        unlinkat(dir, name.c_str(), AT_REMOVEDIR);  // a link in its place now is not a folder
-    }
-}
-
 bool EndsWithIgnoringCase(const std::string& text, std::string_view end) {
     return text.size() >= end.size() && SameText(text.substr(text.size() - end.size()), end);
 }
@@ -320,7 +272,7 @@ WorkFolderTake TakeWorkFolder(const FileAt& workFolder, WorkFolderHold& hold,
         }
         fchmod(fd, S_IRWXU);  // an earlier run's folder, too, is the user's alone from now on
         // Emptied, not deleted and made again: deleting would drop the lock. The mark stays.
-        EmptyFolderAt(fd, kWorkFolderMark);
+        EmptyFolderAt(fd, kWorkFolderMark, WorkFolderEntryHook());
         if (leftovers) *leftovers = std::move(found);
         hold = WorkFolderHold(FolderHold(fd), folder, std::move(parentHold), name,
                               std::move(fullPath));
@@ -368,7 +320,7 @@ void LogLeftoversRemoved(const LogFn& log, const std::string& folder,
 
 void RemoveWorkFolder(WorkFolderHold& hold) {
     if (!hold.Held()) return;
-    EmptyFolderAt(hold.Fd());
+    EmptyFolderAt(hold.Fd(), nullptr, WorkFolderEntryHook());
     struct stat locked, named;
     if (fstat(hold.Fd(), &locked) == 0 &&
         fstatat(hold.ParentFd(), hold.Name().c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&

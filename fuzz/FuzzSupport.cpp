@@ -1,6 +1,5 @@
 #include "FuzzSupport.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#include "FolderHold.h"
 
 namespace {
 
@@ -18,36 +19,13 @@ struct WorkFolder {
     int fd = -1;
 };
 
-// Empties the open folder at, never following a link: a link is removed as a name, and a
-// folder is entered only through openat with O_NOFOLLOW.
-void EmptyFolder(int at) {
-    const int listing = dup(at);
-    if (listing < 0) return;
-    DIR* dir = fdopendir(listing);
-    if (!dir) {
-        close(listing);
-        return;
-    }
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (unlinkat(at, name.c_str(), 0) == 0 || (errno != EISDIR && errno != EPERM)) continue;
-        const int sub = openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0) continue;
-        EmptyFolder(sub);
-        close(sub);
-        unlinkat(at, name.c_str(), AT_REMOVEDIR);
-    }
-    closedir(dir);
-}
-
 const WorkFolder& TheWorkFolder();
 
 // Removes the work folder by its own name: what is in it through the folder held open, then
 // the name itself, which rmdir never follows.
 void RemoveWorkFolder() {
     const WorkFolder& work = TheWorkFolder();
-    EmptyFolder(work.fd);
+    EmptyFolderAt(work.fd);
     close(work.fd);
     rmdir(work.path.substr(0, work.path.size() - 1).c_str());
 }

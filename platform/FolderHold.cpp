@@ -1,10 +1,13 @@
 #include "FolderHold.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -72,4 +75,48 @@ int OpenForReading(const FileAt& file) {
     // Without O_NONBLOCK a named pipe in the file's place would hold the open for ever.
     return openat(file.dir, file.name.c_str(),
                   O_RDONLY | O_NONBLOCK | O_CLOEXEC | (file.InHeldFolder() ? O_NOFOLLOW : 0));
+}
+
+int OpenOwnedFolder(int at) {
+    struct stat st;
+    if (fstat(at, &st) != 0) return -1;
+    if ((st.st_mode & S_IRWXU) != S_IRWXU) {
+        // A path descriptor takes no fchmod; its /proc name leads to the same folder.
+        const std::string self = "/proc/self/fd/" + std::to_string(at);
+        chmod(self.c_str(), (st.st_mode & 07777) | S_IRWXU);
+    }
+    return openat(at, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+void RemoveEntryAt(int dir, const std::string& name, const EnteringFolder& entering) {
+    if (unlinkat(dir, name.c_str(), 0) == 0 || errno != EISDIR) return;
+    const int at = openat(dir, name.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
+    if (at < 0) return;
+    if (entering) entering(name);
+    const int sub = OpenOwnedFolder(at);
+    close(at);
+    if (sub >= 0) {
+        EmptyFolderAt(sub, nullptr, entering);
+        close(sub);
+    }
+    unlinkat(dir, name.c_str(), AT_REMOVEDIR);  // a link in its place now is not a folder
+}
+
+void EmptyFolderAt(int dir, const char* keep, const EnteringFolder& entering) {
+    const int listFd = dup(dir);
+    if (listFd < 0) return;
+    DIR* d = fdopendir(listFd);
+    if (!d) {
+        close(listFd);
+        return;
+    }
+    rewinddir(d);
+    std::vector<std::string> names;
+    while (dirent* e = readdir(d))
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 &&
+            !(keep && std::strcmp(e->d_name, keep) == 0))
+            names.emplace_back(e->d_name);
+    closedir(d);
+    for (const std::string& name : names)
+        RemoveEntryAt(dir, name, entering);
 }

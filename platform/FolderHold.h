@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -67,3 +68,17 @@ class FolderHold {
 // Opens the file for reading, never waiting on a named pipe (a held folder's link is refused);
 // -1 with errno set when it cannot.
 int OpenForReading(const FileAt& file);
+
+// Opens for reading the folder that the path descriptor at stands for, first giving its owner
+// every right on it when it lacks one (a folder left behind may have none). Both act on that
+// very folder, never on a name.
+int OpenOwnedFolder(int at);
+// Called with a folder's name before it is entered to be emptied.
+using EnteringFolder = std::function<void(const std::string& name)>;
+// Removes the entry name of the open folder dir with everything in it, relative to dir, so a
+// folder renamed or replaced meanwhile is never the one emptied. A link is removed as a name,
+// never followed; a folder is opened without following a link and changed and emptied through
+// that descriptor; what cannot be removed stays.
+void RemoveEntryAt(int dir, const std::string& name, const EnteringFolder& entering = {});
+// Removes everything inside the open folder dir as RemoveEntryAt does, but the entry keep.
+void EmptyFolderAt(int dir, const char* keep = nullptr, const EnteringFolder& entering = {});

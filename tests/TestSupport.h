@@ -2,7 +2,6 @@
 // local time, a program run without a shell and a fixed decimal separator.
 #pragma once
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -26,10 +25,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "FolderHold.h"
 #include "SysUtils.h"
 
 // The folder of real mission archives: $MISSION_CORPUS when set, else the shared corpus
@@ -66,32 +65,6 @@ inline std::string MakeTempFolder(const std::string& pathPrefix) {
     std::string path = pathPrefix + "XXXXXX";
     if (!mkdtemp(path.data())) throw std::runtime_error("mkdtemp failed for " + path);
     return path + "/";
-}
-
-// Removes the entry name of the open folder at with everything in it, read-only folders too; a
-// link is removed as a name, never followed, and a folder is entered only through openat with
-// O_NOFOLLOW, so that nothing a link leads to goes with it.
-inline void RemoveEntryAt(int at, const std::string& name) {
-    if (unlinkat(at, name.c_str(), 0) == 0 || (errno != EISDIR && errno != EPERM)) return;
-    const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    int fd = openat(at, name.c_str(), flags);
-    // A folder its owner may not read is opened only once it may.
-    if (fd < 0 && errno == EACCES && fchmodat(at, name.c_str(), S_IRWXU, AT_SYMLINK_NOFOLLOW) == 0)
-        fd = openat(at, name.c_str(), flags);
-    if (fd < 0) return;
-    struct stat st;
-    if (fstat(fd, &st) == 0) fchmod(fd, (st.st_mode & 07777) | S_IRWXU);
-    std::vector<std::string> names;
-    if (DIR* dir = fdopendir(dup(fd))) {
-        while (const dirent* entry = readdir(dir))
-            if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
-                names.emplace_back(entry->d_name);
-        closedir(dir);
-    }
-    for (const std::string& inside : names)
-        RemoveEntryAt(fd, inside);
-    close(fd);
-    unlinkat(at, name.c_str(), AT_REMOVEDIR);
 }
 
 // Removes a folder with everything in it, as RemoveEntryAt does: by its own name, whether or
